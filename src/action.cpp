@@ -1,0 +1,157 @@
+// The action table ("WORDS|PREDICATES|PRIORITY|MESSAGE|EFFECTS", with blank
+// and "#" lines skipped) and the choice of the rule that answers a command.
+#include "action.hpp"
+
+#include "data.hpp"
+#include "game.hpp"
+#include "parse.hpp"
+#include "util.hpp"
+
+#include <memory>
+
+namespace {
+
+struct ActionColumns {
+    char* words = nullptr;
+    char* predicates = nullptr;
+    const char* priority = nullptr;
+    const char* message = nullptr;
+    char* effects = nullptr;  // optional
+};
+
+std::vector<char*> cut_list(char* column, const char* separators) {
+    std::vector<char*> pieces;
+    if (column == nullptr) {
+        return pieces;
+    }
+    while (char* piece = cut_piece(column, separators)) {
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+// Refuses what would not fit in a rule; a half-read rule could fire wrongly.
+bool rule_fits(const ActionTable& table, const ActionColumns& columns,
+               const std::vector<char*>& words, const std::vector<char*>& predicates,
+               const std::vector<char*>& effects) {
+    if (columns.message == nullptr) {
+        report_load_problem(
+            "a rule needs at least four columns (words, predicates, priority, message); "
+            "line refused");
+        return false;
+    }
+    if (table.count >= kActionCapacity) {
+        report_load_problem("the action table holds at most 1000 rules; line refused");
+        return false;
+    }
+    if (words.size() > static_cast<std::size_t>(kActionWordCapacity)) {
+        report_load_problem("a rule holds at most 4 words; line refused");
+        return false;
+    }
+    if (predicates.size() > kActionListCapacity) {
+        report_load_problem("a rule holds at most 10 predicates; line refused");
+        return false;
+    }
+    if (effects.size() > kActionListCapacity) {
+        report_load_problem("a rule holds at most 10 effects; line refused");
+        return false;
+    }
+    return true;
+}
+
+// Whether every predicate holds; all of them are evaluated, so each one's
+// diagnostics appear even after one has failed.
+bool all_predicates_hold(Game& game, const Action& action) {
+    bool hold = true;
+    for (const Predicate& predicate : action.predicates) {
+        hold = predicate_fulfilled(game, predicate) && hold;
+    }
+    return hold;
+}
+
+// Words are compared slot by slot as records; the predicates are evaluated
+// after each matching word.
+bool rule_matches(Game& game, const Action& action, const ParsedCommand& typed) {
+    if (action.word_count <= 0) {
+        return false;
+    }
+    for (std::int32_t i = 0; i < action.word_count; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        if (typed[slot] == nullptr || typed[slot] != action.words[slot]) {
+            return false;
+        }
+        if (!all_predicates_hold(game, action)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void game_load_actions(Game& game) {
+    game_load_actions(game, {data_actions_txt, data_actions_txt_len});
+}
+
+void game_load_actions(Game& game, std::string_view text) {
+    game.actions = std::make_unique<ActionTable>();
+    begin_loading_table("actions.txt");
+    parse_multiline_string(game, text, load_action);
+    end_loading_table();
+    report("loaded actions");
+}
+
+void load_action(Game& game, char* line) {
+    if (line[0] == '\0' || line[0] == '#') {
+        return;
+    }
+    ActionTable& table = *game.actions;
+    ActionColumns columns;
+    char* cursor = line;
+    columns.words = cut_piece(cursor, "|");
+    columns.predicates = cut_piece(cursor, "|");
+    columns.priority = cut_piece(cursor, "|");
+    columns.message = cut_piece(cursor, "|");
+    columns.effects = cut_piece(cursor, "|");
+    const std::vector<char*> words = cut_list(columns.words, " ");
+    const std::vector<char*> predicates = cut_list(columns.predicates, " &");
+    const std::vector<char*> effects = cut_list(columns.effects, " &");
+    if (!rule_fits(table, columns, words, predicates, effects)) {
+        return;
+    }
+    Action& action = table.entries[static_cast<std::size_t>(table.count)];
+    action.words = {};
+    action.word_count = static_cast<std::int32_t>(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        action.words[i] = find_word(*game.words, words[i]);
+    }
+    action.predicates.clear();
+    for (const char* piece : predicates) {
+        action.predicates.push_back(create_predicate(game, piece));
+    }
+    action.priority = read_table_number(columns.priority);
+    action.message = columns.message;
+    action.effects.clear();
+    for (const char* piece : effects) {
+        action.effects.push_back(create_effect(game, piece));
+    }
+    ++table.count;
+}
+
+const Action* find_action(Game& game, std::string_view command) {
+    const ParsedCommand typed = parse(game, command);
+    const ActionTable& table = *game.actions;
+    std::int32_t best_priority = -1;
+    const Action* best = nullptr;
+    for (std::int32_t i = 0; i < table.count; ++i) {
+        const Action& action = table.entries[static_cast<std::size_t>(i)];
+        if (action.priority < best_priority) {
+            continue;
+        }
+        if (rule_matches(game, action, typed)) {
+            best = &action;
+            best_priority = action.priority;
+        }
+    }
+    return best;
+}

@@ -1,0 +1,42 @@
+// Action rules: their table and loaders, and the priority search that finds
+// the rule answering a command.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "effect.hpp"
+#include "predicate.hpp"
+
+struct Game;
+struct Word;
+
+constexpr std::int32_t kActionCapacity = 1000;
+constexpr std::int32_t kActionWordCapacity = 4;
+constexpr std::size_t kActionListCapacity = 10;
+
+struct Action {
+    // The words as written; a slot is null when its word matched nothing.
+    std::array<const Word*, kActionWordCapacity> words{};
+    std::int32_t word_count = 0;  // words written, null slots included
+    std::vector<Predicate> predicates;
+    std::int32_t priority = 0;
+    std::string message;  // "*" for none
+    std::vector<Effect> effects;
+};
+
+struct ActionTable {
+    std::array<Action, kActionCapacity> entries;
+    std::int32_t count = 0;
+};
+
+void game_load_actions(Game& game);
+void game_load_actions(Game& game, std::string_view text);
+void load_action(Game& game, char* line);
+
+// The matching rule with the highest priority whose predicates hold, the
+// later of equal ones; nullptr when none matches.
+const Action* find_action(Game& game, std::string_view command);

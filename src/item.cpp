@@ -1,0 +1,123 @@
+// The item table (name, display phrase, takeable, description, starting room
+// or "*"), the movements of items and the sentences that list them.
+#include "item.hpp"
+
+#include "data.hpp"
+#include "game.hpp"
+#include "log.hpp"
+#include "util.hpp"
+
+#include <memory>
+
+namespace {
+
+void place_item(Game& game, std::string_view name, Room* room, bool in_inventory) {
+    if (Item* item = find_item(*game.items, name)) {
+        item->room = room;
+        item->in_inventory = in_inventory;
+    }
+}
+
+void log_sentence(Game& game, std::string_view before, const Item& item, std::string_view after) {
+    std::string sentence(before);
+    sentence += item.display_name;
+    sentence += after;
+    push_line_to_log(*game.input->log, sentence);
+}
+
+}  // namespace
+
+void game_load_items(Game& game) { game_load_items(game, {data_items_txt, data_items_txt_len}); }
+
+void game_load_items(Game& game, std::string_view text) {
+    game.items = std::make_unique<ItemTable>();
+    begin_loading_table("items.txt");
+    parse_multiline_string(game, text, load_item);
+    end_loading_table();
+    report("loaded items");
+}
+
+void load_item(Game& game, char* line) {
+    ItemTable& table = *game.items;
+    char* cursor = line;
+    const char* name = cut_piece(cursor, "|");
+    const char* display_name = cut_piece(cursor, "|");
+    const char* takeable = cut_piece(cursor, "|");
+    const char* description = cut_piece(cursor, "|");
+    const char* start = cut_piece(cursor, "|");
+    if (name == nullptr) {
+        report_load_problem("an item needs a name; line refused");
+        return;
+    }
+    if (start == nullptr) {
+        report_load_problem("item " + std::string(name) +
+                            " needs five columns (name, phrase, takeable, description, room); "
+                            "line refused");
+        return;
+    }
+    if (table.count >= kItemCapacity) {
+        report_load_problem("the item table holds at most 200 items; line refused");
+        return;
+    }
+    Item& item = table.entries[static_cast<std::size_t>(table.count)];
+    item.name = name;
+    item.display_name = display_name;
+    item.takeable = std::string_view(takeable) == "true";
+    item.description = description;
+    item.in_inventory = false;
+    item.room = std::string_view(start) == "*" ? nullptr : find_room(*game.rooms, start);
+    ++table.count;
+}
+
+const Item* find_item(const ItemTable& table, std::string_view name) {
+    for (std::int32_t i = 0; i < table.count; ++i) {
+        const Item& item = table.entries[static_cast<std::size_t>(i)];
+        if (item.name == name) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+Item* find_item(ItemTable& table, std::string_view name) {
+    return const_cast<Item*>(find_item(static_cast<const ItemTable&>(table), name));
+}
+
+void take_item(Game& game, std::string_view name) { place_item(game, name, nullptr, true); }
+
+void drop_item(Game& game, std::string_view name) {
+    place_item(game, name, game.current_room, false);
+}
+
+void destroy_item(Game& game, std::string_view name) { place_item(game, name, nullptr, false); }
+
+void log_item_in_room(Game& game, const Item& item) {
+    log_sentence(game, "There is ", item, " here.");
+}
+
+void log_item_in_inventory(Game& game, const Item& item) {
+    log_sentence(game, "You have ", item, ".");
+}
+
+void log_items_in_room(Game& game, const Room* room) {
+    for (std::int32_t i = 0; i < game.items->count; ++i) {
+        const Item& item = game.items->entries[static_cast<std::size_t>(i)];
+        if (room != nullptr && item.room == room) {
+            log_item_in_room(game, item);
+        }
+    }
+}
+
+void check_inventory(Game& game) {
+    bool any = false;
+    for (std::int32_t i = 0; i < game.items->count; ++i) {
+        const Item& item = game.items->entries[static_cast<std::size_t>(i)];
+        if (item.in_inventory) {
+            log_item_in_inventory(game, item);
+            any = true;
+        }
+    }
+    if (!any) {
+        push_line_to_log(*game.input->log, "Your inventory is empty.");
+    }
+}

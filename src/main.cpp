@@ -1,0 +1,33 @@
+// The game's entry point: open the window, play the splash unless
+// SKIP_INTRO is "1", create the game, run frames until the window closes or
+// the game quits, then close the window and tear the game down.
+#include <cstdio>
+#include <cstdlib>
+
+#include "game.hpp"
+#include "intro.hpp"
+#include "platform/platform.hpp"
+
+int main() {
+    InitWindow(800, 450, "Greenhold");
+    if (!IsWindowReady()) {
+        return 1;  // the graphics layer has said why on standard error
+    }
+    SetTargetFPS(60);
+    if (!skip_intro_requested(std::getenv("SKIP_INTRO"))) {
+        display_loading();
+        std::unique_ptr<Intro> intro = load_intro();
+        intro_display(*intro);
+        free_intro(std::move(intro));
+    }
+    std::unique_ptr<Game> game = game_create();
+    if (game == nullptr) {
+        CloseWindow();
+        std::fputs("ERROR: the game has no room to start in; it cannot run\n", stderr);
+        return 1;
+    }
+    game_run_until_close(*game);
+    CloseWindow();
+    free_game(std::move(game));
+    return 0;
+}

@@ -1,0 +1,742 @@
+// The SDL2 adapter: the graphics-library subset of platform.hpp on SDL2, SDL2_ttf, SDL2_image
+// and fontconfig. It owns the one window and its software renderer, the frame pacing, the key
+// queue, the monospace font at each size in use, the cache of rendered text and the texture table.
+#include "platform.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+// Keys without a code of their own in the subset: a code the command line ignores (never 0,
+// which ends the queue, nor a letter, digit, space, Enter or Backspace).
+constexpr int kUnmappedKey = 1000;
+// The image format the decoded pixels are kept in (8-bit RGBA, the library's format 7).
+constexpr int kImageFormatRgba = 7;
+// Rendered text unused for this many frames is dropped from the cache.
+constexpr std::uint64_t kTextCacheFrames = 120;
+constexpr std::string_view kExpectedFontFamily = "DejaVu Sans Mono";
+
+struct WindowDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+struct TextureDeleter {
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+struct FontDeleter {
+    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// One line of text rendered white on transparent; DrawText tints it with colour and alpha mods.
+struct RenderedText {
+    TexturePtr texture;
+    int width = 0;
+    int height = 0;
+    std::uint64_t last_frame = 0;
+};
+
+// Frames are due at anchor + k / fps; the anchor moves only when a frame is more than one
+// frame late, so SDL_Delay's rounding down never adds up to drift.
+struct Pacing {
+    int fps = 0;
+    Clock::time_point anchor{};
+    std::int64_t frames = 0;
+};
+
+// Members are destroyed in reverse order: everything made by the renderer goes before it.
+struct Adapter {
+    bool libraries_started = false;
+    WindowPtr window;
+    RendererPtr renderer;
+    Clock::time_point opened_at{};
+    bool opened_once = false;
+    bool close_requested = false;
+    Pacing pacing;
+    std::uint64_t frame = 0;
+    std::vector<int> keys;
+    std::size_t next_key = 0;
+    std::string font_path;
+    std::map<int, FontPtr> fonts;  // by DrawText font size
+    std::unordered_map<std::string, RenderedText> texts;
+    std::vector<TexturePtr> textures;  // texture id = index + 1
+};
+
+Adapter state;
+
+bool window_open() {
+    return state.renderer != nullptr;
+}
+
+// One log line per message; text is always an argument, never a format.
+void log_line(std::FILE* stream, const char* prefix, const std::string& message) {
+    std::string line = message;
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    std::fprintf(stream, "%s%s\n", prefix, line.c_str());
+}
+
+void info(const std::string& message) {
+    log_line(stdout, "INFO: ", message);
+}
+void warning(const std::string& message) {
+    log_line(stdout, "WARNING: ", message);
+}
+
+std::string sdl_error() {
+    return SDL_GetError();
+}
+
+std::string env_or_empty(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// SDL_VIDEODRIVER may hold one driver name or a comma-separated list of them.
+bool driver_requested(std::string_view driver) {
+    const std::string requested = env_or_empty("SDL_VIDEODRIVER");
+    std::string_view rest = requested;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        if (same_name(rest.substr(0, comma), driver)) {
+            return true;
+        }
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return false;
+}
+
+// Empty when the video driver SDL picked shows a window; otherwise why it does not: SDL falls
+// back to a driver without a screen when it finds no display.
+std::string windowless_driver_reason() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current == nullptr ? std::string() : std::string(current);
+    const bool windowless = same_name(driver, "offscreen") || same_name(driver, "dummy");
+    if (!windowless || driver_requested(driver)) {
+        return {};
+    }
+    const std::string display = env_or_empty("DISPLAY");
+    const std::string found = display.empty()
+                                  ? "DISPLAY is not set and no other display was found"
+                                  : "the display \"" + display + "\" could not be reached";
+    return found + " (SDL fell back to its " + driver + " video driver, which shows nothing)";
+}
+
+void fail_to_open(const std::string& reason) {
+    std::fprintf(stderr, "ERROR: No window could be opened: %s\n", reason.c_str());
+}
+
+// The file and family of fontconfig's best match for "monospace"; empty when there is none.
+struct FontMatch {
+    std::string file;
+    std::string family;
+};
+
+FontMatch match_monospace_font() {
+    FontMatch found;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) {
+        return found;
+    }
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("monospace"));
+    if (pattern != nullptr) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        if (match != nullptr) {
+            FcChar8* file = nullptr;
+            FcChar8* family = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+                found.file = reinterpret_cast<const char*>(file);
+            }
+            if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
+                found.family = reinterpret_cast<const char*>(family);
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+    return found;
+}
+
+void choose_font() {
+    const FontMatch match = match_monospace_font();
+    state.font_path = match.file;
+    if (match.file.empty()) {
+        warning("FONT: fontconfig found no monospace font; text will not be drawn");
+        return;
+    }
+    info("FONT: " + match.family + " (" + match.file + ")");
+    if (match.family != kExpectedFontFamily) {
+        warning("FONT: expected " + std::string(kExpectedFontFamily) +
+                " (package fonts-dejavu-core); line widths may differ");
+    }
+}
+
+bool start_libraries() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        fail_to_open("SDL could not start its video subsystem: " + sdl_error());
+        return false;
+    }
+    if (const std::string reason = windowless_driver_reason(); !reason.empty()) {
+        fail_to_open(reason);
+        SDL_Quit();
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        fail_to_open("SDL_ttf could not start: " + std::string(TTF_GetError()));
+        SDL_Quit();
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    state.libraries_started = true;
+    return true;
+}
+
+void stop_libraries() {
+    if (!state.libraries_started) {
+        return;
+    }
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+    state.libraries_started = false;
+}
+
+bool open_window(int width, int height, const char* title) {
+    state.window.reset(SDL_CreateWindow(title == nullptr ? "" : title, SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN));
+    if (!state.window) {
+        fail_to_open("SDL_CreateWindow failed: " + sdl_error());
+        return false;
+    }
+    state.renderer.reset(SDL_CreateRenderer(state.window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!state.renderer) {
+        fail_to_open("SDL_CreateRenderer failed: " + sdl_error());
+        state.window.reset();
+        return false;
+    }
+    SDL_StopTextInput();  // key-downs are all the adapter reads
+    return true;
+}
+
+void start_pacing() {
+    state.pacing.anchor = Clock::now();
+    state.pacing.frames = 0;
+}
+
+void wait_for_next_frame() {
+    Pacing& pacing = state.pacing;
+    if (pacing.fps <= 0) {
+        return;
+    }
+    const Seconds period(1.0 / pacing.fps);
+    ++pacing.frames;
+    const Clock::time_point due = pacing.anchor + std::chrono::duration_cast<Clock::duration>(
+                                                      period * static_cast<double>(pacing.frames));
+    const Clock::time_point now = Clock::now();
+    if (now > due + std::chrono::duration_cast<Clock::duration>(period)) {
+        start_pacing();  // more than a frame behind: do not rush to catch up
+        return;
+    }
+    if (now < due) {
+        const double ms = std::floor(Seconds(due - now).count() * 1000.0);
+        if (ms >= 1.0) {
+            SDL_Delay(static_cast<Uint32>(ms));
+        }
+    }
+}
+
+// Letters by their key symbol (so Shift and Caps Lock do not matter), the keypad by its
+// physical key, everything else by symbol.
+int keypad_code(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) {
+        return KEY_KP_0 + 1 + (scancode - SDL_SCANCODE_KP_1);
+    }
+    switch (scancode) {
+        case SDL_SCANCODE_KP_0:
+            return KEY_KP_0;
+        case SDL_SCANCODE_KP_ENTER:
+            return KEY_KP_ENTER;
+        case SDL_SCANCODE_KP_PERIOD:
+            return 330;
+        case SDL_SCANCODE_KP_DIVIDE:
+            return 331;
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return 332;
+        case SDL_SCANCODE_KP_MINUS:
+            return 333;
+        case SDL_SCANCODE_KP_PLUS:
+            return 334;
+        case SDL_SCANCODE_KP_EQUALS:
+            return 336;
+        default:
+            return 0;
+    }
+}
+
+int symbol_code(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        return KEY_A + (sym - SDLK_a);
+    }
+    if (sym >= SDLK_0 && sym <= SDLK_9) {
+        return KEY_ZERO + (sym - SDLK_0);
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+        return 290 + (sym - SDLK_F1);
+    }
+    switch (sym) {
+        case SDLK_SPACE:
+            return KEY_SPACE;
+        case SDLK_QUOTE:
+            return 39;
+        case SDLK_COMMA:
+            return 44;
+        case SDLK_MINUS:
+            return 45;
+        case SDLK_PERIOD:
+            return 46;
+        case SDLK_SLASH:
+            return 47;
+        case SDLK_SEMICOLON:
+            return 59;
+        case SDLK_EQUALS:
+            return 61;
+        case SDLK_LEFTBRACKET:
+            return 91;
+        case SDLK_BACKSLASH:
+            return 92;
+        case SDLK_RIGHTBRACKET:
+            return 93;
+        case SDLK_BACKQUOTE:
+            return 96;
+        case SDLK_ESCAPE:
+            return KEY_ESCAPE;
+        case SDLK_RETURN:
+            return KEY_ENTER;
+        case SDLK_TAB:
+            return KEY_TAB;
+        case SDLK_BACKSPACE:
+            return KEY_BACKSPACE;
+        case SDLK_INSERT:
+            return KEY_INSERT;
+        case SDLK_DELETE:
+            return KEY_DELETE;
+        case SDLK_RIGHT:
+            return KEY_RIGHT;
+        case SDLK_LEFT:
+            return KEY_LEFT;
+        case SDLK_DOWN:
+            return KEY_DOWN;
+        case SDLK_UP:
+            return KEY_UP;
+        case SDLK_PAGEUP:
+            return 266;
+        case SDLK_PAGEDOWN:
+            return 267;
+        case SDLK_HOME:
+            return 268;
+        case SDLK_END:
+            return 269;
+        case SDLK_CAPSLOCK:
+            return 280;
+        case SDLK_SCROLLLOCK:
+            return 281;
+        case SDLK_NUMLOCKCLEAR:
+            return 282;
+        case SDLK_PRINTSCREEN:
+            return 283;
+        case SDLK_PAUSE:
+            return 284;
+        case SDLK_LSHIFT:
+            return KEY_LEFT_SHIFT;
+        case SDLK_LCTRL:
+            return 341;
+        case SDLK_LALT:
+            return 342;
+        case SDLK_LGUI:
+            return 343;
+        case SDLK_RSHIFT:
+            return 344;
+        case SDLK_RCTRL:
+            return 345;
+        case SDLK_RALT:
+            return 346;
+        case SDLK_RGUI:
+            return 347;
+        case SDLK_MENU:
+            return 348;
+        default:
+            return kUnmappedKey;
+    }
+}
+
+int key_code(const SDL_Keysym& key) {
+    const int keypad = keypad_code(key.scancode);
+    return keypad != 0 ? keypad : symbol_code(key.sym);
+}
+
+void handle_event(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            state.close_requested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                state.close_requested = true;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0) {
+                const int code = key_code(event.key.keysym);
+                state.keys.push_back(code);
+                if (code == KEY_ESCAPE) {
+                    state.close_requested = true;  // the exit key, still queued
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void poll_input() {
+    state.keys.clear();
+    state.next_key = 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        handle_event(event);
+    }
+}
+
+// The largest point size whose line height fits the DrawText font size.
+FontPtr open_font_for_size(int size) {
+    FontPtr font(TTF_OpenFont(state.font_path.c_str(), size));
+    if (!font) {
+        warning("FONT: could not open " + state.font_path + ": " + TTF_GetError());
+        return font;
+    }
+    for (int point = size; point > 1 && TTF_FontLineSkip(font.get()) > size; --point) {
+        TTF_SetFontSize(font.get(), point - 1);
+    }
+    return font;
+}
+
+TTF_Font* font_for_size(int size) {
+    if (size <= 0 || state.font_path.empty()) {
+        return nullptr;
+    }
+    auto found = state.fonts.find(size);
+    if (found == state.fonts.end()) {
+        found = state.fonts.emplace(size, open_font_for_size(size)).first;
+    }
+    return found->second.get();
+}
+
+const RenderedText* render_text(const char* text, int size, TTF_Font* font) {
+    std::string key = std::to_string(size);
+    key += ':';
+    key += text;
+    auto found = state.texts.find(key);
+    if (found == state.texts.end()) {
+        const SDL_Color white{255, 255, 255, 255};
+        const SurfacePtr surface(TTF_RenderUTF8_Blended(font, text, white));
+        if (!surface) {
+            return nullptr;
+        }
+        RenderedText rendered;
+        rendered.texture.reset(SDL_CreateTextureFromSurface(state.renderer.get(), surface.get()));
+        if (!rendered.texture) {
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(rendered.texture.get(), SDL_BLENDMODE_BLEND);
+        rendered.width = surface->w;
+        rendered.height = surface->h;
+        found = state.texts.emplace(std::move(key), std::move(rendered)).first;
+    }
+    found->second.last_frame = state.frame;
+    return &found->second;
+}
+
+void forget_unused_texts() {
+    if (state.frame % kTextCacheFrames != 0) {
+        return;
+    }
+    std::erase_if(state.texts, [](const auto& entry) {
+        return state.frame - entry.second.last_frame > kTextCacheFrames;
+    });
+}
+
+void draw_tinted(SDL_Texture* texture, const SDL_Rect& where, Color tint) {
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopy(state.renderer.get(), texture, nullptr, &where);
+}
+
+// A line of text at (x, y) that cannot reach the render area: drawing it would change no pixel.
+// The margin covers glyphs that reach below the font's height.
+bool outside_render_area(int x, int y, int line_height) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(state.renderer.get(), &width, &height);
+    return x >= width || y >= height || y <= -2 * (line_height + 1);
+}
+
+SDL_Texture* texture_by_id(unsigned int id) {
+    if (id == 0 || id > state.textures.size()) {
+        return nullptr;
+    }
+    return state.textures[id - 1].get();
+}
+
+SDL_Surface* image_surface(const Image& image) {
+    return static_cast<SDL_Surface*>(image.data);
+}
+
+}  // namespace
+
+extern "C" {
+
+void InitWindow(int width, int height, const char* title) {
+    if (window_open() || !start_libraries()) {
+        return;
+    }
+    if (!open_window(width, height, title)) {
+        stop_libraries();
+        return;
+    }
+    state.opened_at = Clock::now();
+    state.opened_once = true;
+    state.close_requested = false;
+    start_pacing();
+    info("Initializing window: " + std::to_string(width) + " x " + std::to_string(height) + ", " +
+         SDL_GetCurrentVideoDriver() + " video driver, software renderer");
+    choose_font();
+}
+
+bool IsWindowReady(void) {
+    return window_open();
+}
+
+void SetTargetFPS(int fps) {
+    state.pacing.fps = fps > 0 ? fps : 0;
+    start_pacing();
+}
+
+bool WindowShouldClose(void) {
+    return !window_open() || state.close_requested;
+}
+
+void CloseWindow(void) {
+    state.texts.clear();
+    state.textures.clear();
+    state.fonts.clear();
+    state.keys.clear();
+    state.next_key = 0;
+    const bool was_open = window_open();
+    state.renderer.reset();
+    state.window.reset();
+    stop_libraries();
+    if (was_open) {
+        info("Window closed");
+    }
+}
+
+void BeginDrawing(void) {}
+
+void EndDrawing(void) {
+    if (!window_open()) {
+        return;
+    }
+    SDL_RenderPresent(state.renderer.get());
+    ++state.frame;
+    forget_unused_texts();
+    wait_for_next_frame();
+    poll_input();
+}
+
+void ClearBackground(Color color) {
+    if (!window_open()) {
+        return;
+    }
+    SDL_SetRenderDrawColor(state.renderer.get(), color.r, color.g, color.b, color.a);
+    SDL_RenderClear(state.renderer.get());
+}
+
+void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
+    if (!window_open() || text == nullptr || text[0] == '\0') {
+        return;
+    }
+    TTF_Font* font = font_for_size(fontSize);
+    if (font == nullptr || outside_render_area(posX, posY, TTF_FontHeight(font))) {
+        return;
+    }
+    const RenderedText* rendered = render_text(text, fontSize, font);
+    if (rendered != nullptr) {
+        draw_tinted(rendered->texture.get(),
+                    SDL_Rect{posX, posY, rendered->width, rendered->height}, color);
+    }
+}
+
+int MeasureText(const char* text, int fontSize) {
+    if (!window_open() || text == nullptr || text[0] == '\0') {
+        return 0;
+    }
+    TTF_Font* font = font_for_size(fontSize);
+    int width = 0;
+    if (font == nullptr || TTF_SizeUTF8(font, text, &width, nullptr) != 0) {
+        return 0;
+    }
+    return width;
+}
+
+void DrawRectangle(int posX, int posY, int width, int height, Color color) {
+    if (!window_open() || width <= 0 || height <= 0) {
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(state.renderer.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(state.renderer.get(), color.r, color.g, color.b, color.a);
+    const SDL_Rect rect{posX, posY, width, height};
+    SDL_RenderFillRect(state.renderer.get(), &rect);
+}
+
+void DrawTexture(Texture2D texture, int posX, int posY, Color tint) {
+    SDL_Texture* found = window_open() ? texture_by_id(texture.id) : nullptr;
+    if (found != nullptr) {
+        draw_tinted(found, SDL_Rect{posX, posY, texture.width, texture.height}, tint);
+    }
+}
+
+Image LoadImage(const char* fileName) {
+    Image image{};
+    const std::string name = fileName == nullptr ? std::string() : std::string(fileName);
+    if (name.empty()) {
+        warning("IMAGE: could not load an image: no file name given");
+        return image;
+    }
+    const SurfacePtr loaded(IMG_Load(name.c_str()));
+    if (!loaded) {
+        warning("IMAGE: could not load \"" + name + "\": " + IMG_GetError());
+        return image;
+    }
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0);
+    if (pixels == nullptr) {
+        warning("IMAGE: could not convert \"" + name + "\": " + sdl_error());
+        return image;
+    }
+    image.data = pixels;  // owned by the Image until UnloadImage
+    image.width = pixels->w;
+    image.height = pixels->h;
+    image.mipmaps = 1;
+    image.format = kImageFormatRgba;
+    return image;
+}
+
+Texture2D LoadTextureFromImage(Image image) {
+    Texture2D texture{};
+    SDL_Surface* pixels = image_surface(image);
+    if (!window_open() || pixels == nullptr) {
+        return texture;
+    }
+    TexturePtr made(SDL_CreateTextureFromSurface(state.renderer.get(), pixels));
+    if (!made) {
+        warning("TEXTURE: could not create a texture: " + sdl_error());
+        return texture;
+    }
+    SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
+    state.textures.push_back(std::move(made));
+    texture.id = static_cast<unsigned int>(state.textures.size());
+    texture.width = pixels->w;
+    texture.height = pixels->h;
+    texture.mipmaps = 1;
+    texture.format = kImageFormatRgba;
+    return texture;
+}
+
+void UnloadImage(Image image) {
+    SDL_FreeSurface(image_surface(image));
+}
+
+void UnloadTexture(Texture2D texture) {
+    if (texture_by_id(texture.id) != nullptr) {
+        state.textures[texture.id - 1].reset();
+    }
+}
+
+double GetTime(void) {
+    return state.opened_once ? Seconds(Clock::now() - state.opened_at).count() : 0.0;
+}
+
+int GetRenderWidth(void) {
+    int width = 0;
+    if (window_open()) {
+        SDL_GetRendererOutputSize(state.renderer.get(), &width, nullptr);
+    }
+    return width;
+}
+
+int GetRenderHeight(void) {
+    int height = 0;
+    if (window_open()) {
+        SDL_GetRendererOutputSize(state.renderer.get(), nullptr, &height);
+    }
+    return height;
+}
+
+int GetKeyPressed(void) {
+    if (state.next_key >= state.keys.size()) {
+        return 0;
+    }
+    return state.keys[state.next_key++];
+}
+
+}  // extern "C"

@@ -1,0 +1,32 @@
+// Predicates: the conditions of the table language ("IN(HUT)",
+// "ENABLED(PLANTS_SAVED)", "*"), their parser and their evaluation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct Game;
+
+enum PredicateType : std::int32_t {
+    PREDICATE_INVALID = -1,  // the keyword was not recognised
+    PREDICATE_ANY = 0,
+    PREDICATE_IN = 1,
+    PREDICATE_ITEM_HERE = 2,
+    PREDICATE_ITEM_NOT_HERE = 3,
+    PREDICATE_HAS_ITEM = 4,
+    PREDICATE_ENABLED = 5,
+};
+
+struct Predicate {
+    PredicateType type = PREDICATE_ANY;
+    std::string argument;  // the name in parentheses; empty when there is none
+};
+
+// Parses one predicate text; an unknown keyword reports "Invalid predicate
+// <keyword>" and gives PREDICATE_INVALID.
+Predicate create_predicate(Game& game, std::string_view text);
+
+// Whether the predicate holds now. Changes no state; an invalid kind reports
+// "Invalid predicate type" and does not hold.
+bool predicate_fulfilled(Game& game, const Predicate& predicate);

@@ -1,0 +1,56 @@
+// The room table: one room name per line (anything after a "|" ignored), the
+// first line being the starting room.
+#include "room.hpp"
+
+#include "data.hpp"
+#include "game.hpp"
+#include "util.hpp"
+
+#include <memory>
+
+void game_load_rooms(Game& game) { game_load_rooms(game, {data_rooms_txt, data_rooms_txt_len}); }
+
+void game_load_rooms(Game& game, std::string_view text) {
+    game.rooms = std::make_unique<RoomTable>();
+    begin_loading_table("rooms.txt");
+    parse_multiline_string(game, text, load_room);
+    end_loading_table();
+    report("loaded rooms");
+}
+
+void load_room(Game& game, char* line) {
+    RoomTable& table = *game.rooms;
+    char* cursor = line;
+    const char* name = cut_piece(cursor, "|");
+    if (name == nullptr) {
+        report_load_problem("a room needs a name; line refused");
+        return;
+    }
+    if (table.count >= kRoomCapacity) {
+        report_load_problem("the room table holds at most 100 rooms; line refused");
+        return;
+    }
+    Room& room = table.entries[static_cast<std::size_t>(table.count)];
+    room.name = name;
+    room.visited = false;
+    ++table.count;
+}
+
+Room* find_room(RoomTable& table, std::string_view name) {
+    for (std::int32_t i = 0; i < table.count; ++i) {
+        Room& room = table.entries[static_cast<std::size_t>(i)];
+        if (room.name == name) {
+            return &room;
+        }
+    }
+    report("Couldn't find room " + std::string(name));
+    return nullptr;
+}
+
+void free_rooms(RoomTable& table) {
+    for (std::int32_t i = 0; i < table.count; ++i) {
+        free_room(table.entries[static_cast<std::size_t>(i)]);
+    }
+}
+
+void free_room(Room& room) { std::string().swap(room.name); }

@@ -1,0 +1,34 @@
+// Rooms: the places of the game, their table and loaders, lookup by name,
+// and the release of their names at the end.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct Game;
+
+constexpr std::int32_t kRoomCapacity = 100;
+
+struct Room {
+    std::string name;
+    bool visited = false;  // set on the first entry, never cleared
+};
+
+struct RoomTable {
+    std::array<Room, kRoomCapacity> entries;
+    std::int32_t count = 0;
+};
+
+void game_load_rooms(Game& game);
+void game_load_rooms(Game& game, std::string_view text);
+void load_room(Game& game, char* line);
+
+// The first room named `name`; reports "Couldn't find room <name>" and
+// returns nullptr when there is none.
+Room* find_room(RoomTable& table, std::string_view name);
+
+// Releases the name of every room in use, first line first.
+void free_rooms(RoomTable& table);
+void free_room(Room& room);

@@ -1,0 +1,94 @@
+// The room-description table: "ROOM|PREDICATES|PRIORITY|DESCRIPTION" per
+// line, and the choice of the description to show.
+#include "room_in.hpp"
+
+#include "data.hpp"
+#include "game.hpp"
+#include "log.hpp"
+#include "util.hpp"
+
+#include <memory>
+
+void game_load_room_ins(Game& game) {
+    game_load_room_ins(game, {data_room_ins_txt, data_room_ins_txt_len});
+}
+
+void game_load_room_ins(Game& game, std::string_view text) {
+    game.room_ins = std::make_unique<RoomInTable>();
+    begin_loading_table("room_ins.txt");
+    parse_multiline_string(game, text, load_room_in);
+    end_loading_table();
+    report("loaded room ins");
+}
+
+void load_room_in(Game& game, char* line) {
+    RoomInTable& table = *game.room_ins;
+    char* cursor = line;
+    const char* room_name = cut_piece(cursor, "|");
+    char* predicates = cut_piece(cursor, "|");
+    const char* priority = cut_piece(cursor, "|");
+    const char* description = cut_piece(cursor, "|");
+    if (room_name == nullptr) {
+        report_load_problem("a room description needs a room; line refused");
+        return;
+    }
+    if (description == nullptr) {
+        report_load_problem("a room description needs four columns (room, predicates, " +
+                            std::string("priority, description); line refused"));
+        return;
+    }
+    if (table.count >= kRoomInCapacity) {
+        report_load_problem("the room description table holds at most 200 entries; line refused");
+        return;
+    }
+    std::vector<char*> pieces;
+    while (char* piece = cut_piece(predicates, " &")) {
+        pieces.push_back(piece);
+    }
+    if (pieces.size() > kRoomInPredicateCapacity) {
+        report_load_problem("a room description holds at most 10 predicates; line refused");
+        return;
+    }
+    RoomIn& room_in = table.entries[static_cast<std::size_t>(table.count)];
+    room_in.room = find_room(*game.rooms, room_name);
+    room_in.predicates.clear();
+    for (const char* piece : pieces) {
+        room_in.predicates.push_back(create_predicate(game, piece));
+    }
+    room_in.priority = read_table_number(priority);
+    room_in.description = description;
+    ++table.count;
+}
+
+const RoomIn* find_room_in(Game& game) {
+    const RoomInTable& table = *game.room_ins;
+    std::int32_t best_priority = -1;
+    const RoomIn* best = nullptr;
+    for (std::int32_t i = 0; i < table.count; ++i) {
+        const RoomIn& room_in = table.entries[static_cast<std::size_t>(i)];
+        if (room_in.priority < best_priority || room_in.room != game.current_room ||
+            room_in.room == nullptr) {
+            continue;
+        }
+        bool valid = true;
+        for (const Predicate& predicate : room_in.predicates) {
+            valid = predicate_fulfilled(game, predicate) && valid;
+        }
+        if (valid) {
+            best = &room_in;
+            best_priority = room_in.priority;
+        }
+    }
+    if (best != nullptr) {
+        return best;
+    }
+    report("Couldn't find a valid room_in");
+    return table.count > 0 ? &table.entries[0] : nullptr;
+}
+
+void describe_current_room(Game& game) {
+    if (const RoomIn* room_in = find_room_in(game)) {
+        push_line_to_log(*game.input->log, room_in->description);
+        log_items_in_room(game, game.current_room);
+    }
+}

@@ -1,0 +1,42 @@
+// Conditional room descriptions ("room ins"): their table and loaders, and
+// the priority search that picks the description of the current room.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "predicate.hpp"
+
+struct Game;
+struct Room;
+
+constexpr std::int32_t kRoomInCapacity = 200;
+constexpr std::size_t kRoomInPredicateCapacity = 10;
+
+struct RoomIn {
+    Room* room = nullptr;  // null when the room name matched no room
+    std::vector<Predicate> predicates;
+    std::int32_t priority = 0;
+    std::string description;
+};
+
+struct RoomInTable {
+    std::array<RoomIn, kRoomInCapacity> entries;
+    std::int32_t count = 0;
+};
+
+void game_load_room_ins(Game& game);
+void game_load_room_ins(Game& game, std::string_view text);
+void load_room_in(Game& game, char* line);
+
+// The valid entry of the current room with the highest priority (the later
+// of equal ones). With none, reports "Couldn't find a valid room_in" and
+// falls back to the table's first entry; nullptr only for an empty table.
+const RoomIn* find_room_in(Game& game);
+
+// Logs the chosen description of the current room and the items lying there
+// (nothing when there is no description at all).
+void describe_current_room(Game& game);

@@ -1,0 +1,64 @@
+// Shared helpers of the engine: the one reporting function through which
+// every progress and diagnostic line leaves the engine, the line splitter that
+// feeds table texts to their line loaders, and the in-place field cutting and
+// number reading that every loader uses.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct Game;
+
+// A line loader takes the game and a writable, NUL-terminated scratch copy of
+// one line, which it may cut up in place but must not keep.
+using LineLoader = void (*)(Game& game, char* line);
+
+// Writes one line (a newline is added) to standard output, or to the sink set
+// with set_report_sink. The text is never used as a format.
+void report(std::string_view line);
+
+// Routes every reported line to `sink`; an empty function restores standard
+// output.
+void set_report_sink(std::function<void(std::string_view)> sink);
+
+// Where the loaders are: the table file being read and the 1-based number of
+// the line being loaded (0 outside loading).
+struct LoadPosition {
+    std::string_view table;
+    int line = 0;
+};
+const LoadPosition& load_position();
+void begin_loading_table(std::string_view table_file);
+void end_loading_table();
+
+// Reports a problem with the line being loaded, prefixed with its table file
+// and line number ("actions.txt:12: ...").
+void report_load_problem(std::string_view what);
+
+// Feeds every newline-terminated line of `text` to `loader`, in order, each as
+// the same reused scratch copy. Text after the last newline is no line.
+void parse_multiline_string(Game& game, std::string_view text, LineLoader loader);
+
+// Cuts the next piece off `cursor`: skips any separators, ends the piece at
+// the next separator (overwritten with NUL) and leaves `cursor` just past it.
+// Returns nullptr when only separators remain.
+char* cut_piece(char*& cursor, const char* separators);
+
+// Reads a decimal integer the way the tables write numbers: optional leading
+// white space, optional sign, digits, stopping at the first other character;
+// no digits read as 0. Values outside the signed 32-bit range are clamped to
+// the nearest limit and reported as a load problem.
+std::int32_t read_table_number(const char* text);
+
+// A "KEYWORD(ARGUMENT)" text cut as the predicate and effect parsers cut it.
+struct CallText {
+    std::string keyword;   // empty when the text holds nothing but "("
+    std::string argument;  // empty when there is none
+};
+CallText cut_call_text(std::string_view text);
+
+// Adds 1 to or subtracts 1 from a value, stopping at the 32-bit limits.
+std::int32_t saturating_increment(std::int32_t value);
+std::int32_t saturating_decrement(std::int32_t value);

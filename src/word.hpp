@@ -1,0 +1,32 @@
+// The vocabulary: words with their synonyms, the word table and its loaders,
+// and the lookup that turns a text into a word.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Game;
+
+constexpr std::int32_t kWordCapacity = 200;
+constexpr std::size_t kSynonymCapacity = 100;
+
+struct Word {
+    std::string name;                   // stored; nothing reads it
+    std::vector<std::string> synonyms;  // every text that finds this word
+};
+
+struct WordTable {
+    std::array<Word, kWordCapacity> entries;
+    std::int32_t count = 0;
+};
+
+void game_load_words(Game& game);
+void game_load_words(Game& game, std::string_view text);
+void load_word(Game& game, char* line);
+
+// The first word, in table order, listing `text` among its synonyms; reports
+// "Can't find <text>" and returns nullptr when none does.
+const Word* find_word(const WordTable& table, std::string_view text);

@@ -1,0 +1,23 @@
+// Reading an author's six table files from a folder, for the terminal tools.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "game.hpp"
+
+// The six file names, in load order.
+constexpr std::array<const char*, 6> kTableFileNames{
+    "words.txt", "flags.txt", "actions.txt", "rooms.txt", "room_ins.txt", "items.txt",
+};
+
+// The contents of the six files; `texts()` views them in load order.
+struct TableFiles {
+    std::array<std::string, 6> contents;
+    TableTexts texts() const;
+};
+
+// Reads the six files from `folder`. On failure returns nothing and sets
+// `error` to a message naming the file that could not be read.
+std::optional<TableFiles> read_table_files(const std::string& folder, std::string& error);
