@@ -1,0 +1,71 @@
+# Greenhold's front door: `make run` plays the game, `make test` runs every
+# test. Both install what is missing first (scripts/setup.sh).
+
+JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 30
+RELEASE := build/release
+ASAN := build/asan
+FUZZ := build/fuzz
+
+.PHONY: all setup build run play test test-release test-asan test-fuzz test-valgrind \
+        check-story bench fuzz install uninstall format images clean
+
+all: build
+
+setup:
+	@bash scripts/setup.sh
+
+build: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+run: build
+	./$(RELEASE)/greenhold
+
+play: build
+	./$(RELEASE)/tools/greenhold-play
+
+test: setup test-release test-asan test-fuzz test-valgrind check-story
+	@echo "make test: all suites passed"
+
+test-release: build
+	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS) -LE e2e
+	ctest --test-dir $(RELEASE) --output-on-failure -j 4 -L e2e
+
+test-asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'e2e|install|bench'
+
+test-fuzz: setup
+	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+test-valgrind: build
+	@bash scripts/valgrind_walkthrough.sh $(RELEASE)
+
+check-story: build
+	./$(RELEASE)/tools/check/greenhold-check
+
+bench: build
+	./$(RELEASE)/tests/bench/greenhold_bench
+
+fuzz: setup
+	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+install: build
+	cmake --install $(RELEASE) --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(RELEASE)/install_manifest.txt || { echo "nothing installed from $(RELEASE)"; exit 1; }
+	xargs -d '\n' rm -f < $(RELEASE)/install_manifest.txt
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.hpp' '*.c')
+
+images:
+	bash scripts/make_images.sh
+
+clean:
+	rm -rf build
