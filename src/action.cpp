@@ -7,8 +7,6 @@
 #include "parse.hpp"
 #include "util.hpp"
 
-#include <memory>
-
 namespace {
 
 struct ActionColumns {
@@ -94,11 +92,7 @@ void game_load_actions(Game& game) {
 }
 
 void game_load_actions(Game& game, std::string_view text) {
-    game.actions = std::make_unique<ActionTable>();
-    begin_loading_table("actions.txt");
-    parse_multiline_string(game, text, load_action);
-    end_loading_table();
-    report("loaded actions");
+    load_table(game, game.actions, "actions.txt", text, load_action, "loaded actions");
 }
 
 void load_action(Game& game, char* line) {

@@ -6,16 +6,12 @@
 #include "game.hpp"
 #include "util.hpp"
 
-#include <memory>
-
-void game_load_flags(Game& game) { game_load_flags(game, {data_flags_txt, data_flags_txt_len}); }
+void game_load_flags(Game& game) {
+    game_load_flags(game, {data_flags_txt, data_flags_txt_len});
+}
 
 void game_load_flags(Game& game, std::string_view text) {
-    game.flags = std::make_unique<FlagTable>();
-    begin_loading_table("flags.txt");
-    parse_multiline_string(game, text, load_flag);
-    end_loading_table();
-    report("loaded flags");
+    load_table(game, game.flags, "flags.txt", text, load_flag, "loaded flags");
 }
 
 void load_flag(Game& game, char* line) {
@@ -41,19 +37,25 @@ void load_flag(Game& game, char* line) {
     ++table.count;
 }
 
-const Flag* find_flag(const FlagTable& table, std::string_view name) {
-    for (std::int32_t i = 0; i < table.count; ++i) {
-        const Flag& flag = table.entries[static_cast<std::size_t>(i)];
-        if (flag.name == name) {
-            return &flag;
-        }
+namespace {
+
+template <typename Table>
+auto* find_flag_in(Table& table, std::string_view name) {
+    auto* flag = find_by_name(table, name);
+    if (flag == nullptr) {
+        report("Couldn't find flag " + std::string(name));
     }
-    report("Couldn't find flag " + std::string(name));
-    return nullptr;
+    return flag;
+}
+
+}  // namespace
+
+const Flag* find_flag(const FlagTable& table, std::string_view name) {
+    return find_flag_in(table, name);
 }
 
 Flag* find_flag(FlagTable& table, std::string_view name) {
-    return const_cast<Flag*>(find_flag(static_cast<const FlagTable&>(table), name));
+    return find_flag_in(table, name);
 }
 
 std::int32_t flag_value(const FlagTable& table, std::string_view name) {

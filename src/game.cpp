@@ -25,13 +25,15 @@ void link_console(Game& game) {
 
 TableTexts builtin_tables() {
     return TableTexts{
-        {data_words_txt, data_words_txt_len},     {data_flags_txt, data_flags_txt_len},
-        {data_actions_txt, data_actions_txt_len}, {data_rooms_txt, data_rooms_txt_len},
+        {data_words_txt, data_words_txt_len},       {data_flags_txt, data_flags_txt_len},
+        {data_actions_txt, data_actions_txt_len},   {data_rooms_txt, data_rooms_txt_len},
         {data_room_ins_txt, data_room_ins_txt_len}, {data_items_txt, data_items_txt_len},
     };
 }
 
-std::unique_ptr<Game> game_create() { return game_create(builtin_tables()); }
+std::unique_ptr<Game> game_create() {
+    return game_create(builtin_tables());
+}
 
 std::unique_ptr<Game> game_create(const TableTexts& tables) {
     auto game = std::make_unique<Game>();
@@ -92,7 +94,9 @@ void game_run_until_close(Game& game) {
     }
 }
 
-void game_handle_input(Game& game) { handle_pressed_keys(*game.input); }
+void game_handle_input(Game& game) {
+    handle_pressed_keys(*game.input);
+}
 
 void game_draw(Game& game) {
     BeginDrawing();

@@ -24,7 +24,9 @@ std::unique_ptr<Input> create_input(Vector2 position) {
     return input;
 }
 
-void free_input(std::unique_ptr<Input> input) { input.reset(); }
+void free_input(std::unique_ptr<Input> input) {
+    input.reset();
+}
 
 void handle_pressed_keys(Input& input) {
     for (int key = GetKeyPressed(); key != 0; key = GetKeyPressed()) {
@@ -66,9 +68,13 @@ void clear_input_buffer(Input& input) {
     input.length = 0;
 }
 
-void push_command_to_log(Input& input) { push_line_to_log(*input.log, input.text.data()); }
+void push_command_to_log(Input& input) {
+    push_line_to_log(*input.log, input.text.data());
+}
 
-const char* typed_text(const Input& input) { return input.text.data() + 1; }
+const char* typed_text(const Input& input) {
+    return input.text.data() + 1;
+}
 
 void draw_prompt(const Input& input) {
     DrawText("> ", static_cast<int>(input.position.x), static_cast<int>(input.position.y),

@@ -7,8 +7,6 @@
 #include "log.hpp"
 #include "util.hpp"
 
-#include <memory>
-
 namespace {
 
 void place_item(Game& game, std::string_view name, Room* room, bool in_inventory) {
@@ -27,14 +25,12 @@ void log_sentence(Game& game, std::string_view before, const Item& item, std::st
 
 }  // namespace
 
-void game_load_items(Game& game) { game_load_items(game, {data_items_txt, data_items_txt_len}); }
+void game_load_items(Game& game) {
+    game_load_items(game, {data_items_txt, data_items_txt_len});
+}
 
 void game_load_items(Game& game, std::string_view text) {
-    game.items = std::make_unique<ItemTable>();
-    begin_loading_table("items.txt");
-    parse_multiline_string(game, text, load_item);
-    end_loading_table();
-    report("loaded items");
+    load_table(game, game.items, "items.txt", text, load_item, "loaded items");
 }
 
 void load_item(Game& game, char* line) {
@@ -70,26 +66,24 @@ void load_item(Game& game, char* line) {
 }
 
 const Item* find_item(const ItemTable& table, std::string_view name) {
-    for (std::int32_t i = 0; i < table.count; ++i) {
-        const Item& item = table.entries[static_cast<std::size_t>(i)];
-        if (item.name == name) {
-            return &item;
-        }
-    }
-    return nullptr;
+    return find_by_name(table, name);
 }
 
 Item* find_item(ItemTable& table, std::string_view name) {
-    return const_cast<Item*>(find_item(static_cast<const ItemTable&>(table), name));
+    return find_by_name(table, name);
 }
 
-void take_item(Game& game, std::string_view name) { place_item(game, name, nullptr, true); }
+void take_item(Game& game, std::string_view name) {
+    place_item(game, name, nullptr, true);
+}
 
 void drop_item(Game& game, std::string_view name) {
     place_item(game, name, game.current_room, false);
 }
 
-void destroy_item(Game& game, std::string_view name) { place_item(game, name, nullptr, false); }
+void destroy_item(Game& game, std::string_view name) {
+    place_item(game, name, nullptr, false);
+}
 
 void log_item_in_room(Game& game, const Item& item) {
     log_sentence(game, "There is ", item, " here.");

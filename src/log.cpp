@@ -31,7 +31,9 @@ Cut find_cut(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<Log> create_log() { return std::make_unique<Log>(); }
+std::unique_ptr<Log> create_log() {
+    return std::make_unique<Log>();
+}
 
 void push_line_to_log(Log& log, std::string_view text) {
     for (;;) {
@@ -66,4 +68,6 @@ void draw_log(const Log& log) {
     }
 }
 
-void free_log(std::unique_ptr<Log> log) { log.reset(); }
+void free_log(std::unique_ptr<Log> log) {
+    log.reset();
+}

@@ -6,16 +6,12 @@
 #include "game.hpp"
 #include "util.hpp"
 
-#include <memory>
-
-void game_load_rooms(Game& game) { game_load_rooms(game, {data_rooms_txt, data_rooms_txt_len}); }
+void game_load_rooms(Game& game) {
+    game_load_rooms(game, {data_rooms_txt, data_rooms_txt_len});
+}
 
 void game_load_rooms(Game& game, std::string_view text) {
-    game.rooms = std::make_unique<RoomTable>();
-    begin_loading_table("rooms.txt");
-    parse_multiline_string(game, text, load_room);
-    end_loading_table();
-    report("loaded rooms");
+    load_table(game, game.rooms, "rooms.txt", text, load_room, "loaded rooms");
 }
 
 void load_room(Game& game, char* line) {
@@ -37,14 +33,11 @@ void load_room(Game& game, char* line) {
 }
 
 Room* find_room(RoomTable& table, std::string_view name) {
-    for (std::int32_t i = 0; i < table.count; ++i) {
-        Room& room = table.entries[static_cast<std::size_t>(i)];
-        if (room.name == name) {
-            return &room;
-        }
+    Room* room = find_by_name(table, name);
+    if (room == nullptr) {
+        report("Couldn't find room " + std::string(name));
     }
-    report("Couldn't find room " + std::string(name));
-    return nullptr;
+    return room;
 }
 
 void free_rooms(RoomTable& table) {
@@ -53,4 +46,6 @@ void free_rooms(RoomTable& table) {
     }
 }
 
-void free_room(Room& room) { std::string().swap(room.name); }
+void free_room(Room& room) {
+    std::string().swap(room.name);
+}

@@ -7,18 +7,12 @@
 #include "log.hpp"
 #include "util.hpp"
 
-#include <memory>
-
 void game_load_room_ins(Game& game) {
     game_load_room_ins(game, {data_room_ins_txt, data_room_ins_txt_len});
 }
 
 void game_load_room_ins(Game& game, std::string_view text) {
-    game.room_ins = std::make_unique<RoomInTable>();
-    begin_loading_table("room_ins.txt");
-    parse_multiline_string(game, text, load_room_in);
-    end_loading_table();
-    report("loaded room ins");
+    load_table(game, game.room_ins, "room_ins.txt", text, load_room_in, "loaded room ins");
 }
 
 void load_room_in(Game& game, char* line) {

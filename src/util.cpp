@@ -36,13 +36,17 @@ void set_report_sink(std::function<void(std::string_view)> sink) {
     report_sink() = std::move(sink);
 }
 
-const LoadPosition& load_position() { return current_load_position(); }
+const LoadPosition& load_position() {
+    return current_load_position();
+}
 
 void begin_loading_table(std::string_view table_file) {
     current_load_position() = LoadPosition{table_file, 0};
 }
 
-void end_loading_table() { current_load_position() = LoadPosition{}; }
+void end_loading_table() {
+    current_load_position() = LoadPosition{};
+}
 
 void report_load_problem(std::string_view what) {
     const LoadPosition& position = load_position();
@@ -118,8 +122,8 @@ std::int32_t read_table_number(const char* text) {
         return static_cast<std::int32_t>(value);
     }
     const std::int32_t clamped = static_cast<std::int32_t>(negative ? min : max);
-    report_load_problem("the number " + std::string(text) + " lies outside the 32-bit range; read as " +
-                        std::to_string(clamped));
+    report_load_problem("the number " + std::string(text) +
+                        " lies outside the 32-bit range; read as " + std::to_string(clamped));
     return clamped;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -62,3 +63,28 @@ CallText cut_call_text(std::string_view text);
 // Adds 1 to or subtracts 1 from a value, stopping at the 32-bit limits.
 std::int32_t saturating_increment(std::int32_t value);
 std::int32_t saturating_decrement(std::int32_t value);
+
+// Makes `table` anew, feeds every line of `text` to `loader` with `file_name`
+// as the load position's table, then writes the table's progress line.
+template <typename Table>
+void load_table(Game& game, std::unique_ptr<Table>& table, std::string_view file_name,
+                std::string_view text, LineLoader loader, std::string_view progress_line) {
+    table = std::make_unique<Table>();
+    begin_loading_table(file_name);
+    parse_multiline_string(game, text, loader);
+    end_loading_table();
+    report(progress_line);
+}
+
+// The first record of `table`, in line order, whose name is exactly `name`,
+// or nullptr.
+template <typename Table>
+auto* find_by_name(Table& table, std::string_view name) {
+    for (std::int32_t i = 0; i < table.count; ++i) {
+        auto& record = table.entries[static_cast<std::size_t>(i)];
+        if (record.name == name) {
+            return &record;
+        }
+    }
+    return static_cast<decltype(&table.entries[0])>(nullptr);
+}

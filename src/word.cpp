@@ -6,16 +6,12 @@
 #include "game.hpp"
 #include "util.hpp"
 
-#include <memory>
-
-void game_load_words(Game& game) { game_load_words(game, {data_words_txt, data_words_txt_len}); }
+void game_load_words(Game& game) {
+    game_load_words(game, {data_words_txt, data_words_txt_len});
+}
 
 void game_load_words(Game& game, std::string_view text) {
-    game.words = std::make_unique<WordTable>();
-    begin_loading_table("words.txt");
-    parse_multiline_string(game, text, load_word);
-    end_loading_table();
-    report("loaded words");
+    load_table(game, game.words, "words.txt", text, load_word, "loaded words");
 }
 
 void load_word(Game& game, char* line) {

@@ -1,6 +1,8 @@
 // The SDL2 adapter: the graphics-library subset of platform.hpp on SDL2, SDL2_ttf, SDL2_image
 // and fontconfig. It owns the one window and its software renderer, the frame pacing, the key
 // queue, the monospace font at each size in use, the cache of rendered text and the texture table.
+// Drawing calls are recorded and carried out in EndDrawing; a frame that clears the window and
+// repeats the frame on show call for call is not drawn again (the player reading costs ~nothing).
 #include "platform.hpp"
 
 #include <SDL.h>
@@ -56,12 +58,27 @@ using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// One line of text rendered white on transparent; DrawText tints it with colour and alpha mods.
+// One line of text rendered in its colour on transparent.
 struct RenderedText {
     TexturePtr texture;
     int width = 0;
     int height = 0;
     std::uint64_t last_frame = 0;
+};
+
+// One drawing call of a frame. Text refers to its rendered texture in the cache, a texture to
+// its id (looked up when drawn, so one unloaded meanwhile draws nothing).
+struct DrawCommand {
+    enum class Kind { clear, text, rectangle, texture };
+    Kind kind = Kind::clear;
+    SDL_Texture* text = nullptr;
+    unsigned int texture_id = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::uint32_t rgba = 0;
+    bool operator==(const DrawCommand&) const = default;
 };
 
 // Frames are due at anchor + k / fps; the anchor moves only when a frame is more than one
@@ -84,6 +101,9 @@ struct Adapter {
     std::uint64_t frame = 0;
     std::vector<int> keys;
     std::size_t next_key = 0;
+    std::vector<DrawCommand> commands;  // this frame's, in call order
+    std::vector<DrawCommand> shown;     // those of the frame the window shows
+    bool must_redraw = true;            // the window may no longer show `shown`
     std::string font_path;
     std::map<int, FontPtr> fonts;  // by DrawText font size
     std::unordered_map<std::string, RenderedText> texts;
@@ -159,11 +179,48 @@ std::string windowless_driver_reason() {
     if (!windowless || driver_requested(driver)) {
         return {};
     }
-    const std::string display = env_or_empty("DISPLAY");
-    const std::string found = display.empty()
-                                  ? "DISPLAY is not set and no other display was found"
-                                  : "the display \"" + display + "\" could not be reached";
-    return found + " (SDL fell back to its " + driver + " video driver, which shows nothing)";
+    return "no display could be reached (SDL fell back to its " + driver +
+           " video driver, which shows nothing)";
+}
+
+// Unless SDL_VIDEODRIVER chooses, SDL is offered only the desktop drivers whose display is
+// named in the environment: probing the others is slow, prints on standard error, or ends in
+// a driver that shows nothing. Empty when there is none to offer.
+std::string desktop_drivers() {
+    std::string drivers;
+    if (!env_or_empty("DISPLAY").empty()) {
+        drivers = "x11";
+    }
+    if (!env_or_empty("WAYLAND_DISPLAY").empty()) {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
+    return drivers;
+}
+
+// Which displays were tried, for the ERROR line.
+std::string displays_tried() {
+    const std::string x11 = env_or_empty("DISPLAY");
+    const std::string wayland = env_or_empty("WAYLAND_DISPLAY");
+    if (x11.empty() && wayland.empty()) {
+        return "DISPLAY is not set (nor WAYLAND_DISPLAY): there is no display to open it on";
+    }
+    std::string tried = "the display could not be reached (";
+    tried += x11.empty() ? "" : "DISPLAY=" + x11;
+    tried += !x11.empty() && !wayland.empty() ? ", " : "";
+    tried += wayland.empty() ? "" : "WAYLAND_DISPLAY=" + wayland;
+    return tried + ")";
+}
+
+bool choose_video_drivers() {
+    if (!env_or_empty("SDL_VIDEODRIVER").empty()) {
+        return true;
+    }
+    const std::string drivers = desktop_drivers();
+    if (drivers.empty()) {
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    return true;
 }
 
 void fail_to_open(const std::string& reason) {
@@ -223,8 +280,12 @@ bool start_libraries() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (!choose_video_drivers()) {
+        fail_to_open(displays_tried());
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        fail_to_open("SDL could not start its video subsystem: " + sdl_error());
+        fail_to_open(displays_tried() + ": " + sdl_error());
         return false;
     }
     if (const std::string reason = windowless_driver_reason(); !reason.empty()) {
@@ -431,6 +492,7 @@ void handle_event(const SDL_Event& event) {
             state.close_requested = true;
             break;
         case SDL_WINDOWEVENT:
+            state.must_redraw = true;  // exposed, shown, moved, ...: draw the next frame in full
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 state.close_requested = true;
             }
@@ -482,14 +544,25 @@ TTF_Font* font_for_size(int size) {
     return found->second.get();
 }
 
-const RenderedText* render_text(const char* text, int size, TTF_Font* font) {
+// Text is rendered in its colour (opaque): tinting a white texture with a colour mod takes
+// SDL's slow blit path, which costs several times more per frame.
+std::string text_key(const char* text, int size, Color color) {
     std::string key = std::to_string(size);
+    for (const unsigned char channel : {color.r, color.g, color.b}) {
+        key += ',';
+        key += std::to_string(channel);
+    }
     key += ':';
     key += text;
+    return key;
+}
+
+const RenderedText* render_text(const char* text, int size, Color color, TTF_Font* font) {
+    std::string key = text_key(text, size, color);
     auto found = state.texts.find(key);
     if (found == state.texts.end()) {
-        const SDL_Color white{255, 255, 255, 255};
-        const SurfacePtr surface(TTF_RenderUTF8_Blended(font, text, white));
+        const SDL_Color ink{color.r, color.g, color.b, 255};
+        const SurfacePtr surface(TTF_RenderUTF8_Blended(font, text, ink));
         if (!surface) {
             return nullptr;
         }
@@ -507,13 +580,32 @@ const RenderedText* render_text(const char* text, int size, TTF_Font* font) {
     return &found->second;
 }
 
+// A freed texture's address may come back for other text, so a frame that looks the same
+// after a sweep is drawn all the same.
 void forget_unused_texts() {
     if (state.frame % kTextCacheFrames != 0) {
         return;
     }
-    std::erase_if(state.texts, [](const auto& entry) {
+    const std::size_t removed = std::erase_if(state.texts, [](const auto& entry) {
         return state.frame - entry.second.last_frame > kTextCacheFrames;
     });
+    if (removed > 0) {
+        state.must_redraw = true;
+    }
+}
+
+std::uint32_t pack(Color color) {
+    return std::uint32_t{color.r} << 24 | std::uint32_t{color.g} << 16 |
+           std::uint32_t{color.b} << 8 | std::uint32_t{color.a};
+}
+
+Color unpack(std::uint32_t rgba) {
+    return Color{static_cast<unsigned char>(rgba >> 24), static_cast<unsigned char>(rgba >> 16),
+                 static_cast<unsigned char>(rgba >> 8), static_cast<unsigned char>(rgba)};
+}
+
+void record(const DrawCommand& command) {
+    state.commands.push_back(command);
 }
 
 void draw_tinted(SDL_Texture* texture, const SDL_Rect& where, Color tint) {
@@ -536,6 +628,52 @@ SDL_Texture* texture_by_id(unsigned int id) {
         return nullptr;
     }
     return state.textures[id - 1].get();
+}
+
+void fill(const DrawCommand& command) {
+    SDL_Renderer* renderer = state.renderer.get();
+    const Color color = unpack(command.rgba);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    if (command.kind == DrawCommand::Kind::clear) {
+        SDL_RenderClear(renderer);
+        return;
+    }
+    const SDL_Rect rect{command.x, command.y, command.width, command.height};
+    SDL_RenderFillRect(renderer, &rect);
+}
+
+void carry_out(const DrawCommand& command) {
+    const SDL_Rect where{command.x, command.y, command.width, command.height};
+    switch (command.kind) {
+        case DrawCommand::Kind::clear:
+        case DrawCommand::Kind::rectangle:
+            fill(command);
+            break;
+        case DrawCommand::Kind::text:
+            draw_tinted(command.text, where, unpack(command.rgba));
+            break;
+        case DrawCommand::Kind::texture:
+            if (SDL_Texture* texture = texture_by_id(command.texture_id); texture != nullptr) {
+                draw_tinted(texture, where, unpack(command.rgba));
+            }
+            break;
+    }
+}
+
+// Only a frame that starts by clearing depends on nothing but its own calls.
+bool frame_already_shown() {
+    return !state.must_redraw && !state.commands.empty() &&
+           state.commands.front().kind == DrawCommand::Kind::clear && state.commands == state.shown;
+}
+
+void draw_frame() {
+    for (const DrawCommand& command : state.commands) {
+        carry_out(command);
+    }
+    SDL_RenderPresent(state.renderer.get());
+    state.shown.swap(state.commands);
+    state.must_redraw = false;
 }
 
 SDL_Surface* image_surface(const Image& image) {
@@ -577,6 +715,9 @@ bool WindowShouldClose(void) {
 }
 
 void CloseWindow(void) {
+    state.commands.clear();
+    state.shown.clear();
+    state.must_redraw = true;
     state.texts.clear();
     state.textures.clear();
     state.fonts.clear();
@@ -597,7 +738,10 @@ void EndDrawing(void) {
     if (!window_open()) {
         return;
     }
-    SDL_RenderPresent(state.renderer.get());
+    if (!frame_already_shown()) {
+        draw_frame();
+    }
+    state.commands.clear();
     ++state.frame;
     forget_unused_texts();
     wait_for_next_frame();
@@ -608,8 +752,10 @@ void ClearBackground(Color color) {
     if (!window_open()) {
         return;
     }
-    SDL_SetRenderDrawColor(state.renderer.get(), color.r, color.g, color.b, color.a);
-    SDL_RenderClear(state.renderer.get());
+    DrawCommand clear;
+    clear.kind = DrawCommand::Kind::clear;
+    clear.rgba = pack(color);
+    record(clear);
 }
 
 void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
@@ -620,10 +766,17 @@ void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
     if (font == nullptr || outside_render_area(posX, posY, TTF_FontHeight(font))) {
         return;
     }
-    const RenderedText* rendered = render_text(text, fontSize, font);
+    const RenderedText* rendered = render_text(text, fontSize, color, font);
     if (rendered != nullptr) {
-        draw_tinted(rendered->texture.get(),
-                    SDL_Rect{posX, posY, rendered->width, rendered->height}, color);
+        DrawCommand command;
+        command.kind = DrawCommand::Kind::text;
+        command.text = rendered->texture.get();
+        command.x = posX;
+        command.y = posY;
+        command.width = rendered->width;
+        command.height = rendered->height;
+        command.rgba = pack(Color{255, 255, 255, color.a});
+        record(command);
     }
 }
 
@@ -643,17 +796,29 @@ void DrawRectangle(int posX, int posY, int width, int height, Color color) {
     if (!window_open() || width <= 0 || height <= 0) {
         return;
     }
-    SDL_SetRenderDrawBlendMode(state.renderer.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(state.renderer.get(), color.r, color.g, color.b, color.a);
-    const SDL_Rect rect{posX, posY, width, height};
-    SDL_RenderFillRect(state.renderer.get(), &rect);
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::rectangle;
+    command.x = posX;
+    command.y = posY;
+    command.width = width;
+    command.height = height;
+    command.rgba = pack(color);
+    record(command);
 }
 
 void DrawTexture(Texture2D texture, int posX, int posY, Color tint) {
-    SDL_Texture* found = window_open() ? texture_by_id(texture.id) : nullptr;
-    if (found != nullptr) {
-        draw_tinted(found, SDL_Rect{posX, posY, texture.width, texture.height}, tint);
+    if (!window_open() || texture_by_id(texture.id) == nullptr) {
+        return;
     }
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::texture;
+    command.texture_id = texture.id;
+    command.x = posX;
+    command.y = posY;
+    command.width = texture.width;
+    command.height = texture.height;
+    command.rgba = pack(tint);
+    record(command);
 }
 
 Image LoadImage(const char* fileName) {
@@ -694,6 +859,7 @@ Texture2D LoadTextureFromImage(Image image) {
     }
     SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
     state.textures.push_back(std::move(made));
+    state.must_redraw = true;
     texture.id = static_cast<unsigned int>(state.textures.size());
     texture.width = pixels->w;
     texture.height = pixels->h;
@@ -709,6 +875,7 @@ void UnloadImage(Image image) {
 void UnloadTexture(Texture2D texture) {
     if (texture_by_id(texture.id) != nullptr) {
         state.textures[texture.id - 1].reset();
+        state.must_redraw = true;
     }
 }
 

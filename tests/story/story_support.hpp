@@ -9,7 +9,7 @@
 #include "test_game.hpp"
 
 class StoryGame {
-public:
+  public:
     StoryGame() : game(game_create()) { reports.take(); }
 
     // Types each command and presses Enter; returns the log lines the

@@ -50,13 +50,15 @@ struct EdgeCase {
 };
 
 const std::vector<std::string> kToTheOffice{
-    "OPEN LOCKER", "TAKE HAMMER", "WEST", "TAKE BARREL", "EAST", "EAST", "POUR BARREL",
-    "DROP BARREL", "NORTH", "WEST", "WEST", "SOUTH", "ATTACK ROBOT", "WEST", "LOOK SHELF",
-    "TAKE GLOVES", "EAST", "NORTH", "EAST", "NORTH", "UP", "TAKE REBAR", "DOWN", "SOUTH",
-    "WEST", "SOUTH", "WEST", "USE ANVIL", "EAST", "NORTH", "EAST", "EAST", "NORTH",
-    "USE PRYBAR", "NORTH", "EAST"};
+    "OPEN LOCKER",  "TAKE HAMMER", "WEST",       "TAKE BARREL", "EAST",  "EAST",
+    "POUR BARREL",  "DROP BARREL", "NORTH",      "WEST",        "WEST",  "SOUTH",
+    "ATTACK ROBOT", "WEST",        "LOOK SHELF", "TAKE GLOVES", "EAST",  "NORTH",
+    "EAST",         "NORTH",       "UP",         "TAKE REBAR",  "DOWN",  "SOUTH",
+    "WEST",         "SOUTH",       "WEST",       "USE ANVIL",   "EAST",  "NORTH",
+    "EAST",         "EAST",        "NORTH",      "USE PRYBAR",  "NORTH", "EAST"};
 
-std::vector<std::string> then(std::vector<std::string> first, const std::vector<std::string>& more) {
+std::vector<std::string> then(std::vector<std::string> first,
+                              const std::vector<std::string>& more) {
     first.insert(first.end(), more.begin(), more.end());
     return first;
 }
@@ -64,39 +66,46 @@ std::vector<std::string> then(std::vector<std::string> first, const std::vector<
 TEST(StoryEdgeCases, AnswerAsTheTablesSay) {
     const EdgeCase cases[] = {
         {"north in the hut", {}, "NORTH", {"You can't go north from here."}},
-        {"take hammer before the footlocker is open", {}, "TAKE HAMMER",
+        {"take hammer before the footlocker is open",
+         {},
+         "TAKE HAMMER",
          {"I don't know how to TAKE HAMMER"}},
         {"get is take", {"OPEN LOCKER"}, "GET HAMMER", {"You pick up the hammer."}},
-        {"taking it twice", {"OPEN LOCKER", "TAKE HAMMER"}, "TAKE HAMMER",
+        {"taking it twice",
+         {"OPEN LOCKER", "TAKE HAMMER"},
+         "TAKE HAMMER",
          {"You've already taken it."}},
         {"barrels is no rule's word", {}, "BARRELS", {"I don't know how to BARRELS"}},
         {"talk is no rule's word", {}, "TALK", {"I don't know how to TALK"}},
         {"i lists an empty inventory", {}, "I", {"Your inventory is empty."}},
-        {"inv lists the inventory", {"OPEN LOCKER", "TAKE HAMMER"}, "INV",
-         {"You have a hammer."}},
+        {"inv lists the inventory", {"OPEN LOCKER", "TAKE HAMMER"}, "INV", {"You have a hammer."}},
         {"inventory in full", {}, "INVENTORY", {"Your inventory is empty."}},
         {"robots in the hut", {}, "LOOK ROBOTS", {"There aren't any robots to look at here."}},
         {"climbing with gloves and a barrel is refused",
          {"OPEN LOCKER", "TAKE HAMMER", "WEST", "TAKE BARREL", "EAST", "EAST", "POUR BARREL",
           "NORTH", "WEST", "WEST", "SOUTH", "ATTACK ROBOT", "WEST", "LOOK SHELF", "TAKE GLOVES",
           "EAST", "NORTH", "EAST", "NORTH"},
-         "UP", {"You can't make the climb while carrying a barrel around."}},
+         "UP",
+         {"You can't make the climb while carrying a barrel around."}},
         {"throw prybar with none", {}, "THROW PRYBAR", {"What prybar?"}},
         {"insert key with none", {}, "INSERT KEY", {"What key?"}},
         {"look shelves twice",
          {"OPEN LOCKER", "TAKE HAMMER", "WEST", "TAKE BARREL", "EAST", "EAST", "POUR BARREL",
           "NORTH", "WEST", "WEST", "SOUTH", "ATTACK ROBOT", "WEST", "LOOK SHELVES"},
-         "LOOK SHELF", {"The shelves are full of dusty and broken junk."}},
+         "LOOK SHELF",
+         {"The shelves are full of dusty and broken junk."}},
         {"exit quits", {}, "EXIT", {"Bye!"}},
         {"the key is inserted after reading the manual",
          then(kToTheOffice, {"THROW PRYBAR", "TAKE PRYBAR", "OPEN CABINET", "READ BOOK", "WEST",
                              "WEST", "HIT ROBOT", "TAKE KEY", "EAST", "NORTH", "HOOK WIRES"}),
-         "INSERT KEY", {"You insert the key into the hole mentioned by the manual."}},
+         "INSERT KEY",
+         {"You insert the key into the hole mentioned by the manual."}},
         {"and once in, it is in",
-         then(kToTheOffice, {"THROW PRYBAR", "TAKE PRYBAR", "OPEN CABINET", "READ BOOK", "WEST",
-                             "WEST", "HIT ROBOT", "TAKE KEY", "EAST", "NORTH", "HOOK WIRES",
-                             "INSERT KEY"}),
-         "USE KEY", {"The key's already in."}},
+         then(kToTheOffice,
+              {"THROW PRYBAR", "TAKE PRYBAR", "OPEN CABINET", "READ BOOK", "WEST", "WEST",
+               "HIT ROBOT", "TAKE KEY", "EAST", "NORTH", "HOOK WIRES", "INSERT KEY"}),
+         "USE KEY",
+         {"The key's already in."}},
     };
     for (const EdgeCase& c : cases) {
         StoryGame story;
@@ -153,10 +162,10 @@ TEST(StoryEdgeCases, WalkthroughAnswersTwiceDifferently) {
 
 TEST(StoryEdgeCases, UseAnvilMakesThePrybarAnywhere) {
     StoryGame story;
-    story.play({"OPEN LOCKER", "TAKE HAMMER", "WEST", "TAKE BARREL", "EAST", "EAST",
-                "POUR BARREL", "DROP BARREL", "NORTH", "WEST", "WEST", "SOUTH", "ATTACK ROBOT",
-                "WEST", "LOOK SHELF", "TAKE GLOVES", "EAST", "NORTH", "EAST", "NORTH", "UP",
-                "TAKE REBAR"});
+    story.play({"OPEN LOCKER",  "TAKE HAMMER", "WEST",       "TAKE BARREL", "EAST", "EAST",
+                "POUR BARREL",  "DROP BARREL", "NORTH",      "WEST",        "WEST", "SOUTH",
+                "ATTACK ROBOT", "WEST",        "LOOK SHELF", "TAKE GLOVES", "EAST", "NORTH",
+                "EAST",         "NORTH",       "UP",         "TAKE REBAR"});
     ASSERT_EQ(story.room(), "DAM");
     story.play({"USE ANVIL"});
     EXPECT_TRUE(find_item(*story.game->items, "PRYBAR")->in_inventory);

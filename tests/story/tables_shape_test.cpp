@@ -44,7 +44,9 @@ std::size_t longest_run_without_space(const std::string& text) {
     return longest;
 }
 
-bool is_rule(const std::string& line) { return !line.empty() && line[0] != '#'; }
+bool is_rule(const std::string& line) {
+    return !line.empty() && line[0] != '#';
+}
 
 TEST(TableShape, WorldTablesHoldTheirRecords) {
     const auto words = lines_of(data_words_txt, data_words_txt_len);
@@ -98,13 +100,13 @@ TEST(TableShape, ActionTableLayout) {
     }
     EXPECT_EQ(rules, 248u);
     EXPECT_EQ(blanks, 17u);
-    EXPECT_EQ(comments,
-              (std::vector<std::string>{
-                  "### Hut ###", "### East Yard ###", "### West Yard ###", "### SE Reservoir ###",
-                  "### NE Reservoir ###", "### SW Reservoir ###", "### NW Reservoir ###",
-                  "### Dam ###", "### Trail ###", "### Out Cabin ###", "### In Cabin ###",
-                  "### Cliff ###", "### Dam Inside ###", "### Office ###", "### Break Room ###",
-                  "### Control Room ###"}));
+    EXPECT_EQ(
+        comments,
+        (std::vector<std::string>{
+            "### Hut ###", "### East Yard ###", "### West Yard ###", "### SE Reservoir ###",
+            "### NE Reservoir ###", "### SW Reservoir ###", "### NW Reservoir ###", "### Dam ###",
+            "### Trail ###", "### Out Cabin ###", "### In Cabin ###", "### Cliff ###",
+            "### Dam Inside ###", "### Office ###", "### Break Room ###", "### Control Room ###"}));
     for (std::size_t i = 0; i < 15; ++i) {
         EXPECT_TRUE(is_rule(lines[i])) << i;
         EXPECT_EQ(lines[i].find("IN("), std::string::npos) << lines[i];

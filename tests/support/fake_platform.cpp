@@ -45,9 +45,13 @@ void poll_next_batch() {
 
 namespace fake {
 
-void reset() { state() = State{}; }
+void reset() {
+    state() = State{};
+}
 
-const std::vector<DrawCall>& calls() { return state().calls; }
+const std::vector<DrawCall>& calls() {
+    return state().calls;
+}
 
 std::vector<DrawCall> calls_of(Call kind) {
     std::vector<DrawCall> found;
@@ -78,26 +82,48 @@ void script_keys(std::vector<std::vector<int>> batches) {
     poll_next_batch();
 }
 
-void request_close_after_frames(int frames) { state().close_after = frames; }
-void set_time(double seconds) { state().time = seconds; }
-void set_frame_seconds(double seconds) { state().frame_seconds = seconds; }
+void request_close_after_frames(int frames) {
+    state().close_after = frames;
+}
+void set_time(double seconds) {
+    state().time = seconds;
+}
+void set_frame_seconds(double seconds) {
+    state().frame_seconds = seconds;
+}
 void set_render_size(int width, int height) {
     state().width = width;
     state().height = height;
 }
-void set_missing_images(std::vector<std::string> paths) { state().missing = std::move(paths); }
-int frames_ended() { return state().frames; }
-int close_queries() { return state().close_queries; }
-int key_queries() { return state().key_queries; }
-const std::vector<std::string>& loaded_images() { return state().loaded; }
-const std::vector<unsigned>& unloaded_textures() { return state().unloaded; }
+void set_missing_images(std::vector<std::string> paths) {
+    state().missing = std::move(paths);
+}
+int frames_ended() {
+    return state().frames;
+}
+int close_queries() {
+    return state().close_queries;
+}
+int key_queries() {
+    return state().key_queries;
+}
+const std::vector<std::string>& loaded_images() {
+    return state().loaded;
+}
+const std::vector<unsigned>& unloaded_textures() {
+    return state().unloaded;
+}
 
 }  // namespace fake
 
 extern "C" {
 
-void InitWindow(int, int, const char*) { state().window_open = true; }
-bool IsWindowReady(void) { return state().window_open; }
+void InitWindow(int, int, const char*) {
+    state().window_open = true;
+}
+bool IsWindowReady(void) {
+    return state().window_open;
+}
 void SetTargetFPS(int) {}
 
 bool WindowShouldClose(void) {
@@ -106,9 +132,13 @@ bool WindowShouldClose(void) {
     return s.close_after >= 0 && s.frames >= s.close_after;
 }
 
-void CloseWindow(void) { state().window_open = false; }
+void CloseWindow(void) {
+    state().window_open = false;
+}
 
-void BeginDrawing(void) { state().calls.push_back({fake::Call::begin, {}}); }
+void BeginDrawing(void) {
+    state().calls.push_back({fake::Call::begin, {}});
+}
 
 void EndDrawing(void) {
     State& s = state();
@@ -174,10 +204,18 @@ Texture2D LoadTextureFromImage(Image image) {
 }
 
 void UnloadImage(Image) {}
-void UnloadTexture(Texture2D texture) { state().unloaded.push_back(texture.id); }
-double GetTime(void) { return state().time; }
-int GetRenderWidth(void) { return state().width; }
-int GetRenderHeight(void) { return state().height; }
+void UnloadTexture(Texture2D texture) {
+    state().unloaded.push_back(texture.id);
+}
+double GetTime(void) {
+    return state().time;
+}
+int GetRenderWidth(void) {
+    return state().width;
+}
+int GetRenderHeight(void) {
+    return state().height;
+}
 
 int GetKeyPressed(void) {
     State& s = state();

@@ -14,7 +14,7 @@ enum class Call { begin, end, clear, text, rectangle, texture };
 
 struct DrawCall {
     Call kind;
-    std::string text;      // text calls
+    std::string text;  // text calls
     int x = 0;
     int y = 0;
     int size = 0;          // font size, or rectangle width

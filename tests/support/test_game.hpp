@@ -12,7 +12,7 @@
 
 // Captures every reported line while it lives.
 class CapturedReports {
-public:
+  public:
     CapturedReports() {
         set_report_sink([this](std::string_view line) { lines.emplace_back(line); });
     }
@@ -45,11 +45,12 @@ inline std::unique_ptr<Game> make_game(const Fixture& fixture) {
 
 // Submits `command` through the command handler, as Enter would after
 // typing it (without the echo).
-inline void run(Game& game, std::string_view command) { game_handle_command(game, command); }
+inline void run(Game& game, std::string_view command) {
+    game_handle_command(game, command);
+}
 
 // The log lines added since `from`.
 inline std::vector<std::string> log_since(const Game& game, std::size_t from) {
     const auto& lines = game.log->lines;
-    return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())),
-            lines.end()};
+    return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())), lines.end()};
 }

@@ -16,7 +16,7 @@ std::vector<int> keys_for(std::string_view text) {
 }
 
 class FrameLoop : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fake::reset();
         Fixture fixture;

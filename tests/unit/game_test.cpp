@@ -15,8 +15,10 @@ TEST(GameCreate, LoadsTheSixTablesInOrderAndEntersTheFirstRoom) {
     CapturedReports reports;
     Fixture fixture;
     fixture.rooms = "YARD\nHUT\n";
-    fixture.room_ins = "HUT|*|1|A hut.\nYARD|*|1|A yard with a long wall of scrap metal all round it.\n";
-    fixture.items = "PAIL|a pail|true|A pail.|YARD\nROPE|a rope|true|A rope.|*\nKEY|a key|x|A key.|YARD\n";
+    fixture.room_ins =
+        "HUT|*|1|A hut.\nYARD|*|1|A yard with a long wall of scrap metal all round it.\n";
+    fixture.items =
+        "PAIL|a pail|true|A pail.|YARD\nROPE|a rope|true|A rope.|*\nKEY|a key|x|A key.|YARD\n";
     std::unique_ptr<Game> game = make_game(fixture);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(reports.lines, kProgressLines);
@@ -79,7 +81,7 @@ TEST(FreeGame, ReleasesTheRoomNamesAndTheConsole) {
 }
 
 class Commands : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Fixture fixture;
         fixture.words = "LOOK|LOOK,L\nWAIT|WAIT,Z\nQUIT|QUIT\n";

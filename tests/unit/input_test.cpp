@@ -8,7 +8,7 @@
 namespace {
 
 class CommandLine : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fake::reset();
         Fixture fixture;
@@ -37,11 +37,13 @@ protected:
 TEST_F(CommandLine, TypesLettersDigitsAndSpacesAndIgnoresEveryOtherKey) {
     press({KEY_A, KEY_Z, KEY_ZERO, KEY_NINE, KEY_SPACE});
     EXPECT_EQ(typed(), "AZ09 ");
-    const int ignored[] = {KEY_ESCAPE, KEY_TAB,  KEY_DELETE, KEY_RIGHT, KEY_LEFT, KEY_DOWN,
-                           KEY_UP,     KEY_KP_0, 325,        KEY_KP_9,  KEY_KP_ENTER,
-                           KEY_LEFT_SHIFT, 39,   44,         97,        122,      1,
-                           -1,         31,       33,         47,        58,       64,
-                           91,         255,      260,        1000};
+    const int ignored[] = {KEY_ESCAPE, KEY_TAB,  KEY_DELETE,   KEY_RIGHT,
+                           KEY_LEFT,   KEY_DOWN, KEY_UP,       KEY_KP_0,
+                           325,        KEY_KP_9, KEY_KP_ENTER, KEY_LEFT_SHIFT,
+                           39,         44,       97,           122,
+                           1,          -1,       31,           33,
+                           47,         58,       64,           91,
+                           255,        260,      1000};
     for (int key : ignored) {
         handleKeyPress(input(), key);
     }

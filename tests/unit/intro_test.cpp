@@ -22,8 +22,8 @@ TEST(IntroOverlay, AlphaFollowsTheFadeFormula) {
         float elapsed;
         int alpha;
     };
-    const Case cases[] = {{0.0f, 255}, {0.1f, 204}, {0.25f, 127}, {0.5f, 0},   {1.5f, 0},
-                          {2.5f, 0},   {2.75f, 127}, {3.0f, 255}, {-0.0001f, 255}};
+    const Case cases[] = {{0.0f, 255}, {0.1f, 204},  {0.25f, 127}, {0.5f, 0},      {1.5f, 0},
+                          {2.5f, 0},   {2.75f, 127}, {3.0f, 255},  {-0.0001f, 255}};
     for (const Case c : cases) {
         EXPECT_EQ(intro_overlay_alpha(c.elapsed), c.alpha) << c.elapsed;
     }
@@ -38,7 +38,7 @@ TEST(IntroOverlay, AlphaNeverLeavesItsRange) {
 }
 
 class Splash : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fake::reset(); }
 };
 
@@ -60,9 +60,9 @@ TEST_F(Splash, LoadingTextSitsInTheBottomRightCornerOfTheRenderArea) {
 
 TEST_F(Splash, ImagesLoadInPlayOrder) {
     std::unique_ptr<Intro> intro = load_intro();
-    EXPECT_EQ(fake::loaded_images(), (std::vector<std::string>{"img/made_by_oxa.png",
-                                                               "img/made_w_raylib.png",
-                                                               "img/title.png"}));
+    EXPECT_EQ(fake::loaded_images(),
+              (std::vector<std::string>{"img/made_by_oxa.png", "img/made_w_raylib.png",
+                                        "img/title.png"}));
     ASSERT_EQ(intro->textures.size(), 3u);
     EXPECT_EQ(intro->end_time, 0.0);
 }

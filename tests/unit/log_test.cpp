@@ -16,7 +16,9 @@ std::vector<std::string> broken(std::string_view text) {
     return log.lines;
 }
 
-std::string repeat(char c, std::size_t n) { return std::string(n, c); }
+std::string repeat(char c, std::size_t n) {
+    return std::string(n, c);
+}
 
 struct BreakCase {
     const char* name;
@@ -103,7 +105,7 @@ TEST(PushLineToLog, LinesRebuildAnyTextAndStayWithinSixty) {
 }
 
 class DrawLog : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fake::reset();
         input = create_input(Vector2{20.0f, 400.0f});
