@@ -55,11 +55,10 @@ fuzz: setup
 	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
 install: build
-	cmake --install $(RELEASE) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --prefix "$(PREFIX)"
 
 uninstall:
-	@test -f $(RELEASE)/install_manifest.txt || { echo "nothing installed from $(RELEASE)"; exit 1; }
-	xargs -d '\n' rm -f < $(RELEASE)/install_manifest.txt
+	cmake -DMANIFEST=$(RELEASE)/install_manifest.txt -P cmake/install.cmake
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp' '*.c')
