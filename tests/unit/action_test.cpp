@@ -1,0 +1,550 @@
+// Action rules and command handling (Part 2.8): reading the action table,
+// the priority search of find_action with predicates evaluated after each
+// matching word, and game_handle_command's answers, effects and diagnostics.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "action.hpp"
+#include "game.hpp"
+#include "test_game.hpp"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The lines reported while one table loaded: those after the previous
+// progress line and before `progress`.
+Lines table_reports(const Lines& all, const std::string& progress) {
+    Lines lines;
+    for (const std::string& line : all) {
+        if (line == progress) {
+            return lines;
+        }
+        if (line.rfind("loaded ", 0) == 0) {
+            lines.clear();
+        } else {
+            lines.push_back(line);
+        }
+    }
+    ADD_FAILURE() << "no progress line " << progress;
+    return lines;
+}
+
+// Compares reported lines; an expected line ending in "..." only fixes the
+// start of the line (the refusals' "<table>.txt:<line>: " prefix).
+void expect_reports(const Lines& actual, const Lines& expected) {
+    ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string& want = expected[i];
+        if (want.size() >= 3 && want.compare(want.size() - 3, 3, "...") == 0) {
+            const std::string prefix = want.substr(0, want.size() - 3);
+            EXPECT_EQ(actual[i].rfind(prefix, 0), 0u) << actual[i] << " should start " << prefix;
+        } else {
+            EXPECT_EQ(actual[i], want);
+        }
+    }
+}
+
+// The world every test here plays in: the player starts in HUT; YARD reads
+// differently once LIT is set; APPLE starts nowhere. Words 0..9 in order.
+Fixture rule_world(const std::string& actions) {
+    Fixture fixture;
+    fixture.words =
+        "LOOK|LOOK,L\n"
+        "TAKE|TAKE,GET\n"
+        "BOX|BOX,CRATE\n"
+        "PUSH|PUSH,PRESS\n"
+        "BUTTON|BUTTON\n"
+        "HASH|#\n"
+        "ATTACK|ATTACK,HIT\n"
+        "STRIKE|STRIKE,HIT\n"
+        "QUIT|QUIT\n"
+        "NORTH|NORTH,N\n";
+    fixture.flags = "ON|1\nOFF|0\nLIT|0\n";
+    fixture.actions = actions;
+    fixture.rooms = "HUT\nYARD\n";
+    fixture.room_ins =
+        "HUT|*|1|A hut.\n"
+        "YARD|*|1|A yard.\n"
+        "YARD|ENABLED(LIT)|2|A lit yard.\n";
+    fixture.items = "APPLE|an apple|true|d|*\n";
+    return fixture;
+}
+
+enum WordIndex { LOOK, TAKE, BOX, PUSH, BUTTON, HASH, NONE = -1 };
+
+// ---- Reading ---------------------------------------------------------------
+
+TEST(ActionTable, LinesReadAsWordsPredicatesPriorityMessageEffects) {
+    struct EffectShape {
+        EffectType type;
+        std::string argument;
+        bool operator==(const EffectShape&) const = default;
+    };
+    struct Shape {
+        std::vector<int> words;  // word-table indices, NONE for an empty slot
+        std::vector<PredicateType> predicates;
+        std::int32_t priority;
+        std::string message;
+        std::vector<EffectShape> effects;
+    };
+    struct Case {
+        std::string text;
+        std::vector<Shape> rules;
+        Lines reports;
+    };
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const std::vector<Case> cases = {
+        {"LOOK|*|1|You look.\n", {{{LOOK}, {PREDICATE_ANY}, 1, "You look.", {}}}, {}},
+        {"LOOK|*|1|You look.|\n", {{{LOOK}, {PREDICATE_ANY}, 1, "You look.", {}}}, {}},
+        {"||LOOK||*||1||*||LOOK_ROOM()||ignored\n",
+         {{{LOOK}, {PREDICATE_ANY}, 1, "*", {{EFFECT_LOOK_ROOM, ""}}}},
+         {}},
+        {"  L   LOOK  GET |*|1|M\n", {{{LOOK, LOOK, TAKE}, {PREDICATE_ANY}, 1, "M", {}}}, {}},
+        {"LOOK|IN(HUT)&ENABLED(F)|1|M|ENABLE(F)&&  DISABLE(G) &\n",
+         {{{LOOK},
+           {PREDICATE_IN, PREDICATE_ENABLED},
+           1,
+           "M",
+           {{EFFECT_ENABLE, "F"}, {EFFECT_DISABLE, "G"}}}},
+         {}},
+        {"LOOK|*| -5x|M\n", {{{LOOK}, {PREDICATE_ANY}, -5, "M", {}}}, {}},
+        {"LOOK|*|abc|M\n", {{{LOOK}, {PREDICATE_ANY}, 0, "M", {}}}, {}},
+        {"LOOK|*|1|M\r\n", {{{LOOK}, {PREDICATE_ANY}, 1, "M\r", {}}}, {}},
+        {"LOOK|*|1|M|ENABLE(F\r\n",
+         {{{LOOK}, {PREDICATE_ANY}, 1, "M", {{EFFECT_ENABLE, "F\r"}}}},
+         {}},
+        {"LOOK NOPE|*|1|M\n", {{{LOOK, NONE}, {PREDICATE_ANY}, 1, "M", {}}}, {"Can't find NOPE"}},
+        {"LOOK|FOO|1|M|*\n",
+         {{{LOOK}, {PREDICATE_INVALID}, 1, "M", {{EFFECT_INVALID, ""}}}},
+         {"Invalid predicate FOO", "Unknown effect *"}},
+        {"LOOK|*|3000000000|M\n",
+         {{{LOOK}, {PREDICATE_ANY}, kMax, "M", {}}},
+         {"actions.txt:1: ..."}},
+        // Blank and "#" lines are no rules; a blank before "#" is.
+        {"#LOOK|*|1|Comment.\n\nLOOK|*|2|Rule.\n# more\n",
+         {{{LOOK}, {PREDICATE_ANY}, 2, "Rule.", {}}},
+         {}},
+        {" #|*|1|Hashed.\n", {{{HASH}, {PREDICATE_ANY}, 1, "Hashed.", {}}}, {}},
+        {" |*|1|Wordless.\n", {{{}, {PREDICATE_ANY}, 1, "Wordless.", {}}}, {}},
+        // Four words fit; five refuse the line whole, without looking any up.
+        {"LOOK TAKE BOX BUTTON|*|1|Four.\nA B C D E|*|1|Five.\nLOOK|*|2|Next.\n",
+         {{{LOOK, TAKE, BOX, BUTTON}, {PREDICATE_ANY}, 1, "Four.", {}},
+          {{LOOK}, {PREDICATE_ANY}, 2, "Next.", {}}},
+         {"actions.txt:2: ..."}},
+        // Fewer than four columns, or nothing but separators: refused.
+        {"# comment\n\nLOOK|*|1\nLOOK|*\n|||\nLOOK|*|1|Ok.\n",
+         {{{LOOK}, {PREDICATE_ANY}, 1, "Ok.", {}}},
+         {"actions.txt:3: ...", "actions.txt:4: ...", "actions.txt:5: ..."}},
+        // Ten predicates or effects fit; eleven refuse the line, unparsed.
+        {"LOOK|* * * * * * * * * *|1|Ten.|( ( ( ( ( ( ( ( ( (\n"
+         "LOOK|FOO * * * * * * * * * *|1|Eleven predicates.\n"
+         "LOOK|*|1|Eleven effects.|FOO ( ( ( ( ( ( ( ( ( (\n",
+         {{{LOOK},
+           std::vector<PredicateType>(10, PREDICATE_ANY),
+           1,
+           "Ten.",
+           std::vector<EffectShape>(10, EffectShape{EFFECT_NONE, ""})}},
+         {"actions.txt:2: ...", "actions.txt:3: ..."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CapturedReports captured;
+        const auto game = make_game(rule_world(c.text));
+        expect_reports(table_reports(captured.take(), "loaded actions"), c.reports);
+        const ActionTable& table = *game->actions;
+        ASSERT_EQ(table.count, static_cast<std::int32_t>(c.rules.size()));
+        for (std::size_t i = 0; i < c.rules.size(); ++i) {
+            const Action& rule = table.entries[i];
+            const Shape& want = c.rules[i];
+            EXPECT_EQ(rule.word_count, static_cast<std::int32_t>(want.words.size()));
+            for (std::size_t w = 0; w < kActionWordCapacity; ++w) {
+                const Word* expected =
+                    w < want.words.size() && want.words[w] != NONE
+                        ? &game->words->entries[static_cast<std::size_t>(want.words[w])]
+                        : nullptr;
+                EXPECT_EQ(rule.words[w], expected) << "word " << w;
+            }
+            std::vector<PredicateType> predicates;
+            for (const Predicate& predicate : rule.predicates) {
+                predicates.push_back(predicate.type);
+            }
+            EXPECT_EQ(predicates, want.predicates);
+            EXPECT_EQ(rule.priority, want.priority);
+            EXPECT_EQ(rule.message, want.message);
+            std::vector<EffectShape> effects;
+            for (const Effect& effect : rule.effects) {
+                effects.push_back({effect.type, effect.argument});
+            }
+            EXPECT_EQ(effects, want.effects);
+        }
+    }
+}
+
+TEST(ActionTable, LinesPastOneThousandRulesAreRefused) {
+    std::string text;
+    for (int i = 0; i <= 1000; ++i) {
+        text += "LOOK|*|" + std::to_string(i) + "|Rule " + std::to_string(i) + ".\n";
+    }
+    CapturedReports captured;
+    const auto game = make_game(rule_world(text));
+    expect_reports(table_reports(captured.take(), "loaded actions"), {"actions.txt:1001: ..."});
+    EXPECT_EQ(game->actions->count, 1000);
+    // The refused line had the highest priority; the best loaded one wins.
+    run(*game, "LOOK");
+    EXPECT_EQ(game->log->lines.back(), "Rule 999.");
+}
+
+// ---- Choosing and answering ------------------------------------------------
+
+struct CommandCase {
+    const char* what;
+    std::string actions;
+    std::vector<std::string> commands;
+    Lines logged;   // after the first room's description
+    Lines reports;  // while the commands were handled, in order
+};
+
+void check_commands(const std::vector<CommandCase>& cases) {
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CapturedReports reports;
+        const auto game = make_game(rule_world(c.actions));
+        ASSERT_NE(game, nullptr);
+        reports.take();
+        const std::size_t from = game->log->lines.size();
+        for (const std::string& command : c.commands) {
+            run(*game, command);
+        }
+        EXPECT_EQ(log_since(*game, from), c.logged);
+        EXPECT_EQ(reports.take(), c.reports);
+    }
+}
+
+TEST(FindAction, TheHighestValidPriorityWinsAndTiesGoToTheLaterRule) {
+    check_commands({
+        {"tie: later rule", "LOOK|*|1|First.\nLOOK|*|1|Second.\n", {"LOOK"}, {"Second."}, {}},
+        {"tie: later rule even when the earlier is more specific",
+         "LOOK|IN(HUT) & ENABLED(ON)|1|Specific.\nLOOK|*|1|General.\n",
+         {"LOOK"},
+         {"General."},
+         {}},
+        {"higher priority on an earlier line",
+         "LOOK|*|5|High.\nLOOK|*|1|Low.\n",
+         {"LOOK"},
+         {"High."},
+         {}},
+        {"a failing variant hides nothing after it",
+         "LOOK|*|1|Base.\nLOOK|ENABLED(OFF)|2|Failing.\nLOOK|*|2|Later.\n",
+         {"LOOK"},
+         {"Later."},
+         {}},
+        {"a holding variant wins",
+         "LOOK|*|1|Base.\nLOOK|IN(HUT) & ENABLED(ON)|2|Variant.\nLOOK|IN(YARD)|3|Yard.\n",
+         {"LOOK"},
+         {"Variant."},
+         {}},
+        {"below -1 never wins", "LOOK|*|-2|Never.\n", {"LOOK"}, {"I don't know how to LOOK"}, {}},
+        {"exactly -1 can win", "LOOK|*|-1|Minus one.\n", {"LOOK"}, {"Minus one."}, {}},
+        {"-1 ties go to the later rule",
+         "LOOK|*|-1|First.\nLOOK|*|-1|Second.\n",
+         {"LOOK"},
+         {"Second."},
+         {}},
+        {"no rule at all", "", {"LOOK"}, {"I don't know how to LOOK"}, {}},
+    });
+}
+
+TEST(FindAction, WordsMatchSlotBySlotAsWordRecords) {
+    check_commands({
+        {"typed words beyond the rule's count are ignored",
+         "LOOK|*|1|Look.\n",
+         {"LOOK BOX", "LOOK NOPE"},
+         {"Look.", "Look."},
+         {"Can't find NOPE"}},
+        {"a command shorter than the rule fails",
+         "LOOK BOX|*|1|Box.\n",
+         {"LOOK"},
+         {"I don't know how to LOOK"},
+         {}},
+        {"one word against one- and two-word rules",
+         "LOOK|*|1|Look.\nLOOK BOX|*|1|Box.\n",
+         {"LOOK", "LOOK BOX"},
+         {"Look.", "Box."},
+         {}},
+        {"the later one-word rule ties with the two-word rule",
+         "LOOK BOX|*|1|Box.\nLOOK|*|1|Look.\n",
+         {"LOOK BOX"},
+         {"Look."},
+         {}},
+        {"word order matters",
+         "TAKE BOX|*|1|Taken.\n",
+         {"BOX TAKE"},
+         {"I don't know how to BOX TAKE"},
+         {}},
+        {"an unmatched first piece shifts nothing",
+         "TAKE BOX|*|1|Taken.\n",
+         {"FOO TAKE BOX"},
+         {"I don't know how to FOO TAKE BOX"},
+         {"Can't find FOO"}},
+        {"synonyms on the typed side",
+         "PUSH BUTTON|*|1|Click.\nLOOK|*|1|Look.\n",
+         {"PRESS BUTTON", "L"},
+         {"Click.", "Look."},
+         {}},
+        {"synonyms on the rule side",
+         "PRESS BUTTON|*|1|Click.\nGET CRATE|*|1|Got.\n",
+         {"PUSH BUTTON", "TAKE BOX"},
+         {"Click.", "Got."},
+         {}},
+        {"a synonym listed twice is the earlier word on both sides",
+         "HIT|*|1|Attacked.\nSTRIKE|*|1|Struck.\n",
+         {"ATTACK", "HIT", "STRIKE"},
+         {"Attacked.", "Attacked.", "Struck."},
+         {}},
+        {"a fifth typed word is never looked up",
+         "LOOK|*|1|Look.\n",
+         {"LOOK A B C D E"},
+         {"Look."},
+         {"Can't find A", "Can't find B", "Can't find C"}},
+        {"a rule word that matched nothing never matches",
+         "LOOK NOPE|*|9|Never.\nLOOK|*|1|Look.\nNOPE|*|9|Never.\n",
+         {"LOOK NOPE", "NOPE"},
+         {"Look.", "I don't know how to NOPE"},
+         {"Can't find NOPE", "Can't find NOPE"}},
+        {"a rule without words never matches",
+         " |*|5|Wordless.\nLOOK|*|1|Look.\n",
+         {"LOOK", "BOX"},
+         {"Look.", "I don't know how to BOX"},
+         {}},
+        {"a rule written with a blank before \"#\"", " #|*|1|Hashed.\n", {"#"}, {"Hashed."}, {}},
+    });
+}
+
+TEST(GameHandleCommand, AnswersWithTheRuleOrWithTheCommandAsTyped) {
+    check_commands({
+        {"empty command", "LOOK|*|1|Look.\n", {""}, {"?"}, {}},
+        {"spaces only", "LOOK|*|1|Look.\n", {"   "}, {"I don't know how to    "}, {}},
+        {"the command exactly as typed",
+         "LOOK BOX|*|1|Box.\n",
+         {"  LOOK   NOPE "},
+         {"I don't know how to   LOOK   NOPE "},
+         {"Can't find NOPE"}},
+        {"typed and table text are never formats",
+         "LOOK|*|1|100% %s %n done.\n",
+         {"%s %n", "LOOK"},
+         {"I don't know how to %s %n", "100% %s %n done."},
+         {"Can't find %s", "Can't find %n"}},
+        {"a \"*\" message logs nothing but the effects run",
+         "LOOK|*|1|*|LOOK_ROOM()\n",
+         {"LOOK"},
+         {"A hut."},
+         {}},
+        {"the message comes before the effects",
+         "LOOK|*|1|You look around.|LOOK_ROOM() & LOOK_ROOM()\n",
+         {"LOOK"},
+         {"You look around.", "A hut.", "A hut."},
+         {}},
+        {"a rule without effects only logs its message",
+         "LOOK|*|1|Just this.\n",
+         {"LOOK"},
+         {"Just this."},
+         {}},
+        {"rules are matched in the state before the winner's effects",
+         "LOOK|*|1|One.|ENABLE(OFF)\nLOOK|ENABLED(OFF)|2|Two.|DISABLE(OFF)\n",
+         {"LOOK", "LOOK", "LOOK"},
+         {"One.", "Two.", "One."},
+         {}},
+    });
+}
+
+// find_action looks the first four pieces up ("Can't find" for each miss),
+// then walks the rules; a rule's predicates are evaluated, all of them, after
+// each of its words that matches, and the rule is dropped at the first word
+// that fails or after which a predicate fails. Rules below the running best
+// are not looked at.
+TEST(FindAction, DiagnosticsFollowTheOrderOfTheSearch) {
+    const std::string two_words = "LOOK BOX|ENABLED(GHOST)|1|Never.\n";
+    check_commands({
+        {"both words match: evaluated once, after the first",
+         two_words,
+         {"LOOK BOX"},
+         {"I don't know how to LOOK BOX"},
+         {"Couldn't find flag GHOST"}},
+        {"first word only",
+         two_words,
+         {"LOOK"},
+         {"I don't know how to LOOK"},
+         {"Couldn't find flag GHOST"}},
+        {"first word matches, second differs",
+         two_words,
+         {"LOOK TAKE"},
+         {"I don't know how to LOOK TAKE"},
+         {"Couldn't find flag GHOST"}},
+        {"first word differs: nothing evaluated",
+         two_words,
+         {"BOX LOOK"},
+         {"I don't know how to BOX LOOK"},
+         {}},
+        {"holding predicates, failing second word",
+         "LOOK BOX|ENABLED(ON) & IN(HUT)|1|Box.\n",
+         {"LOOK TAKE"},
+         {"I don't know how to LOOK TAKE"},
+         {}},
+        {"every predicate is evaluated after one fails",
+         "LOOK|ENABLED(G1) & ENABLED(OFF) & ENABLED(G2) & FOO|1|Never.\n",
+         {"LOOK"},
+         {"I don't know how to LOOK"},
+         {"Couldn't find flag G1", "Couldn't find flag G2", "Invalid predicate type"}},
+        {"a rule below the running best is not evaluated",
+         "LOOK|*|5|High.\nLOOK|ENABLED(GHOST)|1|Low.\n",
+         {"LOOK"},
+         {"High."},
+         {}},
+        {"a rule before the best one is evaluated",
+         "LOOK|ENABLED(GHOST)|1|Low.\nLOOK|*|5|High.\nLOOK|FOO|5|Invalid.\n",
+         {"LOOK"},
+         {"High."},
+         {"Couldn't find flag GHOST", "Invalid predicate type"}},
+        {"pieces first, then the rules in table order",
+         "LOOK|ENABLED(G1)|1|Never.\nLOOK BOX|ENABLED(G2)|1|Never.\nLOOK BOX|*|1|Box.\n"
+         "BOX|ENABLED(G3)|1|Never.\n",
+         {"LOOK NOPE BOX ZZZ QQQ"},
+         {"I don't know how to LOOK NOPE BOX ZZZ QQQ"},
+         {"Can't find NOPE", "Can't find ZZZ", "Couldn't find flag G1", "Couldn't find flag G2"}},
+        {"each command evaluates anew",
+         two_words,
+         {"LOOK", "L"},
+         {"I don't know how to LOOK", "I don't know how to L"},
+         {"Couldn't find flag GHOST", "Couldn't find flag GHOST"}},
+    });
+}
+
+// ---- Effects of the winning rule -------------------------------------------
+
+TEST(GameHandleCommand, EffectsRunInListOrderEachSeeingTheOnesBefore) {
+    struct Case {
+        const char* what;
+        std::string actions;
+        std::vector<std::string> commands;
+        Lines logged;
+        bool quit;
+        std::int32_t off;   // the flag OFF afterwards
+        std::string apple;  // APPLE's place afterwards
+        std::string room;   // current room afterwards
+    };
+    const std::vector<Case> cases = {
+        {"QUIT_GAME does not cut the list short",
+         "QUIT|*|1000|Bye!|QUIT_GAME() & ENABLE(OFF) & TAKE(APPLE) & LOOK_ROOM()\n",
+         {"QUIT"},
+         {"Bye!", "A hut."},
+         true,
+         1,
+         "carried",
+         "HUT"},
+        {"take, then destroy",
+         "TAKE|*|1|Gone.|TAKE(APPLE) & DESTROY(APPLE)\n",
+         {"TAKE"},
+         {"Gone."},
+         false,
+         0,
+         "nowhere",
+         "HUT"},
+        {"destroy, then take",
+         "TAKE|*|1|Kept.|DESTROY(APPLE) & TAKE(APPLE)\n",
+         {"TAKE"},
+         {"Kept."},
+         false,
+         0,
+         "carried",
+         "HUT"},
+        {"an unknown effect is skipped",
+         "LOOK|*|1|Ok.|FOO(OFF) & ( & INCREMENT(OFF)\n",
+         {"LOOK"},
+         {"Ok."},
+         false,
+         1,
+         "nowhere",
+         "HUT"},
+        {"GOTO before ENABLE shows the description without the flag",
+         "NORTH|*|1|You walk.|GOTO(YARD) & ENABLE(LIT)\nLOOK|*|1|*|LOOK_ROOM()\n",
+         {"N", "LOOK"},
+         {"You walk.", "A yard.", "A lit yard."},
+         false,
+         0,
+         "nowhere",
+         "YARD"},
+        {"ENABLE before GOTO shows the description with the flag",
+         "NORTH|*|1|You walk.|ENABLE(LIT) & GOTO(YARD)\n",
+         {"N"},
+         {"You walk.", "A lit yard."},
+         false,
+         0,
+         "nowhere",
+         "YARD"},
+        {"an item dropped before GOTO stays behind",
+         "NORTH|*|1|North.|TAKE(APPLE) & DROP(APPLE) & GOTO(YARD)\n",
+         {"N"},
+         {"North.", "A yard."},
+         false,
+         0,
+         "HUT",
+         "YARD"},
+        {"an item dropped after GOTO lies in the new room, listed from the next look on",
+         "NORTH|*|1|North.|GOTO(YARD) & DROP(APPLE)\nLOOK|*|1|*|LOOK_ROOM()\n",
+         {"N", "LOOK"},
+         {"North.", "A yard.", "A yard.", "There is an apple here."},
+         false,
+         0,
+         "YARD",
+         "YARD"},
+        {"the second visit logs only the rule's message",
+         "NORTH|IN(HUT)|1|North.|GOTO(YARD)\nNORTH|IN(YARD)|1|South.|GOTO(HUT)\n",
+         {"N", "N", "N"},
+         {"North.", "A yard.", "South.", "North."},
+         false,
+         0,
+         "nowhere",
+         "YARD"},
+        {"going to the current room logs nothing",
+         "LOOK|*|1|Stay.|GOTO(HUT)\n",
+         {"LOOK"},
+         {"Stay."},
+         false,
+         0,
+         "nowhere",
+         "HUT"},
+        {"the inventory listing",
+         "TAKE|*|1|*|CHECK_INVENTORY() & TAKE(APPLE) & CHECK_INVENTORY()\n",
+         {"TAKE"},
+         {"Your inventory is empty.", "You have an apple."},
+         false,
+         0,
+         "carried",
+         "HUT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CapturedReports reports;
+        const auto game = make_game(rule_world(c.actions));
+        const std::size_t from = game->log->lines.size();
+        for (const std::string& command : c.commands) {
+            run(*game, command);
+        }
+        EXPECT_EQ(log_since(*game, from), c.logged);
+        EXPECT_EQ(game->quit, c.quit);
+        EXPECT_EQ(game->flags->entries[1].value, c.off);
+        const Item& apple = game->items->entries[0];
+        EXPECT_EQ(apple.in_inventory ? "carried"
+                  : apple.room       ? apple.room->name
+                                     : "nowhere",
+                  c.apple);
+        EXPECT_EQ(game->current_room->name, c.room);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// The vocabulary (Part 2.2): reading the word table (one "|" after the name,
+// synonyms cut at runs of commas), the refusals of broken lines, find_word's
+// table-order scan and the command parser's four slots.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game.hpp"
+#include "parse.hpp"
+#include "test_game.hpp"
+#include "word.hpp"
+
+namespace {
+
+// The lines reported while one table loaded: those after the previous
+// progress line and before `progress`.
+std::vector<std::string> table_reports(const std::vector<std::string>& all,
+                                       const std::string& progress) {
+    std::vector<std::string> lines;
+    for (const std::string& line : all) {
+        if (line == progress) {
+            return lines;
+        }
+        if (line.rfind("loaded ", 0) == 0) {
+            lines.clear();
+        } else {
+            lines.push_back(line);
+        }
+    }
+    ADD_FAILURE() << "no progress line " << progress;
+    return lines;
+}
+
+// Compares reported lines; an expected line ending in "..." only fixes the
+// start of the line (the refusals' "<table>.txt:<line>: " prefix).
+void expect_reports(const std::vector<std::string>& actual,
+                    const std::vector<std::string>& expected) {
+    ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string& want = expected[i];
+        if (want.size() >= 3 && want.compare(want.size() - 3, 3, "...") == 0) {
+            const std::string prefix = want.substr(0, want.size() - 3);
+            EXPECT_EQ(actual[i].rfind(prefix, 0), 0u) << actual[i] << " should start " << prefix;
+        } else {
+            EXPECT_EQ(actual[i], want);
+        }
+    }
+}
+
+struct LoadedWords {
+    std::unique_ptr<Game> game;
+    std::vector<std::string> reports;  // while the word table loaded
+};
+
+LoadedWords load_words(const std::string& words) {
+    CapturedReports captured;
+    Fixture fixture;
+    fixture.words = words;
+    LoadedWords loaded{make_game(fixture), {}};
+    loaded.reports = table_reports(captured.take(), "loaded words");
+    return loaded;
+}
+
+struct WordShape {
+    std::string name;
+    std::vector<std::string> synonyms;
+};
+
+TEST(WordTable, LinesReadAsNameAndCommaCutSynonyms) {
+    struct Case {
+        std::string text;
+        std::vector<WordShape> words;
+        std::vector<std::string> reports;
+    };
+    const std::vector<Case> cases = {
+        {"TAKE|TAKE,PICKUP,GET\n", {{"TAKE", {"TAKE", "PICKUP", "GET"}}}, {}},
+        // The second "|" of a pair begins the first synonym.
+        {"TAKE||TAKE,GET\n", {{"TAKE", {"|TAKE", "GET"}}}, {}},
+        {"TAKE|A|B,C|\n", {{"TAKE", {"A|B", "C|"}}}, {}},
+        {"LOOK\n", {{"LOOK", {}}}, {}},
+        {"LOOK|\n", {{"LOOK", {}}}, {}},
+        {"A|,,,\n", {{"A", {}}}, {}},
+        {"A|,,B,,,C,\n", {{"A", {"B", "C"}}}, {}},
+        {"A|B C, D\n", {{"A", {"B C", " D"}}}, {}},
+        {" A |x\n", {{" A ", {"x"}}}, {}},
+        {"A|B\r\n", {{"A", {"B\r"}}}, {}},
+        // A leading "|" is skipped like any separator before a piece.
+        {"|LOOK|LOOK,L\n", {{"LOOK", {"LOOK", "L"}}}, {}},
+        {"A|X\nB|Y\nlast line without newline", {{"A", {"X"}}, {"B", {"Y"}}}, {}},
+        {"", {}, {}},
+        // Refused: no name; the lines after it still load.
+        {"|\nLOOK|L\n", {{"LOOK", {"L"}}}, {"words.txt:1: ..."}},
+        {"A|a\n|||\n\nB|b\n",
+         {{"A", {"a"}}, {"B", {"b"}}},
+         {"words.txt:2: ...", "words.txt:3: ..."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LoadedWords loaded = load_words(c.text);
+        ASSERT_NE(loaded.game, nullptr);
+        const WordTable& table = *loaded.game->words;
+        ASSERT_EQ(table.count, static_cast<std::int32_t>(c.words.size()));
+        for (std::size_t i = 0; i < c.words.size(); ++i) {
+            EXPECT_EQ(table.entries[i].name, c.words[i].name);
+            EXPECT_EQ(table.entries[i].synonyms, c.words[i].synonyms);
+        }
+        expect_reports(loaded.reports, c.reports);
+    }
+}
+
+std::string word_line(const std::string& name, int synonyms) {
+    std::string line = name + "|";
+    for (int i = 0; i < synonyms; ++i) {
+        line += (i > 0 ? "," : "") + name + "_" + std::to_string(i);
+    }
+    return line + "\n";
+}
+
+TEST(WordTable, AWordOfMoreThanOneHundredSynonymsIsRefusedWhole) {
+    const LoadedWords loaded =
+        load_words(word_line("FULL", 100) + word_line("OVER", 101) + "NEXT|NEXT\n");
+    const WordTable& table = *loaded.game->words;
+    expect_reports(loaded.reports, {"words.txt:2: ..."});
+    ASSERT_EQ(table.count, 2);
+    EXPECT_EQ(table.entries[0].synonyms.size(), 100u);
+    EXPECT_EQ(table.entries[1].name, "NEXT");
+    CapturedReports reports;
+    EXPECT_EQ(find_word(table, "FULL_99"), &table.entries[0]);
+    EXPECT_EQ(find_word(table, "OVER_0"), nullptr);
+    EXPECT_EQ(reports.take(), (std::vector<std::string>{"Can't find OVER_0"}));
+}
+
+TEST(WordTable, LinesPastTwoHundredWordsAreRefusedAndLoadingGoesOn) {
+    std::string text;
+    for (int i = 0; i < 202; ++i) {
+        text += "W" + std::to_string(i) + "|W" + std::to_string(i) + "\n";
+    }
+    const LoadedWords loaded = load_words(text);
+    const WordTable& table = *loaded.game->words;
+    expect_reports(loaded.reports, {"words.txt:201: ...", "words.txt:202: ..."});
+    EXPECT_EQ(table.count, 200);
+    CapturedReports reports;
+    EXPECT_EQ(find_word(table, "W199"), &table.entries[199]);
+    EXPECT_EQ(find_word(table, "W200"), nullptr);
+    EXPECT_EQ(reports.take(), (std::vector<std::string>{"Can't find W200"}));
+}
+
+TEST(FindWord, ScansWordsThenSynonymsInOrderAndTheFirstExactMatchWins) {
+    const LoadedWords loaded = load_words(
+        "LOOK|LOOK,L\n"
+        "HAMMER|MALLET\n"
+        "ATTACK|ATTACK,HIT\n"
+        "STRIKE|STRIKE,HIT\n"
+        "EMPTY\n"
+        "ODD|lower,WITH SPACE\n");
+    const WordTable& table = *loaded.game->words;
+    const Word* look = &table.entries[0];
+    const Word* hammer = &table.entries[1];
+    const Word* attack = &table.entries[2];
+    const Word* strike = &table.entries[3];
+    const Word* odd = &table.entries[5];
+    struct Case {
+        std::string text;
+        const Word* word;
+    };
+    const std::vector<Case> cases = {
+        {"LOOK", look},      {"L", look},         {"MALLET", hammer},
+        {"HAMMER", nullptr},  // the canonical name is never compared
+        {"HIT", attack},     {"STRIKE", strike},  {"look", nullptr},
+        {"LOOK ", nullptr},  {"LOO", nullptr},    {"EMPTY", nullptr},
+        {"lower", odd},      {"WITH SPACE", odd}, {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CapturedReports reports;
+        EXPECT_EQ(find_word(table, c.text), c.word);
+        const std::vector<std::string> expected =
+            c.word == nullptr ? std::vector<std::string>{"Can't find " + c.text}
+                              : std::vector<std::string>{};
+        EXPECT_EQ(reports.take(), expected);
+    }
+}
+
+TEST(Parse, CutsAtRunsOfSpacesAndLooksUpOnlyTheFirstFourPieces) {
+    const LoadedWords loaded = load_words(
+        "LOOK|LOOK,L\n"
+        "TAKE|TAKE,GET\n"
+        "BOX|BOX\n"
+        "ODD|B C\n");
+    Game& game = *loaded.game;
+    const Word* look = &game.words->entries[0];
+    const Word* take = &game.words->entries[1];
+    const Word* box = &game.words->entries[2];
+    struct Case {
+        std::string command;
+        ParsedCommand slots;
+        std::vector<std::string> reports;
+    };
+    const std::vector<Case> cases = {
+        {"LOOK", {look, nullptr, nullptr, nullptr}, {}},
+        {"L", {look, nullptr, nullptr, nullptr}, {}},
+        {"  TAKE    BOX  ", {take, box, nullptr, nullptr}, {}},
+        {"GET BOX LOOK TAKE", {take, box, look, take}, {}},
+        // An unmatched first piece leaves slot 1 empty and shifts nothing.
+        {"FOO TAKE BOX", {nullptr, take, box, nullptr}, {"Can't find FOO"}},
+        {"LOOK A B C D E",
+         {look, nullptr, nullptr, nullptr},
+         {"Can't find A", "Can't find B", "Can't find C"}},
+        {"LOOK BOX TAKE BOX NOPE ALSO", {look, box, take, box}, {}},
+        {"     ", {nullptr, nullptr, nullptr, nullptr}, {}},
+        {"look", {nullptr, nullptr, nullptr, nullptr}, {"Can't find look"}},
+        // Only the space separates: a synonym holding one is out of reach.
+        {"B C", {nullptr, nullptr, nullptr, nullptr}, {"Can't find B", "Can't find C"}},
+        {"TAKE\tBOX", {nullptr, nullptr, nullptr, nullptr}, {"Can't find TAKE\tBOX"}},
+        {"%s %n", {nullptr, nullptr, nullptr, nullptr}, {"Can't find %s", "Can't find %n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        CapturedReports reports;
+        EXPECT_EQ(parse(game, c.command), c.slots);
+        EXPECT_EQ(reports.take(), c.reports);
+    }
+}
+
+}  // namespace
