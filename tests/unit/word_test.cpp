@@ -134,7 +134,8 @@ TEST(WordTable, AWordOfMoreThanOneHundredSynonymsIsRefusedWhole) {
 TEST(WordTable, LinesPastTwoHundredWordsAreRefusedAndLoadingGoesOn) {
     std::string text;
     for (int i = 0; i < 202; ++i) {
-        text += "W" + std::to_string(i) + "|W" + std::to_string(i) + "\n";
+        const std::string name = 'W' + std::to_string(i);
+        text += name + '|' + name + '\n';
     }
     const LoadedWords loaded = load_words(text);
     const WordTable& table = *loaded.game->words;
