@@ -1,0 +1,284 @@
+// The lint, one broken fixture per finding: each case changes the working
+// fixture of check_runner.hpp and lists every line the checker must print
+// (the closing summary aside) and its exit status.
+#include <functional>
+
+#include "check_runner.hpp"
+
+namespace check_test {
+namespace {
+
+struct LintCase {
+    const char* name;
+    std::function<void(Tables&)> edit;
+    std::vector<std::string> expected;
+    int status;
+    const char* arguments = "";
+};
+
+const std::string k61(61, 'A');
+const std::string k60(60, 'A');
+
+std::string ten_predicates() {
+    std::string column = "ENABLED(DOOR_OPEN)";
+    for (int i = 1; i < 10; ++i) {
+        column += " & ENABLED(DOOR_OPEN)";
+    }
+    return column;
+}
+
+const LintCase kCases[] = {
+    {"working_fixture_has_no_findings", [](Tables&) {}, {}, 0},
+    // Errors: what the engine reports while loading, at the line it read.
+    {"rule_word_not_in_vocabulary",
+     [](Tables& t) { t.actions += "OPEN BOX|*|5|No box.|\n"; },
+     {"actions.txt:7: error: Can't find BOX; the rule word is no synonym of any word, so the "
+      "rule never matches"},
+     1},
+    {"description_of_missing_room",
+     [](Tables& t) { t.room_ins += "CELLAR|*|1|A cellar.\n"; },
+     {"room_ins.txt:3: error: Couldn't find room CELLAR; the description belongs to no room and "
+      "is never shown"},
+     1},
+    {"item_in_missing_room",
+     [](Tables& t) { t.items = "KEY|a key|true|A small key.|ATTIC\n"; },
+     {"items.txt:1: error: Couldn't find room ATTIC; the item starts nowhere"},
+     1},
+    {"invalid_predicate",
+     [](Tables& t) { t.actions += "LOOK KEY|HOLDS(KEY)|5|A key.|\n"; },
+     {"actions.txt:7: error: Invalid predicate HOLDS; the rule never applies"},
+     1},
+    {"unknown_effect",
+     [](Tables& t) { t.actions += "LOOK KEY|*|5|A key.|SHOUT()\n"; },
+     {"actions.txt:7: error: Unknown effect SHOUT; the effect does nothing"},
+     1},
+    {"refused_line_and_the_lines_after_it",
+     [](Tables& t) {
+         t.actions +=
+             "# more\n\nLOOK KEY DOOR LOOK KEY|*|5|Hm.|\nLOOK KEY|*|5|A key.|GOTO(CELLAR)\n";
+     },
+     {"actions.txt:9: error: a rule holds at most 4 words; line refused",
+      "actions.txt:10: error: GOTO(CELLAR) names CELLAR, which is no room of rooms.txt, so it "
+      "does nothing"},
+     1},
+    {"empty_room_table",
+     [](Tables& t) { t.rooms = t.room_ins = t.items = ""; },
+     {"rooms.txt: error: the room table is empty, so there is no room to start in"},
+     1},
+    {"first_room_without_a_description_at_the_start",
+     [](Tables& t) {
+         t.room_ins = "HALL|ENABLED(DOOR_OPEN)|1|An open hall.\nGARDEN|*|1|A garden.\n";
+     },
+     {"rooms.txt:1: warning: no description of the first room HALL holds at the start (Couldn't "
+      "find a valid room_in); the game opens with the first line of room_ins.txt"},
+     0},
+    {"refused_flag_line",
+     [](Tables& t) { t.flags += "BROKEN\n"; },
+     {"flags.txt:2: error: flag BROKEN has no value column; line refused"},
+     1},
+    // Errors: names that match nothing, of each kind, in predicates and effects.
+    {"names_that_match_nothing",
+     [](Tables& t) {
+         t.actions +=
+             "LOOK KEY|ENABLED(LAMP_LIT) & HAS_ITEM(LAMP) & IN(CELLAR)|5|A key.|TAKE(LAMP) & "
+             "ENABLE(LAMP_LIT) & GOTO()\n";
+     },
+     {"actions.txt:7: error: ENABLED(LAMP_LIT) names LAMP_LIT, which is no flag of flags.txt, "
+      "so it never holds",
+      "actions.txt:7: error: HAS_ITEM(LAMP) names LAMP, which is no item of items.txt, so it "
+      "never holds",
+      "actions.txt:7: error: IN(CELLAR) names CELLAR, which is no room of rooms.txt, so it "
+      "never holds",
+      "actions.txt:7: error: TAKE(LAMP) names LAMP, which is no item of items.txt, so it does "
+      "nothing",
+      "actions.txt:7: error: ENABLE(LAMP_LIT) names LAMP_LIT, which is no flag of flags.txt, so "
+      "it does nothing",
+      "actions.txt:7: error: GOTO() names no room, so it does nothing"},
+     1},
+    {"description_predicate_names_nothing",
+     [](Tables& t) { t.room_ins += "GARDEN|ITEM_HERE(LAMP)|2|A garden with a lamp.\n"; },
+     {"room_ins.txt:3: error: ITEM_HERE(LAMP) names LAMP, which is no item of items.txt, so it "
+      "never holds"},
+     1},
+    {"rule_without_words",
+     [](Tables& t) { t.actions += " |*|1|Nothing.|\n"; },
+     {"actions.txt:7: error: the rule has no words, so it never matches"},
+     1},
+    {"rule_word_nobody_can_type",
+     [](Tables& t) {
+         t.words += "look|look\n";
+         t.actions += "look|*|1|Hm.|\n";
+     },
+     {"actions.txt:7: error: no synonym of the word look can be typed (upper-case letters and "
+      "digits, not listed by an earlier word), so the rule never matches"},
+     1},
+    // Errors: texts and columns past their limits.
+    {"message_that_cannot_wrap",
+     [](Tables& t) { t.actions += "LOOK KEY|*|5|A key: " + k61 + "|\n"; },
+     {"actions.txt:7: error: the message has a run of 61 characters without a space (\"" +
+      k61.substr(0, 20) + "...\"), so the log breaks it in the middle; a log line holds 60"},
+     1},
+    {"message_with_a_run_of_60_wraps",
+     [](Tables& t) { t.actions += "LOOK KEY|*|5|A key: " + k60 + " here.|\n"; },
+     {},
+     0},
+    {"description_that_cannot_wrap",
+     [](Tables& t) { t.room_ins += "GARDEN|ENABLED(DOOR_OPEN)|2|" + k61 + "\n"; },
+     {"room_ins.txt:3: error: the description has a run of 61 characters without a space (\"" +
+      k61.substr(0, 20) + "...\"), so the log breaks it in the middle; a log line holds 60"},
+     1},
+    {"predicates_column_past_199_characters",
+     [](Tables& t) { t.actions += "LOOK KEY|" + ten_predicates() + "|5|A key.|\n"; },
+     {"actions.txt:7: error: the predicates column has 207 characters; at most 199 fit"},
+     1},
+    // Warnings: what is certainly unused or unreachable.
+    {"room_no_goto_leads_to",
+     [](Tables& t) {
+         t.rooms += "CELLAR\n";
+         t.room_ins += "CELLAR|*|1|A cellar.\n";
+     },
+     {"rooms.txt:3: warning: no GOTO leads to room CELLAR, so it is never entered"},
+     0},
+    {"room_without_description_and_line_without_newline",
+     [](Tables& t) { t.room_ins = "HALL|*|1|A hall.\nGARDEN|*|1|A garden."; },
+     {"rooms.txt:2: warning: room GARDEN has no description; entering it shows the first line "
+      "of room_ins.txt",
+      "room_ins.txt:2: warning: the last line has no newline after it, so the loader ignores it"},
+     0},
+    {"flag_tested_but_never_changed",
+     [](Tables& t) {
+         t.flags += "LAMP_LIT|0\n";
+         t.actions += "LOOK KEY|ENABLED(LAMP_LIT)|5|A key.|\n";
+     },
+     {"flags.txt:2: warning: flag LAMP_LIT is tested but never changed, so ENABLED(LAMP_LIT) "
+      "always fails"},
+     0},
+    {"flag_changed_but_never_tested",
+     [](Tables& t) {
+         t.flags += "LAMP_LIT|0\n";
+         t.actions += "LOOK KEY|*|5|A key.|ENABLE(LAMP_LIT)\n";
+     },
+     {"flags.txt:2: warning: flag LAMP_LIT is changed but never tested"},
+     0},
+    {"word_no_rule_uses",
+     [](Tables& t) { t.words += "JUMP|JUMP\n"; },
+     {"words.txt:9: warning: no rule uses the word JUMP, so a command that starts with it is "
+      "answered \"I don't know how to ...\""},
+     0},
+    {"strict_makes_a_warning_fail",
+     [](Tables& t) { t.words += "JUMP|JUMP\n"; },
+     {"words.txt:9: warning: no rule uses the word JUMP, so a command that starts with it is "
+      "answered \"I don't know how to ...\""},
+     1,
+     "--strict"},
+    {"synonym_under_two_words",
+     [](Tables& t) {
+         t.words += "FETCH|FETCH,GET\n";
+         t.actions += "FETCH KEY|ITEM_HERE(KEY)|10|You take the key.|TAKE(KEY)\n";
+     },
+     {"words.txt:9: warning: the synonym GET is also listed by the word TAKE on line 4, which "
+      "always finds it; here it is never found"},
+     0},
+    {"names_listed_twice",
+     [](Tables& t) {
+         t.flags += "DOOR_OPEN|1\n";
+         t.rooms += "HALL\n";
+         t.items += "KEY|a key|true|Another key.|HALL\n";
+     },
+     {"flags.txt:2: warning: flag DOOR_OPEN is already on line 1, which every lookup finds; this "
+      "line is never used",
+      "rooms.txt:3: warning: room HALL is already on line 1, which every lookup finds; this line "
+      "is never used",
+      "items.txt:2: warning: item KEY is already on line 1, which every lookup finds; this line "
+      "is never used"},
+     0},
+    {"carriage_returns",
+     [](Tables& t) { t.words = "LOOK|LOOK,L\r\n" + t.words.substr(t.words.find('\n') + 1); },
+     {"words.txt:1: warning: 1 line ends with a carriage return, which stays in the line's last "
+      "field"},
+     0},
+    // Warnings: rules and descriptions that can never win.
+    {"rule_beaten_by_a_weaker_rule_of_higher_priority",
+     [](Tables& t) {
+         t.actions +=
+             "OPEN DOOR|IN(HALL) & HAS_ITEM(KEY) & ENABLED(DOOR_OPEN)|5|It is open already.|\n";
+     },
+     {"actions.txt:7: warning: the rule never wins: the one on line 4 holds whenever it does and "
+      "has a higher priority (10)"},
+     0},
+    {"rule_beaten_by_a_later_weaker_rule_of_equal_priority",
+     [](Tables& t) { t.actions += "LOOK DOOR|IN(HALL)|5|A door.|\nLOOK DOOR|*|5|A door.|\n"; },
+     {"actions.txt:7: warning: the rule never wins: the one on line 8 holds whenever it does and "
+      "has the same priority and comes later"},
+     0},
+    {"earlier_weaker_rule_of_equal_priority_beats_nothing",
+     [](Tables& t) { t.actions += "LOOK DOOR|*|5|A door.|\nLOOK DOOR|IN(HALL)|5|A door.|\n"; },
+     {},
+     0},
+    {"rule_beaten_by_a_rule_of_its_first_words",
+     [](Tables& t) { t.actions += "LOOK KEY|*|0|A key.|\n"; },
+     {"actions.txt:7: warning: the rule never wins: the one on line 2 holds whenever it does and "
+      "has a higher priority (1)"},
+     0},
+    {"rule_with_contradicting_predicates",
+     [](Tables& t) { t.actions += "LOOK KEY|ITEM_HERE(KEY) & HAS_ITEM(KEY)|5|A key.|\n"; },
+     {"actions.txt:7: warning: the rule never wins: ITEM_HERE(KEY) and HAS_ITEM(KEY) never hold "
+      "together"},
+     0},
+    {"rule_priority_below_minus_one",
+     [](Tables& t) { t.actions += "LOOK KEY|*|-2|A key.|\n"; },
+     {"actions.txt:7: warning: the rule never wins: its priority -2 is below -1"},
+     0},
+    {"description_beaten_by_a_later_one",
+     [](Tables& t) { t.room_ins += "HALL|*|1|Another hall.\n"; },
+     {"room_ins.txt:1: warning: the description is never shown: the one on line 3 holds "
+      "whenever it does and has the same priority and comes later"},
+     0},
+    {"description_guarded_by_another_room",
+     [](Tables& t) { t.room_ins += "HALL|IN(GARDEN)|2|A hall seen from the garden.\n"; },
+     {"room_ins.txt:3: warning: the description is never shown: IN(GARDEN) never holds in room "
+      "HALL"},
+     0},
+};
+
+// gtest prints a parameter on failure; the name says which case it is.
+void PrintTo(const LintCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LintTest : public ::testing::TestWithParam<LintCase> {};
+
+TEST_P(LintTest, PrintsEachFindingAndTheStatus) {
+    const LintCase& c = GetParam();
+    Tables tables;
+    c.edit(tables);
+    Outcome run = run_check_on(tables, c.arguments);
+    ASSERT_FALSE(run.lines.empty()) << run.errors;
+    EXPECT_EQ(run.lines.back().rfind("greenhold-check: ", 0), 0u) << run.lines.back();
+    run.lines.pop_back();
+    EXPECT_EQ(run.lines, c.expected);
+    EXPECT_EQ(run.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, LintTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LintTest, MissingTableFileIsStatusTwo) {
+    const std::filesystem::path folder = write_tables(Tables{});
+    std::filesystem::remove(folder / "items.txt");
+    const Outcome run = run_check("--tables '" + folder.string() + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find((folder / "items.txt").string()), std::string::npos) << run.errors;
+    EXPECT_TRUE(run.lines.empty());
+}
+
+TEST(LintTest, ShippedStoryHasNoError) {
+    const Outcome run = run_check("");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    for (const std::string& line : run.lines) {
+        EXPECT_EQ(line.find(": error:"), std::string::npos) << line;
+    }
+}
+
+}  // namespace
+}  // namespace check_test

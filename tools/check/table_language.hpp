@@ -1,0 +1,43 @@
+// What the checker needs to know about the table language: the keyword of
+// each predicate and effect kind, which table its name refers to, and the
+// texts of rules as written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "action.hpp"
+#include "loaded_tables.hpp"
+
+// The table a predicate's or effect's argument names: kRooms, kItems,
+// kFlags, or kTableCount when it names nothing.
+std::size_t named_table(PredicateType type);
+std::size_t named_table(EffectType type);
+
+// "IN(HUT)", "GOTO(EAST_YARD)", "*", "QUIT_GAME()".
+std::string predicate_text(const Predicate& predicate);
+std::string effect_text(const Effect& effect);
+
+// The words column of rule `index` as written ("HIT ROBOT").
+std::string rule_words_text(const LoadedTables& loaded, std::int32_t index);
+
+// The columns of a raw table line, cut at runs of "|" as the loaders cut
+// them; missing columns are empty.
+struct RawColumns {
+    std::string columns[5];
+};
+RawColumns cut_raw_columns(const std::string& line);
+
+// The index of a record in its table, from its address.
+std::int32_t action_index(const Game& game, const Action* action);
+std::int32_t room_index(const Game& game, const Room* room);
+
+// A rule whose effects change the game state (so a move it wins can lead
+// somewhere); rules that only say something or look around do not.
+bool changes_state(const Action& action);
+bool ends_game(const Action& action);
+
+// The first synonym of `word` that a player can type and that finds this
+// very word (upper-case letters and digits, at most 80 characters, not
+// taken by an earlier word); empty when there is none.
+std::string typable_synonym(const Game& game, const Word& word);
