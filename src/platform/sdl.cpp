@@ -7,9 +7,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -81,6 +83,21 @@ struct DrawCommand {
     bool operator==(const DrawCommand&) const = default;
 };
 
+// What the X server itself said about the keys. SDL's X11 driver takes a key release for
+// auto-repeat whenever a press of the same key within 2 ms waits anywhere in the queue, so in a
+// burst of typed keys (a paste, a tool) a letter that comes again soon is lost. The adapter
+// reads the raw X events and calls a press auto-repeat only when the key is still down (server
+// with detectable auto-repeat) or when its own release came just before, within 2 ms (the
+// release-press pair the server sends for a held key).
+struct RawKeys {
+    std::array<bool, 256> down{};  // by X key code
+    bool last_was_release = false;
+    unsigned int last_keycode = 0;
+    unsigned long last_time = 0;
+    bool press_pending = false;  // a raw press whose SDL key-down is still to come
+    bool press_repeats = false;
+};
+
 // Frames are due at anchor + k / fps; the anchor moves only when a frame is more than one
 // frame late, so SDL_Delay's rounding down never adds up to drift.
 struct Pacing {
@@ -101,6 +118,7 @@ struct Adapter {
     std::uint64_t frame = 0;
     std::vector<int> keys;
     std::size_t next_key = 0;
+    RawKeys raw;
     std::vector<DrawCommand> commands;  // this frame's, in call order
     std::vector<DrawCommand> shown;     // those of the frame the window shows
     bool must_redraw = true;            // the window may no longer show `shown`
@@ -170,11 +188,15 @@ bool driver_requested(std::string_view driver) {
     return false;
 }
 
+std::string current_video_driver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver == nullptr ? std::string() : std::string(driver);
+}
+
 // Empty when the video driver SDL picked shows a window; otherwise why it does not: SDL falls
 // back to a driver without a screen when it finds no display.
 std::string windowless_driver_reason() {
-    const char* current = SDL_GetCurrentVideoDriver();
-    const std::string driver = current == nullptr ? std::string() : std::string(current);
+    const std::string driver = current_video_driver();
     const bool windowless = same_name(driver, "offscreen") || same_name(driver, "dummy");
     if (!windowless || driver_requested(driver)) {
         return {};
@@ -202,7 +224,7 @@ std::string displays_tried() {
     const std::string x11 = env_or_empty("DISPLAY");
     const std::string wayland = env_or_empty("WAYLAND_DISPLAY");
     if (x11.empty() && wayland.empty()) {
-        return "DISPLAY is not set (nor WAYLAND_DISPLAY): there is no display to open it on";
+        return "neither DISPLAY nor WAYLAND_DISPLAY is set: there is no display to show it on";
     }
     std::string tried = "the display could not be reached (";
     tried += x11.empty() ? "" : "DISPLAY=" + x11;
@@ -327,6 +349,7 @@ bool open_window(int width, int height, const char* title) {
         return false;
     }
     SDL_StopTextInput();  // key-downs are all the adapter reads
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return true;
 }
 
@@ -357,35 +380,60 @@ void wait_for_next_frame() {
     }
 }
 
-// Letters by their key symbol (so Shift and Caps Lock do not matter), the keypad by its
-// physical key, everything else by symbol.
-int keypad_code(SDL_Scancode scancode) {
-    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) {
-        return KEY_KP_0 + 1 + (scancode - SDL_SCANCODE_KP_1);
-    }
-    switch (scancode) {
-        case SDL_SCANCODE_KP_0:
-            return KEY_KP_0;
-        case SDL_SCANCODE_KP_ENTER:
-            return KEY_KP_ENTER;
-        case SDL_SCANCODE_KP_PERIOD:
-            return 330;
-        case SDL_SCANCODE_KP_DIVIDE:
-            return 331;
-        case SDL_SCANCODE_KP_MULTIPLY:
-            return 332;
-        case SDL_SCANCODE_KP_MINUS:
-            return 333;
-        case SDL_SCANCODE_KP_PLUS:
-            return 334;
-        case SDL_SCANCODE_KP_EQUALS:
-            return 336;
-        default:
-            return 0;
-    }
-}
+// The library's codes of keys that are neither letters, digits nor function keys, by SDL
+// key symbol; the keypad goes by physical key (so Num Lock does not turn it into digits).
+struct SymbolCode {
+    SDL_Keycode sym;
+    int code;
+};
+struct ScancodeCode {
+    SDL_Scancode scancode;
+    int code;
+};
 
-int symbol_code(SDL_Keycode sym) {
+constexpr SymbolCode kSymbolCodes[] = {
+    {SDLK_SPACE, KEY_SPACE},   {SDLK_QUOTE, 39},
+    {SDLK_COMMA, 44},          {SDLK_MINUS, 45},
+    {SDLK_PERIOD, 46},         {SDLK_SLASH, 47},
+    {SDLK_SEMICOLON, 59},      {SDLK_EQUALS, 61},
+    {SDLK_LEFTBRACKET, 91},    {SDLK_BACKSLASH, 92},
+    {SDLK_RIGHTBRACKET, 93},   {SDLK_BACKQUOTE, 96},
+    {SDLK_ESCAPE, KEY_ESCAPE}, {SDLK_RETURN, KEY_ENTER},
+    {SDLK_TAB, KEY_TAB},       {SDLK_BACKSPACE, KEY_BACKSPACE},
+    {SDLK_INSERT, KEY_INSERT}, {SDLK_DELETE, KEY_DELETE},
+    {SDLK_RIGHT, KEY_RIGHT},   {SDLK_LEFT, KEY_LEFT},
+    {SDLK_DOWN, KEY_DOWN},     {SDLK_UP, KEY_UP},
+    {SDLK_PAGEUP, 266},        {SDLK_PAGEDOWN, 267},
+    {SDLK_HOME, 268},          {SDLK_END, 269},
+    {SDLK_CAPSLOCK, 280},      {SDLK_SCROLLLOCK, 281},
+    {SDLK_NUMLOCKCLEAR, 282},  {SDLK_PRINTSCREEN, 283},
+    {SDLK_PAUSE, 284},         {SDLK_LSHIFT, KEY_LEFT_SHIFT},
+    {SDLK_LCTRL, 341},         {SDLK_LALT, 342},
+    {SDLK_LGUI, 343},          {SDLK_RSHIFT, 344},
+    {SDLK_RCTRL, 345},         {SDLK_RALT, 346},
+    {SDLK_RGUI, 347},          {SDLK_MENU, 348},
+};
+
+constexpr ScancodeCode kKeypadCodes[] = {
+    {SDL_SCANCODE_KP_0, KEY_KP_0},   {SDL_SCANCODE_KP_1, 321},
+    {SDL_SCANCODE_KP_2, 322},        {SDL_SCANCODE_KP_3, 323},
+    {SDL_SCANCODE_KP_4, 324},        {SDL_SCANCODE_KP_5, 325},
+    {SDL_SCANCODE_KP_6, 326},        {SDL_SCANCODE_KP_7, 327},
+    {SDL_SCANCODE_KP_8, 328},        {SDL_SCANCODE_KP_9, KEY_KP_9},
+    {SDL_SCANCODE_KP_PERIOD, 330},   {SDL_SCANCODE_KP_DIVIDE, 331},
+    {SDL_SCANCODE_KP_MULTIPLY, 332}, {SDL_SCANCODE_KP_MINUS, 333},
+    {SDL_SCANCODE_KP_PLUS, 334},     {SDL_SCANCODE_KP_ENTER, KEY_KP_ENTER},
+    {SDL_SCANCODE_KP_EQUALS, 336},
+};
+
+// Letters go by key symbol, so Shift and Caps Lock do not matter.
+int key_code(const SDL_Keysym& key) {
+    for (const ScancodeCode& keypad : kKeypadCodes) {
+        if (keypad.scancode == key.scancode) {
+            return keypad.code;
+        }
+    }
+    const SDL_Keycode sym = key.sym;
     if (sym >= SDLK_a && sym <= SDLK_z) {
         return KEY_A + (sym - SDLK_a);
     }
@@ -395,95 +443,53 @@ int symbol_code(SDL_Keycode sym) {
     if (sym >= SDLK_F1 && sym <= SDLK_F12) {
         return 290 + (sym - SDLK_F1);
     }
-    switch (sym) {
-        case SDLK_SPACE:
-            return KEY_SPACE;
-        case SDLK_QUOTE:
-            return 39;
-        case SDLK_COMMA:
-            return 44;
-        case SDLK_MINUS:
-            return 45;
-        case SDLK_PERIOD:
-            return 46;
-        case SDLK_SLASH:
-            return 47;
-        case SDLK_SEMICOLON:
-            return 59;
-        case SDLK_EQUALS:
-            return 61;
-        case SDLK_LEFTBRACKET:
-            return 91;
-        case SDLK_BACKSLASH:
-            return 92;
-        case SDLK_RIGHTBRACKET:
-            return 93;
-        case SDLK_BACKQUOTE:
-            return 96;
-        case SDLK_ESCAPE:
-            return KEY_ESCAPE;
-        case SDLK_RETURN:
-            return KEY_ENTER;
-        case SDLK_TAB:
-            return KEY_TAB;
-        case SDLK_BACKSPACE:
-            return KEY_BACKSPACE;
-        case SDLK_INSERT:
-            return KEY_INSERT;
-        case SDLK_DELETE:
-            return KEY_DELETE;
-        case SDLK_RIGHT:
-            return KEY_RIGHT;
-        case SDLK_LEFT:
-            return KEY_LEFT;
-        case SDLK_DOWN:
-            return KEY_DOWN;
-        case SDLK_UP:
-            return KEY_UP;
-        case SDLK_PAGEUP:
-            return 266;
-        case SDLK_PAGEDOWN:
-            return 267;
-        case SDLK_HOME:
-            return 268;
-        case SDLK_END:
-            return 269;
-        case SDLK_CAPSLOCK:
-            return 280;
-        case SDLK_SCROLLLOCK:
-            return 281;
-        case SDLK_NUMLOCKCLEAR:
-            return 282;
-        case SDLK_PRINTSCREEN:
-            return 283;
-        case SDLK_PAUSE:
-            return 284;
-        case SDLK_LSHIFT:
-            return KEY_LEFT_SHIFT;
-        case SDLK_LCTRL:
-            return 341;
-        case SDLK_LALT:
-            return 342;
-        case SDLK_LGUI:
-            return 343;
-        case SDLK_RSHIFT:
-            return 344;
-        case SDLK_RCTRL:
-            return 345;
-        case SDLK_RALT:
-            return 346;
-        case SDLK_RGUI:
-            return 347;
-        case SDLK_MENU:
-            return 348;
-        default:
-            return kUnmappedKey;
+    for (const SymbolCode& entry : kSymbolCodes) {
+        if (entry.sym == sym) {
+            return entry.code;
+        }
     }
+    return kUnmappedKey;
 }
 
-int key_code(const SDL_Keysym& key) {
-    const int keypad = keypad_code(key.scancode);
-    return keypad != 0 ? keypad : symbol_code(key.sym);
+void note_raw_key(bool press, unsigned int keycode, unsigned long time) {
+    RawKeys& raw = state.raw;
+    const std::size_t key = keycode % raw.down.size();
+    if (press) {
+        const bool repeat_pair =
+            raw.last_was_release && raw.last_keycode == keycode && time - raw.last_time < 2;
+        raw.press_repeats = raw.down[key] || repeat_pair;
+        raw.press_pending = true;
+    } else {
+        raw.press_pending = false;
+    }
+    raw.down[key] = press;
+    raw.last_was_release = !press;
+    raw.last_keycode = keycode;
+    raw.last_time = time;
+}
+
+void note_window_system_event(const SDL_SysWMmsg* message) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    const XEvent& event = message->msg.x11.event;
+    if (event.type == KeyPress || event.type == KeyRelease) {
+        note_raw_key(event.type == KeyPress, event.xkey.keycode, event.xkey.time);
+    }
+#else
+    (void)message;
+#endif
+}
+
+// A key-down of SDL's follows the raw press it came from; without one (another video driver,
+// keys SDL makes up itself) SDL's own repeat flag decides.
+bool is_auto_repeat(const SDL_KeyboardEvent& key) {
+    if (state.raw.press_pending) {
+        state.raw.press_pending = false;
+        return state.raw.press_repeats;
+    }
+    return key.repeat != 0;
 }
 
 void handle_event(const SDL_Event& event) {
@@ -496,9 +502,15 @@ void handle_event(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 state.close_requested = true;
             }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                state.raw = RawKeys{};  // releases now go to another window
+            }
+            break;
+        case SDL_SYSWMEVENT:
+            note_window_system_event(event.syswm.msg);
             break;
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0) {
+            if (!is_auto_repeat(event.key)) {
                 const int code = key_code(event.key.keysym);
                 state.keys.push_back(code);
                 if (code == KEY_ESCAPE) {
@@ -544,8 +556,8 @@ TTF_Font* font_for_size(int size) {
     return found->second.get();
 }
 
-// Text is rendered in its colour (opaque): tinting a white texture with a colour mod takes
-// SDL's slow blit path, which costs several times more per frame.
+// Text is rendered in its colour, and only its alpha is applied as a mod when drawn: tinting a
+// white texture with a colour mod takes SDL's slow blit path, about three times the cost.
 std::string text_key(const char* text, int size, Color color) {
     std::string key = std::to_string(size);
     for (const unsigned char channel : {color.r, color.g, color.b}) {
@@ -697,7 +709,7 @@ void InitWindow(int width, int height, const char* title) {
     state.close_requested = false;
     start_pacing();
     info("Initializing window: " + std::to_string(width) + " x " + std::to_string(height) + ", " +
-         SDL_GetCurrentVideoDriver() + " video driver, software renderer");
+         current_video_driver() + " video driver, software renderer");
     choose_font();
 }
 
@@ -723,6 +735,7 @@ void CloseWindow(void) {
     state.fonts.clear();
     state.keys.clear();
     state.next_key = 0;
+    state.raw = RawKeys{};
     const bool was_open = window_open();
     state.renderer.reset();
     state.window.reset();
