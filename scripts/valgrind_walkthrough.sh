@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Plays the shipped walkthrough (the commands of data/actions.txt's second
+# WALKTHROUGH rule, then QUIT) through greenhold-play under valgrind; fails on
+# any memory error, on a definite or indirect leak, or when the story does not end.
+# Usage: scripts/valgrind_walkthrough.sh BUILD_DIR
+set -uo pipefail
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 BUILD_DIR" >&2
+    exit 2
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+play="$1/tools/greenhold-play"
+if [ ! -x "$play" ]; then
+    echo "valgrind: no greenhold-play at $play (build first)" >&2
+    exit 2
+fi
+if ! command -v valgrind > /dev/null; then
+    echo "valgrind: valgrind is not installed (scripts/setup.sh installs it)" >&2
+    exit 2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The solution is the message of the WALKTHROUGH rule that has a predicate:
+# the fourth column (runs of "|" count as one), commands separated by ", ".
+awk -F'[|]+' '$1 == "WALKTHROUGH" { if (++seen == 2) { print $4; exit } }' \
+    "$root/data/actions.txt" | sed 's/, /\n/g' > "$work/commands"
+count=$(grep -c . "$work/commands")
+if [ "$count" -lt 1 ]; then
+    echo "valgrind: found no walkthrough in data/actions.txt" >&2
+    exit 1
+fi
+echo QUIT >> "$work/commands"
+
+echo "valgrind: playing the $count walkthrough commands and QUIT through $play"
+valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+    --show-leak-kinds=definite,indirect --log-file="$work/valgrind.log" \
+    "$play" --quiet < "$work/commands" > "$work/transcript"
+status=$?
+failures=0
+if [ "$status" -ne 0 ]; then
+    echo "valgrind: FAILED with status $status"
+    cat "$work/valgrind.log"
+    failures=1
+else
+    grep -E 'ERROR SUMMARY|definitely lost|indirectly lost|All heap blocks' "$work/valgrind.log" |
+        sed 's/^==[0-9]*== /  /'
+fi
+
+# The story's last words, then the echo of QUIT and its answer.
+expected=$'Thank you for playing Greenhold! I sincerely hope you\nenjoyed it!\n>QUIT\nBye!'
+actual=$(tail -n 4 "$work/transcript")
+if [ "$actual" != "$expected" ]; then
+    echo "valgrind: the transcript does not end with the end of the game and Bye!; its end:"
+    tail -n 8 "$work/transcript" | sed 's/^/  | /'
+    failures=1
+fi
+
+if [ "$failures" -ne 0 ]; then
+    exit 1
+fi
+echo "valgrind: the walkthrough ends the game with no memory error and no leak"
