@@ -17,21 +17,12 @@ struct ActionColumns {
     char* effects = nullptr;  // optional
 };
 
-std::vector<char*> cut_list(char* column, const char* separators) {
-    std::vector<char*> pieces;
-    if (column == nullptr) {
-        return pieces;
-    }
-    while (char* piece = cut_piece(column, separators)) {
-        pieces.push_back(piece);
-    }
-    return pieces;
-}
-
 // Refuses what would not fit in a rule; a half-read rule could fire wrongly.
-bool rule_fits(const ActionTable& table, const ActionColumns& columns,
-               const std::vector<char*>& words, const std::vector<char*>& predicates,
-               const std::vector<char*>& effects) {
+using WordPieces = Pieces<kActionWordCapacity>;
+using ListPieces = Pieces<kActionListCapacity>;
+
+bool rule_fits(const ActionTable& table, const ActionColumns& columns, const WordPieces& words,
+               const ListPieces& predicates, const ListPieces& effects) {
     if (columns.message == nullptr) {
         report_load_problem(
             "a rule needs at least four columns (words, predicates, priority, message); "
@@ -42,15 +33,15 @@ bool rule_fits(const ActionTable& table, const ActionColumns& columns,
         report_load_problem("the action table holds at most 1000 rules; line refused");
         return false;
     }
-    if (words.size() > static_cast<std::size_t>(kActionWordCapacity)) {
+    if (words.overflow) {
         report_load_problem("a rule holds at most 4 words; line refused");
         return false;
     }
-    if (predicates.size() > kActionListCapacity) {
+    if (predicates.overflow) {
         report_load_problem("a rule holds at most 10 predicates; line refused");
         return false;
     }
-    if (effects.size() > kActionListCapacity) {
+    if (effects.overflow) {
         report_load_problem("a rule holds at most 10 effects; line refused");
         return false;
     }
@@ -107,25 +98,27 @@ void load_action(Game& game, char* line) {
     columns.priority = cut_piece(cursor, "|");
     columns.message = cut_piece(cursor, "|");
     columns.effects = cut_piece(cursor, "|");
-    const std::vector<char*> words = cut_list(columns.words, " ");
-    const std::vector<char*> predicates = cut_list(columns.predicates, " &");
-    const std::vector<char*> effects = cut_list(columns.effects, " &");
+    const WordPieces words = cut_pieces<kActionWordCapacity>(columns.words, " ");
+    const ListPieces predicates = cut_pieces<kActionListCapacity>(columns.predicates, " &");
+    const ListPieces effects = cut_pieces<kActionListCapacity>(columns.effects, " &");
     if (!rule_fits(table, columns, words, predicates, effects)) {
         return;
     }
     Action& action = table.entries[static_cast<std::size_t>(table.count)];
     action.words = {};
-    action.word_count = static_cast<std::int32_t>(words.size());
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        action.words[i] = find_word(*game.words, words[i]);
+    action.word_count = static_cast<std::int32_t>(words.count);
+    for (std::size_t i = 0; i < words.count; ++i) {
+        action.words[i] = find_word(*game.words, words.items[i]);
     }
     action.predicates.clear();
+    action.predicates.reserve(predicates.count);
     for (const char* piece : predicates) {
         action.predicates.push_back(create_predicate(game, piece));
     }
     action.priority = read_table_number(columns.priority);
     action.message = columns.message;
     action.effects.clear();
+    action.effects.reserve(effects.count);
     for (const char* piece : effects) {
         action.effects.push_back(create_effect(game, piece));
     }

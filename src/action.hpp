@@ -15,7 +15,7 @@ struct Game;
 struct Word;
 
 constexpr std::int32_t kActionCapacity = 1000;
-constexpr std::int32_t kActionWordCapacity = 4;
+constexpr std::size_t kActionWordCapacity = 4;
 constexpr std::size_t kActionListCapacity = 10;
 
 struct Action {

@@ -35,17 +35,16 @@ void load_room_in(Game& game, char* line) {
         report_load_problem("the room description table holds at most 200 entries; line refused");
         return;
     }
-    std::vector<char*> pieces;
-    while (char* piece = cut_piece(predicates, " &")) {
-        pieces.push_back(piece);
-    }
-    if (pieces.size() > kRoomInPredicateCapacity) {
+    const Pieces<kRoomInPredicateCapacity> pieces =
+        cut_pieces<kRoomInPredicateCapacity>(predicates, " &");
+    if (pieces.overflow) {
         report_load_problem("a room description holds at most 10 predicates; line refused");
         return;
     }
     RoomIn& room_in = table.entries[static_cast<std::size_t>(table.count)];
     room_in.room = find_room(*game.rooms, room_name);
     room_in.predicates.clear();
+    room_in.predicates.reserve(pieces.count);
     for (const char* piece : pieces) {
         room_in.predicates.push_back(create_predicate(game, piece));
     }

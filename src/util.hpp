@@ -4,6 +4,8 @@
 // number reading that every loader uses.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,10 +44,38 @@ void report_load_problem(std::string_view what);
 // the same reused scratch copy. Text after the last newline is no line.
 void parse_multiline_string(Game& game, std::string_view text, LineLoader loader);
 
-// Cuts the next piece off `cursor`: skips any separators, ends the piece at
-// the next separator (overwritten with NUL) and leaves `cursor` just past it.
-// Returns nullptr when only separators remain.
+// Cuts the next piece off `cursor`: skips any separators (a set of one or two
+// characters), ends the piece at the next separator (overwritten with NUL) and
+// leaves `cursor` just past it. Returns nullptr when only separators remain.
 char* cut_piece(char*& cursor, const char* separators);
+
+// The pieces of a list column, cut in place: at most `Capacity` are kept,
+// and `overflow` tells that there were more.
+template <std::size_t Capacity>
+struct Pieces {
+    std::array<char*, Capacity> items{};
+    std::size_t count = 0;
+    bool overflow = false;
+
+    char* const* begin() const { return items.data(); }
+    char* const* end() const { return items.data() + count; }
+};
+
+template <std::size_t Capacity>
+Pieces<Capacity> cut_pieces(char* column, const char* separators) {
+    Pieces<Capacity> pieces;
+    if (column == nullptr) {
+        return pieces;
+    }
+    while (char* piece = cut_piece(column, separators)) {
+        if (pieces.count == Capacity) {
+            pieces.overflow = true;
+            break;
+        }
+        pieces.items[pieces.count++] = piece;
+    }
+    return pieces;
+}
 
 // Reads a decimal integer the way the tables write numbers: optional leading
 // white space, optional sign, digits, stopping at the first other character;

@@ -39,16 +39,16 @@ void load_word(Game& game, char* line) {
     Word& word = table.entries[static_cast<std::size_t>(table.count)];
     word.name = name;
     word.synonyms = std::move(synonyms);
+    for (const std::string& synonym : word.synonyms) {
+        table.walk.push_back(SynonymEntry{synonym, &word});
+    }
     ++table.count;
 }
 
 const Word* find_word(const WordTable& table, std::string_view text) {
-    for (std::int32_t i = 0; i < table.count; ++i) {
-        const Word& word = table.entries[static_cast<std::size_t>(i)];
-        for (const std::string& synonym : word.synonyms) {
-            if (synonym == text) {
-                return &word;
-            }
+    for (const SynonymEntry& entry : table.walk) {
+        if (entry.text.size() == text.size() && entry.text[0] == text[0] && entry.text == text) {
+            return entry.word;
         }
     }
     report("Can't find " + std::string(text));

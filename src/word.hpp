@@ -18,9 +18,17 @@ struct Word {
     std::vector<std::string> synonyms;  // every text that finds this word
 };
 
+// One synonym in the order find_word walks them: table order, and within a
+// word the order written. Kept flat so the walk touches little memory.
+struct SynonymEntry {
+    std::string_view text;  // views the word's own synonym, which never moves
+    const Word* word = nullptr;
+};
+
 struct WordTable {
     std::array<Word, kWordCapacity> entries;
     std::int32_t count = 0;
+    std::vector<SynonymEntry> walk;
 };
 
 void game_load_words(Game& game);
