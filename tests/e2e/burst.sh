@@ -6,7 +6,7 @@
 #  - the window after the burst is pixel for pixel the window of a second run in which the last
 #    ten commands (the ones whose echo and answer fill the 20 log rows) were typed slowly, and
 #    every log row holds text;
-#  - once the engine looks words up (Part 2.2), its standard output holds "Can't find WORD" for
+#  - once the engine looks words up, its standard output holds "Can't find WORD" for
 #    all 100 words, in the order typed: then every one of the 500 keys is accounted for.
 # Usage: bash burst.sh GAME-BINARY
 E2E_NAME=burst
@@ -103,7 +103,7 @@ test_body() {
 $(head -n 20 "$E2E_TMP/lookups.diff")"
         pass "standard output: all 100 words of the burst looked up, in order"
     else
-        note "the engine prints no \"Can't find\" lines yet (Part 2.2): only the window was checked"
+        note "the engine prints no \"Can't find\" lines yet: only the window was checked"
     fi
 }
 

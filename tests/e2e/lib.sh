@@ -221,7 +221,7 @@ count_yellowish() {
     pixels "$1" "$2" | awk '$3==0 && $1>=64 && $2>=60 && $1>=$2 {n++} END {print n+0}'
 }
 
-# The game frame (Part 1.1): the yellow prompt at (20, 400) and nothing below the prompt row.
+# The game frame: the yellow prompt at (20, 400) and nothing below the prompt row.
 is_game_frame() {
     [ "$(count_exact "$1" 20x20+20+400 253 249 0)" -ge 1 ] &&
         [ "$(count_exact "$1" 800x25+0+425 0 0 0)" -eq 20000 ]

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# e2e.pixels: a screenshot of the game frame has the colours of Parts 1.1, 3.1 and 3.2 at their
+# e2e.pixels: a screenshot of the game frame has the colours of the frame, the log and the prompt at their
 # places: the YELLOW (253, 249, 0) prompt within (20..40, 400..420) and nowhere else, RAYWHITE
 # (245, 245, 245) text in the log rows and after the prompt, a BLACK background, and no other
 # colour than those (anti-aliased edges are darker shades of the same colours).

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# e2e.splash: SKIP_INTRO (Parts 1.1, 1.2). Unset, the splash plays: the three images in turn
+# e2e.splash: SKIP_INTRO. Unset, the splash plays: the three images in turn
 # (screenshots at 1.5, 4.5 and 7.5 s, in the middle of each image's full display) and the first
 # game frame only after about 9 s, however the player presses keys meanwhile; "", "0", "11" and
 # "1 " play it as well (at 1.5 s the window shows no game frame); "1" shows the game frame at

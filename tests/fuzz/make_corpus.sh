@@ -8,7 +8,7 @@ data="$here/../../data"
 
 rep() { printf "%${2}s" '' | tr ' ' "$1"; }  # CHAR COUNT
 
-# --- fuzz_log: the breaking cases of Part 3.1 and issue 3 -----------------
+# --- fuzz_log: the breaking cases of the log, the no-break-point cuts included -----------------
 log="$here/corpus/fuzz_log"
 mkdir -p "$log"
 rm -f "$log"/seed-*

@@ -1,4 +1,4 @@
-// Action rules and command handling (Part 2.8): reading the action table,
+// Action rules and command handling: reading the action table,
 // the priority search of find_action with predicates evaluated after each
 // matching word, and game_handle_command's answers, effects and diagnostics.
 #include <gtest/gtest.h>
@@ -10,44 +10,12 @@
 
 #include "action.hpp"
 #include "game.hpp"
+#include "report_checks.hpp"
 #include "test_game.hpp"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// The lines reported while one table loaded: those after the previous
-// progress line and before `progress`.
-Lines table_reports(const Lines& all, const std::string& progress) {
-    Lines lines;
-    for (const std::string& line : all) {
-        if (line == progress) {
-            return lines;
-        }
-        if (line.rfind("loaded ", 0) == 0) {
-            lines.clear();
-        } else {
-            lines.push_back(line);
-        }
-    }
-    ADD_FAILURE() << "no progress line " << progress;
-    return lines;
-}
-
-// Compares reported lines; an expected line ending in "..." only fixes the
-// start of the line (the refusals' "<table>.txt:<line>: " prefix).
-void expect_reports(const Lines& actual, const Lines& expected) {
-    ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const std::string& want = expected[i];
-        if (want.size() >= 3 && want.compare(want.size() - 3, 3, "...") == 0) {
-            const std::string prefix = want.substr(0, want.size() - 3);
-            EXPECT_EQ(actual[i].rfind(prefix, 0), 0u) << actual[i] << " should start " << prefix;
-        } else {
-            EXPECT_EQ(actual[i], want);
-        }
-    }
-}
 
 // The world every test here plays in: the player starts in HUT; YARD reads
 // differently once LIT is set; APPLE starts nowhere. Words 0..9 in order.

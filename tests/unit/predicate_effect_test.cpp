@@ -1,4 +1,4 @@
-// The predicate and effect language (Part 2.6): how a text is cut into a
+// The predicate and effect language: how a text is cut into a
 // keyword and an argument, what each predicate kind tests, and what each
 // effect kind changes, with the diagnostics of every miss.
 #include <gtest/gtest.h>

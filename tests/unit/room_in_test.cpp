@@ -1,4 +1,4 @@
-// Room descriptions and room entry (Part 2.7): reading the description table,
+// Room descriptions and room entry: reading the description table,
 // the priority search of find_room_in with its fallback, and what entering a
 // room (GOTO) and looking around (LOOK_ROOM) write to the log.
 #include <gtest/gtest.h>
@@ -10,45 +10,13 @@
 
 #include "effect.hpp"
 #include "game.hpp"
+#include "report_checks.hpp"
 #include "room_in.hpp"
 #include "test_game.hpp"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// The lines reported while one table loaded: those after the previous
-// progress line and before `progress`.
-Lines table_reports(const Lines& all, const std::string& progress) {
-    Lines lines;
-    for (const std::string& line : all) {
-        if (line == progress) {
-            return lines;
-        }
-        if (line.rfind("loaded ", 0) == 0) {
-            lines.clear();
-        } else {
-            lines.push_back(line);
-        }
-    }
-    ADD_FAILURE() << "no progress line " << progress;
-    return lines;
-}
-
-// Compares reported lines; an expected line ending in "..." only fixes the
-// start of the line (the refusals' "<table>.txt:<line>: " prefix).
-void expect_reports(const Lines& actual, const Lines& expected) {
-    ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const std::string& want = expected[i];
-        if (want.size() >= 3 && want.compare(want.size() - 3, 3, "...") == 0) {
-            const std::string prefix = want.substr(0, want.size() - 3);
-            EXPECT_EQ(actual[i].rfind(prefix, 0), 0u) << actual[i] << " should start " << prefix;
-        } else {
-            EXPECT_EQ(actual[i], want);
-        }
-    }
-}
 
 void apply_effect(Game& game, const std::string& text) {
     cause_effect(game, create_effect(game, text));

@@ -1,4 +1,4 @@
-// The flag, room and item tables (Parts 2.3, 2.4, 2.5): reading their lines,
+// The flag, room and item tables: reading their lines,
 // refusing broken ones, lookups in table order, and the item movements
 // between a room, the inventory and nowhere with the sentences that list them.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "flag.hpp"
 #include "game.hpp"
 #include "item.hpp"
+#include "report_checks.hpp"
 #include "room.hpp"
 #include "test_game.hpp"
 
@@ -19,41 +20,6 @@ namespace {
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-
-// The lines reported while one table loaded: those after the previous
-// progress line and before `progress`.
-std::vector<std::string> table_reports(const std::vector<std::string>& all,
-                                       const std::string& progress) {
-    std::vector<std::string> lines;
-    for (const std::string& line : all) {
-        if (line == progress) {
-            return lines;
-        }
-        if (line.rfind("loaded ", 0) == 0) {
-            lines.clear();
-        } else {
-            lines.push_back(line);
-        }
-    }
-    ADD_FAILURE() << "no progress line " << progress;
-    return lines;
-}
-
-// Compares reported lines; an expected line ending in "..." only fixes the
-// start of the line (the refusals' "<table>.txt:<line>: " prefix).
-void expect_reports(const std::vector<std::string>& actual,
-                    const std::vector<std::string>& expected) {
-    ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const std::string& want = expected[i];
-        if (want.size() >= 3 && want.compare(want.size() - 3, 3, "...") == 0) {
-            const std::string prefix = want.substr(0, want.size() - 3);
-            EXPECT_EQ(actual[i].rfind(prefix, 0), 0u) << actual[i] << " should start " << prefix;
-        } else {
-            EXPECT_EQ(actual[i], want);
-        }
-    }
-}
 
 struct Loaded {
     std::unique_ptr<Game> game;

@@ -1,6 +1,6 @@
 // The shared helpers of the engine: the one reporting function, the line
 // splitter with its load positions, the field cutting and the number reading
-// that every loader relies on (Part 2.1 and the Overview's Conventions).
+// that every loader relies on.
 #include <gtest/gtest.h>
 
 #include <cstdint>

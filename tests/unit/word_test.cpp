@@ -1,4 +1,4 @@
-// The vocabulary (Part 2.2): reading the word table (one "|" after the name,
+// The vocabulary: reading the word table (one "|" after the name,
 // synonyms cut at runs of commas), the refusals of broken lines, find_word's
 // table-order scan and the command parser's four slots.
 #include <gtest/gtest.h>
@@ -8,45 +8,11 @@
 
 #include "game.hpp"
 #include "parse.hpp"
+#include "report_checks.hpp"
 #include "test_game.hpp"
 #include "word.hpp"
 
 namespace {
-
-// The lines reported while one table loaded: those after the previous
-// progress line and before `progress`.
-std::vector<std::string> table_reports(const std::vector<std::string>& all,
-                                       const std::string& progress) {
-    std::vector<std::string> lines;
-    for (const std::string& line : all) {
-        if (line == progress) {
-            return lines;
-        }
-        if (line.rfind("loaded ", 0) == 0) {
-            lines.clear();
-        } else {
-            lines.push_back(line);
-        }
-    }
-    ADD_FAILURE() << "no progress line " << progress;
-    return lines;
-}
-
-// Compares reported lines; an expected line ending in "..." only fixes the
-// start of the line (the refusals' "<table>.txt:<line>: " prefix).
-void expect_reports(const std::vector<std::string>& actual,
-                    const std::vector<std::string>& expected) {
-    ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const std::string& want = expected[i];
-        if (want.size() >= 3 && want.compare(want.size() - 3, 3, "...") == 0) {
-            const std::string prefix = want.substr(0, want.size() - 3);
-            EXPECT_EQ(actual[i].rfind(prefix, 0), 0u) << actual[i] << " should start " << prefix;
-        } else {
-            EXPECT_EQ(actual[i], want);
-        }
-    }
-}
 
 struct LoadedWords {
     std::unique_ptr<Game> game;
