@@ -31,7 +31,7 @@ test: setup test-release test-asan test-fuzz test-valgrind check-story
 
 test-release: build
 	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS) -LE e2e
-	ctest --test-dir $(RELEASE) --output-on-failure -j 4 -L e2e
+	ctest --test-dir $(RELEASE) --output-on-failure -j 2 -L e2e
 
 test-asan: setup
 	@cmake --preset asan >/dev/null
