@@ -70,16 +70,16 @@ bool needs_argument(EffectType type) {
 
 Effect create_effect(Game& /*game*/, std::string_view text) {
     Effect effect;
-    CallText call = cut_call_text(text);
+    const CallText call = cut_call_text(text);
     if (call.keyword.empty()) {
         effect.type = EFFECT_NONE;
         return effect;
     }
     effect.type = effect_type_of(call.keyword);
     if (effect.type == EFFECT_INVALID) {
-        report("Unknown effect " + call.keyword);
+        report("Unknown effect " + std::string(call.keyword));
     }
-    effect.argument = std::move(call.argument);
+    effect.argument = call.argument;
     return effect;
 }
 

@@ -26,7 +26,7 @@ const Item* named_item(const Game& game, const Predicate& predicate) {
 
 Predicate create_predicate(Game& /*game*/, std::string_view text) {
     Predicate predicate;
-    CallText call = cut_call_text(text);
+    const CallText call = cut_call_text(text);
     if (call.keyword.empty()) {
         // Nothing but "(": no keyword to recognise.
         report("Invalid predicate " + std::string(text));
@@ -40,11 +40,11 @@ Predicate create_predicate(Game& /*game*/, std::string_view text) {
     for (const auto& [keyword, type] : kKeywords) {
         if (call.keyword == keyword) {
             predicate.type = type;
-            predicate.argument = std::move(call.argument);
+            predicate.argument = call.argument;
             return predicate;
         }
     }
-    report("Invalid predicate " + call.keyword);
+    report("Invalid predicate " + std::string(call.keyword));
     predicate.type = PREDICATE_INVALID;
     return predicate;
 }

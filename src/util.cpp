@@ -165,7 +165,7 @@ CallText cut_call_text(std::string_view text) {
         return call;
     }
     const std::size_t open = text.find('(', start);
-    call.keyword = std::string(text.substr(start, open - start));
+    call.keyword = text.substr(start, open - start);
     if (open == std::string_view::npos) {
         return call;
     }
@@ -174,7 +174,7 @@ CallText cut_call_text(std::string_view text) {
         return call;
     }
     const std::size_t close = text.find(')', argument_start);
-    call.argument = std::string(text.substr(argument_start, close - argument_start));
+    call.argument = text.substr(argument_start, close - argument_start);
     return call;
 }
 

@@ -83,10 +83,11 @@ Pieces<Capacity> cut_pieces(char* column, const char* separators) {
 // the nearest limit and reported as a load problem.
 std::int32_t read_table_number(const char* text);
 
-// A "KEYWORD(ARGUMENT)" text cut as the predicate and effect parsers cut it.
+// A "KEYWORD(ARGUMENT)" text cut as the predicate and effect parsers cut it;
+// both parts view the text.
 struct CallText {
-    std::string keyword;   // empty when the text holds nothing but "("
-    std::string argument;  // empty when there is none
+    std::string_view keyword;   // empty when the text holds nothing but "("
+    std::string_view argument;  // empty when there is none
 };
 CallText cut_call_text(std::string_view text);
 
