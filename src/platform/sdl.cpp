@@ -298,7 +298,16 @@ void choose_font() {
     }
 }
 
+// With no session bus, SDL's input-method probe makes the D-Bus library
+// autolaunch one through the X server, and that connection's buffer is never
+// freed. The game types only letters, digits and spaces, so it needs no input
+// method: without a bus to use, D-Bus is told there is none.
+void keep_dbus_from_autolaunching() {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 bool start_libraries() {
+    keep_dbus_from_autolaunching();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
