@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "command_line.hpp"
 #include "game.hpp"
 #include "table_files.hpp"
 #include "util.hpp"
@@ -37,13 +38,9 @@ struct Options {
 std::optional<int> parse_options(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (arg == "--version") {
-            std::fputs("greenhold-play 1.0.0\n", stdout);
-            return 0;
+        if (std::optional<int> status =
+                answer_help_or_version(arg, kUsage, "greenhold-play 1.0.0\n")) {
+            return status;
         }
         if (arg == "--quiet") {
             options.quiet = true;

@@ -100,20 +100,23 @@ TEST_F(CommandLine, DrawsTheYellowPromptThenTheTypedText) {
     draw_text(input());
     const auto texts = fake::calls_of(fake::Call::text);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0].text, "> ");
-    EXPECT_EQ(texts[0].x, 20);
-    EXPECT_EQ(texts[0].y, 400);
-    EXPECT_EQ(texts[0].size, 20);
-    EXPECT_EQ((std::array<int, 4>{texts[0].color.r, texts[0].color.g, texts[0].color.b,
-                                  texts[0].color.a}),
-              (std::array<int, 4>{253, 249, 0, 255}));
-    EXPECT_EQ(texts[1].text, "TAKE HAMMER");
-    EXPECT_EQ(texts[1].x, 40);
-    EXPECT_EQ(texts[1].y, 400);
-    EXPECT_EQ(texts[1].size, 20);
-    EXPECT_EQ((std::array<int, 4>{texts[1].color.r, texts[1].color.g, texts[1].color.b,
-                                  texts[1].color.a}),
-              (std::array<int, 4>{245, 245, 245, 255}));
+    struct Expected {
+        const char* text;
+        int x;
+        std::array<int, 4> rgba;
+    };
+    const Expected expected[] = {{"> ", 20, {253, 249, 0, 255}},
+                                 {"TAKE HAMMER", 40, {245, 245, 245, 255}}};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].text, expected[i].text);
+        EXPECT_EQ(texts[i].x, expected[i].x);
+        EXPECT_EQ(texts[i].y, 400);
+        EXPECT_EQ(texts[i].size, 20);
+        EXPECT_EQ((std::array<int, 4>{texts[i].color.r, texts[i].color.g, texts[i].color.b,
+                                      texts[i].color.a}),
+                  expected[i].rgba)
+            << expected[i].text;
+    }
 }
 
 TEST_F(CommandLine, PositionsAreTruncatedTowardZero) {

@@ -1,5 +1,6 @@
 // Parsing greenhold-check's arguments; usage errors end with status 2.
 #include "options.hpp"
+#include "command_line.hpp"
 
 #include <charconv>
 #include <cstdio>
@@ -89,13 +90,9 @@ bool takes_value(std::string_view arg) {
 std::optional<int> parse_options(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (arg == "--version") {
-            std::fputs("greenhold-check 1.0.0\n", stdout);
-            return 0;
+        if (std::optional<int> status =
+                answer_help_or_version(arg, kUsage, "greenhold-check 1.0.0\n")) {
+            return status;
         }
         if (arg == "--strict") {
             options.strict = true;
