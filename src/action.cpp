@@ -10,11 +10,11 @@
 namespace {
 
 struct ActionColumns {
-    char* words = nullptr;
-    char* predicates = nullptr;
-    const char* priority = nullptr;
-    const char* message = nullptr;
-    char* effects = nullptr;  // optional
+    Piece words;
+    Piece predicates;
+    Piece priority;
+    Piece message;
+    Piece effects;  // optional
 };
 
 // Refuses what would not fit in a rule; a half-read rule could fire wrongly.
@@ -23,13 +23,13 @@ using ListPieces = Pieces<kActionListCapacity>;
 
 bool rule_fits(const ActionTable& table, const ActionColumns& columns, const WordPieces& words,
                const ListPieces& predicates, const ListPieces& effects) {
-    if (columns.message == nullptr) {
+    if (!columns.message) {
         report_load_problem(
             "a rule needs at least four columns (words, predicates, priority, message); "
             "line refused");
         return false;
     }
-    if (table.count >= kActionCapacity) {
+    if (table.entries.full()) {
         report_load_problem("the action table holds at most 1000 rules; line refused");
         return false;
     }
@@ -104,22 +104,19 @@ void load_action(Game& game, char* line) {
     if (!rule_fits(table, columns, words, predicates, effects)) {
         return;
     }
-    Action& action = table.entries[static_cast<std::size_t>(table.count)];
-    action.words = {};
+    Action& action = table.entries.add();
     action.word_count = static_cast<std::int32_t>(words.count);
     for (std::size_t i = 0; i < words.count; ++i) {
         action.words[i] = find_word(*game.words, words.items[i]);
     }
-    action.predicates.clear();
     action.predicates.reserve(predicates.count);
-    for (const char* piece : predicates) {
+    for (const std::string_view piece : predicates) {
         action.predicates.push_back(create_predicate(game, piece));
     }
-    action.priority = read_table_number(columns.priority);
-    action.message = columns.message;
-    action.effects.clear();
+    action.priority = read_table_number(columns.priority.text);
+    action.message = columns.message.view();
     action.effects.reserve(effects.count);
-    for (const char* piece : effects) {
+    for (const std::string_view piece : effects) {
         action.effects.push_back(create_effect(game, piece));
     }
     ++table.count;

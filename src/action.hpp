@@ -4,12 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "effect.hpp"
 #include "predicate.hpp"
+#include "table_block.hpp"
 
 struct Game;
 struct Word;
@@ -22,14 +23,17 @@ struct Action {
     // The words as written; a slot is null when its word matched nothing.
     std::array<const Word*, kActionWordCapacity> words{};
     std::int32_t word_count = 0;  // words written, null slots included
-    std::vector<Predicate> predicates;
+    PredicateList predicates;
     std::int32_t priority = 0;
-    std::string message;  // "*" for none
-    std::vector<Effect> effects;
+    std::pmr::string message;  // "*" for none
+    EffectList effects;
+
+    explicit Action(std::pmr::memory_resource* storage)
+        : predicates(storage), message(storage), effects(storage) {}
 };
 
 struct ActionTable {
-    std::array<Action, kActionCapacity> entries;
+    TableBlock<Action, kActionCapacity> entries;
     std::int32_t count = 0;
 };
 

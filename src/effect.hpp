@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Game;
 
@@ -28,6 +30,9 @@ struct Effect {
     EffectType type = EFFECT_NONE;
     std::string argument;  // the name in parentheses; empty when there is none
 };
+
+// The effects of one rule, in the order they run, kept in its table's storage.
+using EffectList = std::pmr::vector<Effect>;
 
 // Parses one effect text; an unknown keyword reports "Unknown effect
 // <keyword>" and gives EFFECT_INVALID, which does nothing.

@@ -17,23 +17,24 @@ void game_load_flags(Game& game, std::string_view text) {
 void load_flag(Game& game, char* line) {
     FlagTable& table = *game.flags;
     char* cursor = line;
-    const char* name = cut_piece(cursor, "|");
-    const char* value = cut_piece(cursor, "|");
-    if (name == nullptr) {
+    const Piece name = cut_piece(cursor, "|");
+    const Piece value = cut_piece(cursor, "|");
+    if (!name) {
         report_load_problem("a flag needs a name; line refused");
         return;
     }
-    if (value == nullptr) {
-        report_load_problem("flag " + std::string(name) + " has no value column; line refused");
+    if (!value) {
+        report_load_problem("flag " + std::string(name.view()) +
+                            " has no value column; line refused");
         return;
     }
-    if (table.count >= kFlagCapacity) {
+    if (table.entries.full()) {
         report_load_problem("the flag table holds at most 200 flags; line refused");
         return;
     }
-    Flag& flag = table.entries[static_cast<std::size_t>(table.count)];
-    flag.name = name;
-    flag.value = read_table_number(value);
+    Flag& flag = table.entries.add();
+    flag.name = name.view();
+    flag.value = read_table_number(value.text);
     ++table.count;
 }
 

@@ -1,10 +1,11 @@
 // Flags: the story's named integers, their table and loaders, and lookups.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "table_block.hpp"
 
 struct Game;
 
@@ -16,7 +17,7 @@ struct Flag {
 };
 
 struct FlagTable {
-    std::array<Flag, kFlagCapacity> entries;
+    TableBlock<Flag, kFlagCapacity> entries;
     std::int32_t count = 0;
 };
 

@@ -36,32 +36,32 @@ void game_load_items(Game& game, std::string_view text) {
 void load_item(Game& game, char* line) {
     ItemTable& table = *game.items;
     char* cursor = line;
-    const char* name = cut_piece(cursor, "|");
-    const char* display_name = cut_piece(cursor, "|");
-    const char* takeable = cut_piece(cursor, "|");
-    const char* description = cut_piece(cursor, "|");
-    const char* start = cut_piece(cursor, "|");
-    if (name == nullptr) {
+    const Piece name = cut_piece(cursor, "|");
+    const Piece display_name = cut_piece(cursor, "|");
+    const Piece takeable = cut_piece(cursor, "|");
+    const Piece description = cut_piece(cursor, "|");
+    const Piece start = cut_piece(cursor, "|");
+    if (!name) {
         report_load_problem("an item needs a name; line refused");
         return;
     }
-    if (start == nullptr) {
-        report_load_problem("item " + std::string(name) +
+    if (!start) {
+        report_load_problem("item " + std::string(name.view()) +
                             " needs five columns (name, phrase, takeable, description, room); "
                             "line refused");
         return;
     }
-    if (table.count >= kItemCapacity) {
+    if (table.entries.full()) {
         report_load_problem("the item table holds at most 200 items; line refused");
         return;
     }
-    Item& item = table.entries[static_cast<std::size_t>(table.count)];
-    item.name = name;
-    item.display_name = display_name;
-    item.takeable = std::string_view(takeable) == "true";
-    item.description = description;
+    Item& item = table.entries.add();
+    item.name = name.view();
+    item.display_name = display_name.view();
+    item.takeable = takeable.view() == "true";
+    item.description = description.view();
     item.in_inventory = false;
-    item.room = std::string_view(start) == "*" ? nullptr : find_room(*game.rooms, start);
+    item.room = start.view() == "*" ? nullptr : find_room(*game.rooms, start.view());
     ++table.count;
 }
 

@@ -2,10 +2,11 @@
 // the inventory and nowhere, and the sentences that list them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "table_block.hpp"
 
 struct Game;
 struct Room;
@@ -24,7 +25,7 @@ struct Item {
 };
 
 struct ItemTable {
-    std::array<Item, kItemCapacity> entries;
+    TableBlock<Item, kItemCapacity> entries;
     std::int32_t count = 0;
 };
 

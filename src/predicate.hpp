@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Game;
 
@@ -22,6 +24,10 @@ struct Predicate {
     PredicateType type = PREDICATE_ANY;
     std::string argument;  // the name in parentheses; empty when there is none
 };
+
+// The predicates of one rule or room description, in the order written,
+// kept in their table's storage.
+using PredicateList = std::pmr::vector<Predicate>;
 
 // Parses one predicate text; an unknown keyword reports "Invalid predicate
 // <keyword>" and gives PREDICATE_INVALID.

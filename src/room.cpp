@@ -17,17 +17,17 @@ void game_load_rooms(Game& game, std::string_view text) {
 void load_room(Game& game, char* line) {
     RoomTable& table = *game.rooms;
     char* cursor = line;
-    const char* name = cut_piece(cursor, "|");
-    if (name == nullptr) {
+    const Piece name = cut_piece(cursor, "|");
+    if (!name) {
         report_load_problem("a room needs a name; line refused");
         return;
     }
-    if (table.count >= kRoomCapacity) {
+    if (table.entries.full()) {
         report_load_problem("the room table holds at most 100 rooms; line refused");
         return;
     }
-    Room& room = table.entries[static_cast<std::size_t>(table.count)];
-    room.name = name;
+    Room& room = table.entries.add();
+    room.name = name.view();
     room.visited = false;
     ++table.count;
 }

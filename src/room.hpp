@@ -2,10 +2,11 @@
 // and the release of their names at the end.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "table_block.hpp"
 
 struct Game;
 
@@ -17,7 +18,7 @@ struct Room {
 };
 
 struct RoomTable {
-    std::array<Room, kRoomCapacity> entries;
+    TableBlock<Room, kRoomCapacity> entries;
     std::int32_t count = 0;
 };
 

@@ -18,20 +18,20 @@ void game_load_room_ins(Game& game, std::string_view text) {
 void load_room_in(Game& game, char* line) {
     RoomInTable& table = *game.room_ins;
     char* cursor = line;
-    const char* room_name = cut_piece(cursor, "|");
-    char* predicates = cut_piece(cursor, "|");
-    const char* priority = cut_piece(cursor, "|");
-    const char* description = cut_piece(cursor, "|");
-    if (room_name == nullptr) {
+    const Piece room_name = cut_piece(cursor, "|");
+    const Piece predicates = cut_piece(cursor, "|");
+    const Piece priority = cut_piece(cursor, "|");
+    const Piece description = cut_piece(cursor, "|");
+    if (!room_name) {
         report_load_problem("a room description needs a room; line refused");
         return;
     }
-    if (description == nullptr) {
+    if (!description) {
         report_load_problem("a room description needs four columns (room, predicates, " +
                             std::string("priority, description); line refused"));
         return;
     }
-    if (table.count >= kRoomInCapacity) {
+    if (table.entries.full()) {
         report_load_problem("the room description table holds at most 200 entries; line refused");
         return;
     }
@@ -41,15 +41,14 @@ void load_room_in(Game& game, char* line) {
         report_load_problem("a room description holds at most 10 predicates; line refused");
         return;
     }
-    RoomIn& room_in = table.entries[static_cast<std::size_t>(table.count)];
-    room_in.room = find_room(*game.rooms, room_name);
-    room_in.predicates.clear();
+    RoomIn& room_in = table.entries.add();
+    room_in.room = find_room(*game.rooms, room_name.view());
     room_in.predicates.reserve(pieces.count);
-    for (const char* piece : pieces) {
+    for (const std::string_view piece : pieces) {
         room_in.predicates.push_back(create_predicate(game, piece));
     }
-    room_in.priority = read_table_number(priority);
-    room_in.description = description;
+    room_in.priority = read_table_number(priority.text);
+    room_in.description = description.view();
     ++table.count;
 }
 

@@ -2,13 +2,13 @@
 // the priority search that picks the description of the current room.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "predicate.hpp"
+#include "table_block.hpp"
 
 struct Game;
 struct Room;
@@ -18,13 +18,16 @@ constexpr std::size_t kRoomInPredicateCapacity = 10;
 
 struct RoomIn {
     Room* room = nullptr;  // null when the room name matched no room
-    std::vector<Predicate> predicates;
+    PredicateList predicates;
     std::int32_t priority = 0;
-    std::string description;
+    std::pmr::string description;
+
+    explicit RoomIn(std::pmr::memory_resource* storage)
+        : predicates(storage), description(storage) {}
 };
 
 struct RoomInTable {
-    std::array<RoomIn, kRoomInCapacity> entries;
+    TableBlock<RoomIn, kRoomInCapacity> entries;
     std::int32_t count = 0;
 };
 

@@ -74,53 +74,6 @@ void parse_multiline_string(Game& game, std::string_view text, LineLoader loader
     }
 }
 
-namespace {
-
-// A set of one or two separator characters (the second may be NUL).
-struct Separators {
-    char first;
-    char second;
-
-    explicit Separators(const char* set) : first(set[0]), second(set[0] ? set[1] : '\0') {}
-    bool match(char c) const { return c == first || (second != '\0' && c == second); }
-};
-
-// The end of the piece starting at `start`: the next separator or the NUL.
-// A single separator (the columns' "|", long messages included) is found
-// with the library's vectorised search.
-char* piece_end(char* start, Separators separators) {
-    if (separators.second == '\0') {
-        return strchrnul(start, separators.first);
-    }
-    char* end = start;
-    while (*end != '\0' && !separators.match(*end)) {
-        ++end;
-    }
-    return end;
-}
-
-}  // namespace
-
-char* cut_piece(char*& cursor, const char* separator_set) {
-    const Separators separators(separator_set);
-    char* start = cursor;
-    while (*start != '\0' && separators.match(*start)) {
-        ++start;
-    }
-    if (*start == '\0') {
-        cursor = start;
-        return nullptr;
-    }
-    char* end = piece_end(start, separators);
-    if (*end == '\0') {
-        cursor = end;
-    } else {
-        *end = '\0';
-        cursor = end + 1;
-    }
-    return start;
-}
-
 std::int32_t read_table_number(const char* text) {
     constexpr std::int64_t max = std::numeric_limits<std::int32_t>::max();
     constexpr std::int64_t min = std::numeric_limits<std::int32_t>::min();

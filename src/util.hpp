@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,35 +45,92 @@ void report_load_problem(std::string_view what);
 // the same reused scratch copy. Text after the last newline is no line.
 void parse_multiline_string(Game& game, std::string_view text, LineLoader loader);
 
+// A piece cut off a scratch line: NUL-terminated in place, so that it can be
+// cut again, and with its length, so that nothing has to measure it.
+struct Piece {
+    char* text = nullptr;  // null when only separators were left
+    std::size_t length = 0;
+
+    explicit operator bool() const { return text != nullptr; }
+    std::string_view view() const { return {text, length}; }
+};
+
+namespace cutting {
+
+// A set of one or two separator characters (the second may be NUL).
+struct Separators {
+    char first;
+    char second;
+
+    explicit Separators(const char* set) : first(set[0]), second(set[0] ? set[1] : '\0') {}
+    bool match(char c) const { return c == first || (second != '\0' && c == second); }
+};
+
+// The end of the piece starting at `start`: the next separator or the NUL.
+// A single separator (the columns' "|", long messages included) is found
+// with the library's vectorised search.
+inline char* piece_end(char* start, Separators separators) {
+    if (separators.second == '\0') {
+        return strchrnul(start, separators.first);
+    }
+    char* end = start;
+    while (*end != '\0' && !separators.match(*end)) {
+        ++end;
+    }
+    return end;
+}
+
+}  // namespace cutting
+
 // Cuts the next piece off `cursor`: skips any separators (a set of one or two
 // characters), ends the piece at the next separator (overwritten with NUL) and
-// leaves `cursor` just past it. Returns nullptr when only separators remain.
-char* cut_piece(char*& cursor, const char* separators);
+// leaves `cursor` just past it. Gives no piece when only separators remain.
+// Inline, so that a literal separator set is folded into the loops.
+inline Piece cut_piece(char*& cursor, const char* separator_set) {
+    const cutting::Separators separators(separator_set);
+    char* start = cursor;
+    while (*start != '\0' && separators.match(*start)) {
+        ++start;
+    }
+    if (*start == '\0') {
+        cursor = start;
+        return {};
+    }
+    char* end = cutting::piece_end(start, separators);
+    if (*end == '\0') {
+        cursor = end;
+    } else {
+        *end = '\0';
+        cursor = end + 1;
+    }
+    return {start, static_cast<std::size_t>(end - start)};
+}
 
 // The pieces of a list column, cut in place: at most `Capacity` are kept,
 // and `overflow` tells that there were more.
 template <std::size_t Capacity>
 struct Pieces {
-    std::array<char*, Capacity> items{};
+    std::array<std::string_view, Capacity> items{};
     std::size_t count = 0;
     bool overflow = false;
 
-    char* const* begin() const { return items.data(); }
-    char* const* end() const { return items.data() + count; }
+    const std::string_view* begin() const { return items.data(); }
+    const std::string_view* end() const { return items.data() + count; }
 };
 
 template <std::size_t Capacity>
-Pieces<Capacity> cut_pieces(char* column, const char* separators) {
+Pieces<Capacity> cut_pieces(Piece column, const char* separators) {
     Pieces<Capacity> pieces;
-    if (column == nullptr) {
+    char* cursor = column.text;
+    if (cursor == nullptr) {
         return pieces;
     }
-    while (char* piece = cut_piece(column, separators)) {
+    while (const Piece piece = cut_piece(cursor, separators)) {
         if (pieces.count == Capacity) {
             pieces.overflow = true;
             break;
         }
-        pieces.items[pieces.count++] = piece;
+        pieces.items[pieces.count++] = piece.view();
     }
     return pieces;
 }

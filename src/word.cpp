@@ -6,6 +6,8 @@
 #include "game.hpp"
 #include "util.hpp"
 
+#include <algorithm>
+
 void game_load_words(Game& game) {
     game_load_words(game, {data_words_txt, data_words_txt_len});
 }
@@ -19,36 +21,69 @@ void load_word(Game& game, char* line) {
     char* cursor = line;
     // Only the name is cut at "|"; the rest of the line, further "|"
     // included, belongs to the synonyms.
-    const char* name = cut_piece(cursor, "|");
-    if (name == nullptr) {
+    const Piece name = cut_piece(cursor, "|");
+    if (!name) {
         report_load_problem("a word needs a name; line refused");
         return;
     }
-    if (table.count >= kWordCapacity) {
+    if (table.entries.full()) {
         report_load_problem("the word table holds at most 200 words; line refused");
         return;
     }
-    std::vector<std::string> synonyms;
-    while (const char* synonym = cut_piece(cursor, ",")) {
-        synonyms.emplace_back(synonym);
-    }
-    if (synonyms.size() > kSynonymCapacity) {
+    const Pieces<kSynonymCapacity> synonyms = cut_pieces<kSynonymCapacity>({cursor, 0}, ",");
+    if (synonyms.overflow) {
         report_load_problem("a word holds at most 100 synonyms; line refused");
         return;
     }
-    Word& word = table.entries[static_cast<std::size_t>(table.count)];
-    word.name = name;
-    word.synonyms = std::move(synonyms);
+    Word& word = table.entries.add();
+    word.name = name.view();
+    word.synonyms.assign(synonyms.begin(), synonyms.end());
     for (const std::string& synonym : word.synonyms) {
+        table.walk_keys.push_back(synonym_key(synonym));
         table.walk.push_back(SynonymEntry{synonym, &word});
     }
     ++table.count;
 }
 
+std::uint64_t synonym_key(std::string_view text) {
+    constexpr std::size_t packed = 7;
+    std::uint64_t key = std::min<std::size_t>(text.size(), 255);
+    for (std::size_t i = 0; i < std::min(text.size(), packed); ++i) {
+        key = key << 8 | static_cast<unsigned char>(text[i]);
+    }
+    return key << 8 * (packed - std::min(text.size(), packed));
+}
+
+namespace {
+
+// The position of the first of `keys` from `start` on that equals `key`, or
+// the end. Looks at four keys per step, so the walk costs one branch per four.
+std::size_t next_key_match(const std::vector<std::uint64_t>& keys, std::uint64_t key,
+                           std::size_t start) {
+    std::size_t i = start;
+    for (; i + 4 <= keys.size(); i += 4) {
+        if ((keys[i] == key) | (keys[i + 1] == key) | (keys[i + 2] == key) | (keys[i + 3] == key)) {
+            break;
+        }
+    }
+    for (; i < keys.size(); ++i) {
+        if (keys[i] == key) {
+            return i;
+        }
+    }
+    return keys.size();
+}
+
+}  // namespace
+
 const Word* find_word(const WordTable& table, std::string_view text) {
-    for (const SynonymEntry& entry : table.walk) {
-        if (entry.text.size() == text.size() && entry.text[0] == text[0] && entry.text == text) {
-            return entry.word;
+    const std::uint64_t key = synonym_key(text);
+    const bool key_decides = text.size() <= 7;
+    const std::vector<std::uint64_t>& keys = table.walk_keys;
+    for (std::size_t i = next_key_match(keys, key, 0); i < keys.size();
+         i = next_key_match(keys, key, i + 1)) {
+        if (key_decides || table.walk[i].text == text) {
+            return table.walk[i].word;
         }
     }
     report("Can't find " + std::string(text));

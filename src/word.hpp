@@ -2,11 +2,12 @@
 // and the lookup that turns a text into a word.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "table_block.hpp"
 
 struct Game;
 
@@ -19,15 +20,22 @@ struct Word {
 };
 
 // One synonym in the order find_word walks them: table order, and within a
-// word the order written. Kept flat so the walk touches little memory.
+// word the order written.
 struct SynonymEntry {
     std::string_view text;  // views the word's own synonym, which never moves
     const Word* word = nullptr;
 };
 
+// A text's length and first seven characters packed into one number: texts
+// of up to seven characters are equal exactly when their keys are.
+std::uint64_t synonym_key(std::string_view text);
+
 struct WordTable {
-    std::array<Word, kWordCapacity> entries;
+    TableBlock<Word, kWordCapacity> entries;
     std::int32_t count = 0;
+    // The walk of find_word, kept flat so that it touches little memory: the
+    // synonyms' keys, and beside each the synonym itself.
+    std::vector<std::uint64_t> walk_keys;
     std::vector<SynonymEntry> walk;
 };
 

@@ -39,10 +39,12 @@ struct Texture2D {
     int format;
 };
 
+// clang-format off
 #define BLACK Color{0, 0, 0, 255}
 #define WHITE Color{255, 255, 255, 255}
 #define RAYWHITE Color{245, 245, 245, 255}
 #define YELLOW Color{253, 249, 0, 255}
+// clang-format on
 
 enum KeyboardKey {
     KEY_NULL = 0,

@@ -40,7 +40,8 @@ std::array<std::string_view, 7> split(std::string_view input) {
 // when a word of the rule is missing or has no synonym.
 std::string command_for(const Action& action) {
     std::string command;
-    for (std::int32_t i = 0; i < action.word_count && static_cast<std::size_t>(i) < kActionWordCapacity; ++i) {
+    for (std::int32_t i = 0;
+         i < action.word_count && static_cast<std::size_t>(i) < kActionWordCapacity; ++i) {
         const Word* word = action.words[static_cast<std::size_t>(i)];
         if (word == nullptr || word->synonyms.empty()) {
             return {};

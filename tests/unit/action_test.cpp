@@ -143,7 +143,7 @@ TEST(ActionTable, LinesReadAsWordsPredicatesPriorityMessageEffects) {
             }
             EXPECT_EQ(predicates, want.predicates);
             EXPECT_EQ(rule.priority, want.priority);
-            EXPECT_EQ(rule.message, want.message);
+            EXPECT_EQ(std::string_view(rule.message), want.message);
             std::vector<EffectShape> effects;
             for (const Effect& effect : rule.effects) {
                 effects.push_back({effect.type, effect.argument});

@@ -88,7 +88,7 @@ TEST(RoomInTable, LinesReadAsRoomPredicatesPriorityDescription) {
             }
             EXPECT_EQ(types, want.predicates);
             EXPECT_EQ(entry.priority, want.priority);
-            EXPECT_EQ(entry.description, want.description);
+            EXPECT_EQ(std::string_view(entry.description), want.description);
         }
     }
 }
@@ -179,7 +179,7 @@ TEST(FindRoomIn, PicksTheHighestValidPriorityOfTheCurrentRoomLaterOnTies) {
         reports.take();
         const RoomIn* chosen = find_room_in(*game);
         ASSERT_NE(chosen, nullptr);
-        EXPECT_EQ(chosen->description, c.chosen);
+        EXPECT_EQ(std::string_view(chosen->description), c.chosen);
         EXPECT_EQ(reports.take(), c.reports);
         // The same choice (and lines) entered the room at the start.
         EXPECT_EQ(game->log->lines, Lines{c.chosen});

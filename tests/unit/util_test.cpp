@@ -31,8 +31,8 @@ void collect_line(Game& /*game*/, char* line) {
 // not see what was left of this one.
 void collect_first_field(Game& /*game*/, char* line) {
     char* cursor = line;
-    const char* piece = cut_piece(cursor, "|");
-    seen_lines.emplace_back(piece != nullptr ? piece : "<none>");
+    const Piece piece = cut_piece(cursor, "|");
+    seen_lines.emplace_back(piece ? piece.view() : "<none>");
 }
 
 void collect_number(Game& /*game*/, char* line) {
@@ -117,11 +117,12 @@ TEST_F(UtilTest, CutPieceTreatsARunOfSeparatorsAsOne) {
         std::string scratch = c.text;
         char* cursor = scratch.data();
         std::vector<std::string> pieces;
-        while (const char* piece = cut_piece(cursor, c.separators)) {
-            pieces.emplace_back(piece);
+        while (const Piece piece = cut_piece(cursor, c.separators)) {
+            EXPECT_EQ(piece.view(), std::string_view(piece.text)) << "the piece ends in place";
+            pieces.emplace_back(piece.view());
         }
         EXPECT_EQ(pieces, c.pieces);
-        EXPECT_EQ(cut_piece(cursor, c.separators), nullptr) << "the cursor stays at the end";
+        EXPECT_FALSE(cut_piece(cursor, c.separators)) << "the cursor stays at the end";
     }
 }
 

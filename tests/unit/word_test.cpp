@@ -109,6 +109,9 @@ TEST(WordTable, LinesPastTwoHundredWordsAreRefusedAndLoadingGoesOn) {
     EXPECT_EQ(table.count, 200);
     CapturedReports reports;
     EXPECT_EQ(find_word(table, "W199"), &table.entries[199]);
+    // The first word was found through a reference taken when it loaded: the
+    // block did not move while the other 199 were added.
+    EXPECT_EQ(find_word(table, "W0"), &table.entries[0]);
     EXPECT_EQ(find_word(table, "W200"), nullptr);
     EXPECT_EQ(reports.take(), (std::vector<std::string>{"Can't find W200"}));
 }

@@ -52,7 +52,7 @@ std::string name_problem(const Game& game, std::size_t table, const std::string&
     return "";
 }
 
-void check_predicates(const Game& game, const std::vector<Predicate>& predicates, std::size_t table,
+void check_predicates(const Game& game, const PredicateList& predicates, std::size_t table,
                       int line, Findings& findings) {
     for (const Predicate& predicate : predicates) {
         const std::string problem = name_problem(game, named_table(predicate.type),

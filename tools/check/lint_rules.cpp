@@ -12,14 +12,14 @@ bool same_predicate(const Predicate& a, const Predicate& b) {
     return a.type == b.type && a.argument == b.argument;
 }
 
-bool has_invalid(const std::vector<Predicate>& predicates) {
+bool has_invalid(const PredicateList& predicates) {
     return std::any_of(predicates.begin(), predicates.end(),
                        [](const Predicate& p) { return p.type == PREDICATE_INVALID; });
 }
 
 // Whether every predicate of `weaker` (ignoring "*") is one of `stronger`'s,
 // so `weaker` holds in every state in which `stronger` holds.
-bool implied_by(const std::vector<Predicate>& weaker, const std::vector<Predicate>& stronger) {
+bool implied_by(const PredicateList& weaker, const PredicateList& stronger) {
     return std::all_of(weaker.begin(), weaker.end(), [&](const Predicate& p) {
         return p.type == PREDICATE_ANY ||
                std::any_of(stronger.begin(), stronger.end(),
@@ -43,7 +43,7 @@ bool exclusive(const Predicate& a, const Predicate& b) {
 }
 
 // "IN(A) and IN(B)" when two predicates of the list exclude each other.
-std::string contradiction(const std::vector<Predicate>& predicates) {
+std::string contradiction(const PredicateList& predicates) {
     for (const Predicate& a : predicates) {
         for (const Predicate& b : predicates) {
             if (exclusive(a, b)) {
@@ -59,7 +59,7 @@ std::string contradiction(const std::vector<Predicate>& predicates) {
 struct Candidate {
     std::int32_t index;
     std::int32_t priority;
-    const std::vector<Predicate>* predicates;
+    const PredicateList* predicates;
 };
 
 // Whether `s` wins over `r` whenever `r` could win: `s` holds whenever `r`

@@ -15,7 +15,7 @@ struct Run {
     std::size_t length = 0;
 };
 
-Run longest_run(const std::string& text) {
+Run longest_run(std::string_view text) {
     Run longest;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
@@ -29,7 +29,7 @@ Run longest_run(const std::string& text) {
     return longest;
 }
 
-void check_wrap(const std::string& text, const char* what, std::size_t table, int line,
+void check_wrap(std::string_view text, const char* what, std::size_t table, int line,
                 Findings& findings) {
     const Run run = longest_run(text);
     if (run.length <= kLogLineWidth) {
@@ -37,7 +37,7 @@ void check_wrap(const std::string& text, const char* what, std::size_t table, in
     }
     findings.error(table, line,
                    std::string(what) + " has a run of " + std::to_string(run.length) +
-                       " characters without a space (\"" + text.substr(run.start, 20) +
+                       " characters without a space (\"" + std::string(text.substr(run.start, 20)) +
                        "...\"), so the log breaks it in the middle; a log line holds 60");
 }
 

@@ -17,7 +17,7 @@ struct Uses {
     std::set<const Word*> rule_words;
 };
 
-void note_predicates(const std::vector<Predicate>& predicates, Uses& uses) {
+void note_predicates(const PredicateList& predicates, Uses& uses) {
     for (const Predicate& predicate : predicates) {
         if (predicate.type == PREDICATE_ENABLED) {
             uses.tested_flags.insert(predicate.argument);

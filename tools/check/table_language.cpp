@@ -84,8 +84,8 @@ RawColumns cut_raw_columns(const std::string& line) {
     std::string scratch = line;
     char* cursor = scratch.data();
     for (std::string& column : raw.columns) {
-        if (const char* piece = cut_piece(cursor, "|")) {
-            column = piece;
+        if (const Piece piece = cut_piece(cursor, "|")) {
+            column = piece.view();
         }
     }
     return raw;

@@ -1,0 +1,42 @@
+// The block a table keeps its records in: room for its full capacity,
+// reserved in one piece when the table is made and never reallocated, so a
+// record, once added, never moves. Only the records added so far exist.
+// Beside it, the storage that the records' texts and lists are kept in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory_resource>
+#include <type_traits>
+#include <vector>
+
+template <typename Record, std::int32_t Capacity>
+class TableBlock {
+  public:
+    TableBlock() { records_.reserve(static_cast<std::size_t>(Capacity)); }
+
+    bool full() const { return records_.size() >= static_cast<std::size_t>(Capacity); }
+
+    // Adds an empty record at the end; the block must not be full. A record
+    // that keeps texts or lists is made with the table's storage for them.
+    Record& add() {
+        if constexpr (std::is_constructible_v<Record, std::pmr::memory_resource*>) {
+            return records_.emplace_back(&storage_);
+        } else {
+            return records_.emplace_back();
+        }
+    }
+
+    Record& operator[](std::size_t index) { return records_[index]; }
+    const Record& operator[](std::size_t index) const { return records_[index]; }
+    Record* data() { return records_.data(); }
+    const Record* data() const { return records_.data(); }
+
+  private:
+    // One allocation serves many records' texts; nothing in it is released
+    // before the table is. Declared first, so the records go before it.
+    std::pmr::monotonic_buffer_resource storage_{kStorageChunk};
+    std::vector<Record> records_;
+
+    static constexpr std::size_t kStorageChunk = 16 * 1024;
+};
