@@ -123,23 +123,37 @@ TEST(FindWord, ScansWordsThenSynonymsInOrderAndTheFirstExactMatchWins) {
         "ATTACK|ATTACK,HIT\n"
         "STRIKE|STRIKE,HIT\n"
         "EMPTY\n"
-        "ODD|lower,WITH SPACE\n");
+        "ODD|lower,WITH SPACE\n"
+        "TOOL|SCREWDRIVER,SCREWDRIVERS\n");
     const WordTable& table = *loaded.game->words;
     const Word* look = &table.entries[0];
     const Word* hammer = &table.entries[1];
     const Word* attack = &table.entries[2];
     const Word* strike = &table.entries[3];
     const Word* odd = &table.entries[5];
+    const Word* tool = &table.entries[6];
     struct Case {
         std::string text;
         const Word* word;
     };
     const std::vector<Case> cases = {
-        {"LOOK", look},      {"L", look},         {"MALLET", hammer},
+        {"LOOK", look},
+        {"L", look},
+        {"MALLET", hammer},
         {"HAMMER", nullptr},  // the canonical name is never compared
-        {"HIT", attack},     {"STRIKE", strike},  {"look", nullptr},
-        {"LOOK ", nullptr},  {"LOO", nullptr},    {"EMPTY", nullptr},
-        {"lower", odd},      {"WITH SPACE", odd}, {"", nullptr},
+        {"HIT", attack},
+        {"STRIKE", strike},
+        {"look", nullptr},
+        {"LOOK ", nullptr},
+        {"LOO", nullptr},
+        {"EMPTY", nullptr},
+        {"lower", odd},
+        {"WITH SPACE", odd},
+        {"", nullptr},
+        // Long texts alike in length and in their first characters.
+        {"SCREWDRIVERS", tool},
+        {"SCREWDRIVERX", nullptr},
+        {"SCREWDRIVEN", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
