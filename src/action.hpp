@@ -31,6 +31,7 @@ struct Action {
     explicit Action(std::pmr::memory_resource* storage)
         : predicates(storage), message(storage), effects(storage) {}
 };
+static_assert(UsesTableStorage<Action>);
 
 struct ActionTable {
     TableBlock<Action, kActionCapacity> entries;

@@ -31,7 +31,8 @@ struct Effect {
     std::string argument;  // the name in parentheses; empty when there is none
 };
 
-// The effects of one rule, in the order they run, kept in its table's storage.
+// The effects of one rule, in the order they run. The list is kept in its
+// table's storage; each argument is a string of its own.
 using EffectList = std::pmr::vector<Effect>;
 
 // Parses one effect text; an unknown keyword reports "Unknown effect

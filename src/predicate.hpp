@@ -25,8 +25,8 @@ struct Predicate {
     std::string argument;  // the name in parentheses; empty when there is none
 };
 
-// The predicates of one rule or room description, in the order written,
-// kept in their table's storage.
+// The predicates of one rule or room description, in the order written. The
+// list is kept in its table's storage; each argument is a string of its own.
 using PredicateList = std::pmr::vector<Predicate>;
 
 // Parses one predicate text; an unknown keyword reports "Invalid predicate

@@ -25,6 +25,7 @@ struct RoomIn {
     explicit RoomIn(std::pmr::memory_resource* storage)
         : predicates(storage), description(storage) {}
 };
+static_assert(UsesTableStorage<RoomIn>);
 
 struct RoomInTable {
     TableBlock<RoomIn, kRoomInCapacity> entries;

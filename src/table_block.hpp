@@ -4,11 +4,18 @@
 // Beside it, the storage that the records' texts and lists are kept in.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory_resource>
 #include <type_traits>
 #include <vector>
+
+// A record kind that keeps texts or lists in its table's storage is made with
+// that storage: it has a constructor taking it. Plain records are aggregates.
+template <typename Record>
+concept UsesTableStorage =
+    !std::is_aggregate_v<Record> && std::is_constructible_v<Record, std::pmr::memory_resource*>;
 
 template <typename Record, std::int32_t Capacity>
 class TableBlock {
@@ -17,10 +24,11 @@ class TableBlock {
 
     bool full() const { return records_.size() >= static_cast<std::size_t>(Capacity); }
 
-    // Adds an empty record at the end; the block must not be full. A record
-    // that keeps texts or lists is made with the table's storage for them.
+    // Adds an empty record at the end. The block must not be full: growing
+    // past its reservation would move every record.
     Record& add() {
-        if constexpr (std::is_constructible_v<Record, std::pmr::memory_resource*>) {
+        assert(!full());
+        if constexpr (UsesTableStorage<Record>) {
             return records_.emplace_back(&storage_);
         } else {
             return records_.emplace_back();

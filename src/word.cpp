@@ -62,7 +62,9 @@ std::size_t next_key_match(const std::vector<std::uint64_t>& keys, std::uint64_t
                            std::size_t start) {
     std::size_t i = start;
     for (; i + 4 <= keys.size(); i += 4) {
-        if ((keys[i] == key) | (keys[i + 1] == key) | (keys[i + 2] == key) | (keys[i + 3] == key)) {
+        const int hits =
+            (keys[i] == key) + (keys[i + 1] == key) + (keys[i + 2] == key) + (keys[i + 3] == key);
+        if (hits != 0) {
             break;
         }
     }

@@ -25,6 +25,7 @@ SKIP_INTRO=1 FRAME_PROBE_OUT="$work/probe" LD_PRELOAD="$probe" "$game" >/dev/nul
 pid=$!
 if ! timeout 20 xdotool search --sync --onlyvisible --name '^Greenhold$' >/dev/null; then
     echo "window_figures: no Greenhold window appeared" >&2
+    kill -TERM "$pid" 2>/dev/null
     exit 1
 fi
 for _ in $(seq 1000); do
