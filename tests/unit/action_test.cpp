@@ -108,6 +108,15 @@ TEST(ActionTable, LinesReadAsWordsPredicatesPriorityMessageEffects) {
         {"# comment\n\nLOOK|*|1\nLOOK|*\n|||\nLOOK|*|1|Ok.\n",
          {{{LOOK}, {PREDICATE_ANY}, 1, "Ok.", {}}},
          {"actions.txt:3: ...", "actions.txt:4: ...", "actions.txt:5: ..."}},
+        // Columns longer than 199 characters are read whole.
+        {"LOOK" + std::string(200, ' ') + "BOX|IN(HUT)" + std::string(200, '&') +
+             "ENABLED(ON)|1|M|ENABLE(F)" + std::string(200, ' ') + "DISABLE(G)\n",
+         {{{LOOK, BOX},
+           {PREDICATE_IN, PREDICATE_ENABLED},
+           1,
+           "M",
+           {{EFFECT_ENABLE, "F"}, {EFFECT_DISABLE, "G"}}}},
+         {}},
         // Ten predicates or effects fit; eleven refuse the line, unparsed.
         {"LOOK|* * * * * * * * * *|1|Ten.|( ( ( ( ( ( ( ( ( (\n"
          "LOOK|FOO * * * * * * * * * *|1|Eleven predicates.\n"

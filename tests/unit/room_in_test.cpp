@@ -63,6 +63,10 @@ TEST(RoomInTable, LinesReadAsRoomPredicatesPriorityDescription) {
         {"HUT|*|1|A.\n|||\n\nYARD|*|1|B.\n",
          {{"HUT", {PREDICATE_ANY}, 1, "A."}, {"YARD", {PREDICATE_ANY}, 1, "B."}},
          {"room_ins.txt:2: ...", "room_ins.txt:3: ..."}},
+        // A predicates column longer than 199 characters is read whole.
+        {"HUT|IN(HUT)" + std::string(200, ' ') + "ENABLED(F)|2|D\n",
+         {{"HUT", {PREDICATE_IN, PREDICATE_ENABLED}, 2, "D"}},
+         {}},
         // Ten predicates fit; eleven refuse the line whole, unparsed.
         {"HUT|* * * * * * * * * *|1|Ten.\nHUT|FOO * * * * * * * * * *|1|Eleven.\n",
          {{"HUT", std::vector<PredicateType>(10, PREDICATE_ANY), 1, "Ten."}},
