@@ -52,9 +52,7 @@ key_names() {
 # final screenshot in RUN-NAME.png.
 final_window() {
     RUN_NAME=$1
-    game_start "$E2E_TMP" SKIP_INTRO=1
-    game_window
-    wait_for_game_frame 5
+    game_start_playing
     local started ended
     started=$(date +%s%N)
     # shellcheck disable=SC2046

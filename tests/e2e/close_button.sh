@@ -10,9 +10,7 @@ test_body() {
     local close_window=${1:-}
     [ -x "$close_window" ] || fail "the close_window helper ($close_window) is not built"
     e2e_require xdotool "$E2E_IM_CONVERT" "$E2E_IM_IMPORT"
-    game_start "$E2E_TMP" SKIP_INTRO=1
-    game_window
-    wait_for_game_frame 5
+    game_start_playing
     "$close_window" "$WID" || fail "close_window could not send WM_DELETE_WINDOW to $WID"
     game_wait_exit 5
     [ "$GAME_STATUS" -eq 0 ] || fail "the close button ended the game with status $GAME_STATUS, not 0"

@@ -250,6 +250,14 @@ wait_for_game_frame() {
     done
 }
 
+# game_start_playing: starts the game in the scratch folder with the splash skipped, waits for
+# its window and for the first game frame.
+game_start_playing() {
+    game_start "$E2E_TMP" SKIP_INTRO=1
+    game_window
+    wait_for_game_frame 5
+}
+
 # --- OCR --------------------------------------------------------------------------------------
 
 # ocr FILE WxH+X+Y: the text of the region, one line per text row, whitespace and quotes

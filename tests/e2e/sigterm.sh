@@ -8,9 +8,7 @@ E2E_NAME=sigterm
 
 test_body() {
     e2e_require xdotool "$E2E_IM_CONVERT" "$E2E_IM_IMPORT"
-    game_start "$E2E_TMP" SKIP_INTRO=1
-    game_window
-    wait_for_game_frame 5
+    game_start_playing
     type_text "LOOK"
     press Return
     type_text "TAKE"
