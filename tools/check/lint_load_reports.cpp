@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "lint.hpp"
+#include "table_language.hpp"
 
 namespace {
 
@@ -57,15 +58,6 @@ void add_loading_report(const EngineReport& report, Findings& findings) {
     const std::string message = without_place(report);
     const std::string meaning = message == report.text ? consequence(report) : "";
     findings.error(report.table, report.line, meaning.empty() ? message : message + "; " + meaning);
-}
-
-bool room_has_description(const Game& game, const Room& room) {
-    for (std::int32_t i = 0; i < game.room_ins->count; ++i) {
-        if (game.room_ins->entries[static_cast<std::size_t>(i)].room == &room) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Reports made after loading: the empty room table, or entering the first

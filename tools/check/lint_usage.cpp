@@ -69,15 +69,6 @@ std::vector<bool> first_of_name(const LoadedTables& loaded, const Table& table,
     return first;
 }
 
-bool has_description(const Game& game, const Room& room) {
-    for (std::int32_t i = 0; i < game.room_ins->count; ++i) {
-        if (game.room_ins->entries[static_cast<std::size_t>(i)].room == &room) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void check_rooms(const LoadedTables& loaded, const Uses& uses, Findings& findings) {
     const Game& game = *loaded.game;
     const std::vector<bool> first = first_of_name(loaded, *game.rooms, kRooms, "room", findings);
@@ -91,7 +82,7 @@ void check_rooms(const LoadedTables& loaded, const Uses& uses, Findings& finding
             findings.warning(kRooms, line,
                              "no GOTO leads to room " + room.name + ", so it is never entered");
         }
-        if (!has_description(game, room)) {
+        if (!room_has_description(game, room)) {
             findings.warning(kRooms, line,
                              "room " + room.name +
                                  " has no description; entering it shows the first line of "

@@ -138,6 +138,15 @@ bool typable(const std::string& text) {
 
 }  // namespace
 
+bool room_has_description(const Game& game, const Room& room) {
+    for (std::int32_t i = 0; i < game.room_ins->count; ++i) {
+        if (game.room_ins->entries[static_cast<std::size_t>(i)].room == &room) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string typable_synonym(const Game& game, const Word& word) {
     for (const std::string& synonym : word.synonyms) {
         if (typable(synonym) && find_word(*game.words, synonym) == &word) {

@@ -37,6 +37,9 @@ std::int32_t room_index(const Game& game, const Room* room);
 bool changes_state(const Action& action);
 bool ends_game(const Action& action);
 
+// Whether any room description belongs to `room`.
+bool room_has_description(const Game& game, const Room& room);
+
 // The first synonym of `word` that a player can type and that finds this
 // very word (upper-case letters and digits, at most 80 characters, not
 // taken by an earlier word); empty when there is none.
