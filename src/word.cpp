@@ -8,6 +8,41 @@
 
 #include <algorithm>
 
+namespace {
+
+// A text's length and first seven characters packed into one number: texts
+// of up to seven characters are equal exactly when their keys are.
+std::uint64_t synonym_key(std::string_view text) {
+    constexpr std::size_t packed = 7;
+    std::uint64_t key = std::min<std::size_t>(text.size(), 255);
+    for (std::size_t i = 0; i < std::min(text.size(), packed); ++i) {
+        key = key << 8 | static_cast<unsigned char>(text[i]);
+    }
+    return key << 8 * (packed - std::min(text.size(), packed));
+}
+
+// The position of the first of `keys` from `start` on that equals `key`, or
+// the end. Looks at four keys per step, so the walk costs one branch per four.
+std::size_t next_key_match(const std::vector<std::uint64_t>& keys, std::uint64_t key,
+                           std::size_t start) {
+    std::size_t i = start;
+    for (; i + 4 <= keys.size(); i += 4) {
+        const int hits =
+            (keys[i] == key) + (keys[i + 1] == key) + (keys[i + 2] == key) + (keys[i + 3] == key);
+        if (hits != 0) {
+            break;
+        }
+    }
+    for (; i < keys.size(); ++i) {
+        if (keys[i] == key) {
+            return i;
+        }
+    }
+    return keys.size();
+}
+
+}  // namespace
+
 void game_load_words(Game& game) {
     game_load_words(game, {data_words_txt, data_words_txt_len});
 }
@@ -44,39 +79,6 @@ void load_word(Game& game, char* line) {
     }
     ++table.count;
 }
-
-std::uint64_t synonym_key(std::string_view text) {
-    constexpr std::size_t packed = 7;
-    std::uint64_t key = std::min<std::size_t>(text.size(), 255);
-    for (std::size_t i = 0; i < std::min(text.size(), packed); ++i) {
-        key = key << 8 | static_cast<unsigned char>(text[i]);
-    }
-    return key << 8 * (packed - std::min(text.size(), packed));
-}
-
-namespace {
-
-// The position of the first of `keys` from `start` on that equals `key`, or
-// the end. Looks at four keys per step, so the walk costs one branch per four.
-std::size_t next_key_match(const std::vector<std::uint64_t>& keys, std::uint64_t key,
-                           std::size_t start) {
-    std::size_t i = start;
-    for (; i + 4 <= keys.size(); i += 4) {
-        const int hits =
-            (keys[i] == key) + (keys[i + 1] == key) + (keys[i + 2] == key) + (keys[i + 3] == key);
-        if (hits != 0) {
-            break;
-        }
-    }
-    for (; i < keys.size(); ++i) {
-        if (keys[i] == key) {
-            return i;
-        }
-    }
-    return keys.size();
-}
-
-}  // namespace
 
 const Word* find_word(const WordTable& table, std::string_view text) {
     const std::uint64_t key = synonym_key(text);

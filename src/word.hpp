@@ -26,15 +26,12 @@ struct SynonymEntry {
     const Word* word = nullptr;
 };
 
-// A text's length and first seven characters packed into one number: texts
-// of up to seven characters are equal exactly when their keys are.
-std::uint64_t synonym_key(std::string_view text);
-
 struct WordTable {
     TableBlock<Word, kWordCapacity> entries;
     std::int32_t count = 0;
-    // The walk of find_word, kept flat so that it touches little memory: the
-    // synonyms' keys, and beside each the synonym itself.
+    // The walk of find_word, kept flat so that it touches little memory: each
+    // synonym's key (its length and first seven characters packed into one
+    // number), and beside each the synonym itself.
     std::vector<std::uint64_t> walk_keys;
     std::vector<SynonymEntry> walk;
 };
