@@ -4,41 +4,38 @@
 #include <algorithm>
 #include <iomanip>
 #include <map>
+#include <sstream>
 
+#include "bound.hpp"
 #include "explore.hpp"
+#include "reach.hpp"
 #include "search.hpp"
-#include "state.hpp"
 #include "table_language.hpp"
 
 namespace {
 
-void print_explore(const LoadedTables& loaded, const std::vector<Move>& moves,
-                   const Options& options, std::ostream& out, std::ostream& timing) {
-    Game& game = *loaded.game;
-    const ExploreResult result = explore(game, moves, *options.explore, options.seed);
-    out << "explore: " << result.commands << " random commands (seed " << options.seed << ") over "
-        << moves.size() << " moves, " << result.restarts << " restarts after QUIT\n";
-    out << "explore: " << result.distinct_states
-        << " distinct states seen (room, flag values, item places)\n";
-    const auto won = std::count(result.rule_won.begin(), result.rule_won.end(), true);
-    out << "explore: " << won << " of " << result.rule_won.size() << " rules won at least once"
-        << (won == static_cast<std::ptrdiff_t>(result.rule_won.size()) ? "\n"
-                                                                       : "; these never won:\n");
-    for (std::size_t i = 0; i < result.rule_won.size(); ++i) {
-        if (!result.rule_won[i]) {
-            const auto index = static_cast<std::int32_t>(i);
-            out << format_finding({kActions, loaded.record_line(kActions, index), Severity::note,
-                                   rule_words_text(loaded, index) + " (priority " +
-                                       std::to_string(game.actions->entries[i].priority) +
-                                       ") never won"})
-                << "\n";
-        }
+struct Goal {
+    std::int32_t room;
+    std::string name;
+    int line;
+};
+
+std::string states_text(std::size_t count) {
+    return with_commas(count) + (count == 1 ? " state" : " states");
+}
+
+std::string megabytes(std::size_t bytes) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << static_cast<double>(bytes) / (1 << 20) << " MB";
+    return text.str();
+}
+
+std::string joined(const std::vector<std::string>& commands) {
+    std::string text;
+    for (const std::string& command : commands) {
+        text += (text.empty() ? "" : ", ") + command;
     }
-    const double rate =
-        result.seconds > 0 ? static_cast<double>(result.commands) / result.seconds : 0.0;
-    timing << "explore: " << result.commands << " commands in " << std::fixed
-           << std::setprecision(2) << result.seconds << " s, " << std::setprecision(0) << rate
-           << " commands per second\n";
+    return text;
 }
 
 std::int32_t goal_room_index(const Game& game, const std::string& name) {
@@ -53,182 +50,372 @@ std::int32_t goal_room_index(const Game& game, const std::string& name) {
     return -1;
 }
 
-std::string joined(const std::vector<std::string>& commands) {
-    std::string text;
-    for (const std::string& command : commands) {
-        text += (text.empty() ? "" : ", ") + command;
+// Everything the analyses share: the tables, the moves, the goal, the sets
+// of reachable values and where to print.
+struct Context {
+    LoadedTables& loaded;
+    const Options& options;
+    Findings& findings;
+    std::ostream& out;
+    std::ostream& timing;
+    std::vector<Move> moves;
+    Goal goal;
+    ReachableValues reach;
+
+    Game& game() { return *loaded.game; }
+    void report(const Finding& finding) {
+        out << format_finding(finding, loaded.folder) << "\n";
+        findings.add(finding.table, finding.line, finding.severity, finding.message);
     }
-    return text;
+    std::string rule_name(std::int32_t rule) const {
+        return loaded.path(kActions) + ":" + std::to_string(loaded.record_line(kActions, rule)) +
+               " (" +
+               rule_words_text(loaded, rule) + ")";
+    }
+};
+
+// ---- random play
+
+std::string rule_note(Context& c, std::size_t rule) {
+    const auto index = static_cast<std::int32_t>(rule);
+    return format_finding({kActions, c.loaded.record_line(kActions, index), Severity::note,
+                           rule_words_text(c.loaded, index) + " (priority " +
+                               std::to_string(c.game().actions->entries[rule].priority) +
+                               ") never won"},
+                          c.loaded.folder);
 }
 
-std::string states_text(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " state" : " states");
+void print_never_won(Context& c, const ExploreResult& result, const std::vector<bool>& won) {
+    const std::pair<const char*, int> groups[] = {
+        {"explore: never typed (no command that ends the game is played):", 0},
+        {"explore: typed, but their predicates never held together then:", 1},
+        {"explore: their predicates held, but a rule of higher rank won each time:", 2},
+    };
+    const auto group_of = [&](std::size_t r) {
+        return !result.rule_typed[r] ? 0 : !result.rule_held[r] ? 1 : 2;
+    };
+    for (const auto& [title, group] : groups) {
+        bool titled = false;
+        for (std::size_t r = 0; r < won.size(); ++r) {
+            if (won[r] || group_of(r) != group) {
+                continue;
+            }
+            if (!titled) {
+                c.out << title << "\n";
+                titled = true;
+            }
+            c.out << rule_note(c, r) << "\n";
+        }
+    }
 }
+
+void print_explore(Context& c, const std::vector<bool>& won_in_search) {
+    const StateCodec codec(c.reach);
+    ExploreOptions options;
+    options.commands = *c.options.explore;
+    options.seed = c.options.seed;
+    options.goal_room = c.goal.room;
+    options.max_states = c.options.budget;
+    options.max_bytes = c.options.memory;
+    const ExploreResult result = explore(c.game(), c.moves, codec, options);
+    c.out << "explore: " << result.commands << " random commands (seed " << c.options.seed
+          << ") over " << c.moves.size() << " moves: " << result.goals
+          << (result.goals == 1 ? " play" : " plays") << " reached " << c.goal.name << ", "
+          << result.restarts << " started over after " << kCommandsPerPlay << " commands\n";
+    c.out << "explore: " << (result.states_capped ? "at least " : "") << result.distinct_states
+          << " distinct states seen (room, flag values, item places)"
+          << (result.states_capped ? "; the budget stopped the count\n" : "\n");
+    std::vector<bool> won = result.rule_won;
+    for (std::size_t r = 0; r < won.size() && r < won_in_search.size(); ++r) {
+        won[r] = won[r] || won_in_search[r];
+    }
+    const auto count = std::count(won.begin(), won.end(), true);
+    c.out << "explore: " << count << " of " << won.size() << " rules won at least once"
+          << (won_in_search.empty() ? "" : ", in random play or in the search")
+          << (count == static_cast<std::ptrdiff_t>(won.size()) ? "\n" : "; these never won:\n");
+    print_never_won(c, result, won);
+    const double rate =
+        result.seconds > 0 ? static_cast<double>(result.commands) / result.seconds : 0.0;
+    c.timing << "explore: " << result.commands << " commands in " << std::fixed
+             << std::setprecision(2) << result.seconds << " s, " << std::setprecision(0) << rate
+             << " commands per second\n";
+}
+
+// ---- the search
 
 // The reduction changed nothing when no drop was left unfollowed.
 bool exact(const SearchResult& result) {
     return result.pruned_drops == 0;
 }
 
-void print_reduction(const SearchResult& result, const Options& options, std::ostream& out) {
-    if (options.all_drops) {
-        out << "search: every drop was followed (no reduction)\n";
+void print_reduction(Context& c, const SearchResult& result) {
+    if (c.options.all_drops) {
+        c.out << "search: every drop was followed (no reduction)\n";
         return;
     }
     if (exact(result)) {
-        out << "search: every drop met was followed, so the reduction changed nothing\n";
+        c.out << "search: every drop met was followed, so the reduction changed nothing\n";
         return;
     }
-    out << "search: reduction: " << result.pruned_drops
-        << " drops that one command takes back were not followed (" << result.followed_later
-        << " others were, from states that could not reach the goal otherwise)\n";
-    out << "search: the reduction can miss a shorter solution that puts an item down and "
-           "leaves it where it could be taken back, and dead ends entered only after such a "
-           "put-down; --all-drops follows every drop\n";
+    c.out << "search: reduction: " << result.pruned_drops
+          << " drops that one command takes back were not followed (" << result.followed_later
+          << " others were, from states that could not reach the goal otherwise)\n";
+    c.out << "search: the reduction can miss a shorter solution that puts an item down and "
+             "leaves it where it could be taken back, and dead ends entered only after such a "
+             "put-down; --all-drops follows every drop\n";
 }
 
-struct Goal {
-    std::int32_t room;
-    std::string name;
-    int line;
-};
+std::string stop_reason(const SearchResult& result) {
+    if (result.analysis_gap) {
+        return "a state fell outside the analysed values (a fault of the checker)";
+    }
+    if (result.memory_hit) {
+        return "not exhaustive (--memory raises the limit)";
+    }
+    return "not exhaustive (--budget raises the limit)";
+}
 
-void print_solution(const std::vector<Move>& moves, const SearchResult& result, const Goal& goal,
-                    Findings& findings, std::ostream& out) {
+// The best lower bound on the solution length: the reachable values, the
+// exhaustive layers of the search itself, and the abstractions.
+LowerBound lower_bound(Context& c, const SearchResult& result, std::int32_t found) {
+    LowerBound bound;
+    bound.commands = std::max(0, c.reach.goal_commands);
+    bound.source = "the reachable values";
+    if (result.complete_depth + 1 > bound.commands) {
+        bound.commands = result.complete_depth + 1;
+        bound.source = "the search itself, which explored every state fewer commands away";
+    }
+    if (found >= 0 && bound.commands >= found) {
+        return bound;
+    }
+    BoundOptions options;
+    options.goal_room = c.goal.room;
+    options.max_states = c.options.budget;
+    options.max_bytes = c.options.memory;
+    options.jobs = c.options.jobs;
+    const LowerBound abstract =
+        solution_lower_bound(table_texts(c.loaded), c.game(), c.moves, c.reach, options);
+    c.timing << "bound: " << abstract.states << " states of abstractions in " << std::fixed
+             << std::setprecision(2) << abstract.seconds << " s\n";
+    if (abstract.unreachable || abstract.commands > bound.commands) {
+        return abstract;
+    }
+    return bound;
+}
+
+void print_solution(Context& c, const SearchResult& result) {
     const std::string explored = states_text(result.states.size()) + " explored";
     if (result.first_goal >= 0) {
-        const auto commands = path_to(result, moves, static_cast<std::uint32_t>(result.first_goal));
-        out << "solve: " << (result.first_goal_shortest ? "shortest solution" : "a solution")
-            << ", " << commands.size() << " commands"
-            << (commands.empty() ? " (the game starts in the goal room)\n" : ":\n");
-        for (const std::string& command : commands) {
-            out << "  " << command << "\n";
+        const auto commands =
+            path_to(result, c.moves, static_cast<std::uint32_t>(result.first_goal));
+        const auto length = static_cast<std::int32_t>(commands.size());
+        const LowerBound bound = lower_bound(c, result, length);
+        if (bound.commands >= length) {
+            c.out << "solve: proved shortest: " << length << " commands";
+        } else {
+            c.out << "solve: shortest found, " << length
+                  << " commands; no solution is shorter than " << bound.commands;
         }
-        out << "solve: " << explored << "; "
-            << (!result.first_goal_shortest
-                    ? "not exhaustive: found only by following drops that could be taken back, "
-                      "so a shorter solution may exist\n"
-                : exact(result) ? "exhaustive: every state fewer commands away was explored, "
-                                  "so no shorter solution exists\n"
-                                : "exhaustive within the reduction below: no shorter "
-                                  "solution exists unless one puts down an item that could "
-                                  "be taken back\n");
+        c.out << (commands.empty() ? " (the game starts in the goal room)\n" : ":\n");
+        for (const std::string& command : commands) {
+            c.out << "  " << command << "\n";
+        }
+        c.out << "solve: " << explored << "; "
+              << (!result.first_goal_shortest
+                      ? "found only by following drops that could be taken back"
+                  : exact(result) ? "exhaustive: every state fewer commands away was explored"
+                                  : "exhaustive within the reduction below")
+              << "; the lower bound of " << bound.commands << " commands comes from "
+              << bound.source << "\n";
         return;
     }
-    if (result.budget_hit) {
-        out << "solve: no solution within the budget; " << explored
-            << ", not exhaustive (--budget raises the limit)\n";
+    if (result.stopped()) {
+        const LowerBound bound = lower_bound(c, result, -1);
+        if (bound.unreachable) {
+            c.out << "solve: no solution; " << explored << ", " << stop_reason(result) << "\n";
+            c.out << "solve: " << bound.source << " found every state it can reach, and none "
+                  << "is in " << c.goal.name << "\n";
+            c.report({kRooms, c.goal.line, Severity::error,
+                      "the goal room " + c.goal.name + " cannot be reached from the start"});
+            return;
+        }
+        c.out << "solve: no solution within the budget; " << explored << ", "
+              << stop_reason(result) << "; no solution is shorter than " << bound.commands
+              << " commands (from " << bound.source << ")\n";
         return;
     }
-    out << "solve: no solution; " << explored
-        << ", exhaustive: every reachable state was explored\n";
-    Finding finding{kRooms, goal.line, Severity::error,
-                    "the goal room " + goal.name + " cannot be reached from the start"};
-    out << format_finding(finding) << "\n";
-    findings.add(finding.table, finding.line, finding.severity, finding.message);
+    c.out << "solve: no solution; " << explored
+          << ", exhaustive: every reachable state was explored\n";
+    c.report({kRooms, c.goal.line, Severity::error,
+              "the goal room " + c.goal.name + " cannot be reached from the start"});
 }
 
-// One dead end per rule that leads into one: the first found, which is
-// reached by the fewest commands.
-struct DeadEnd {
-    std::int32_t rule;
-    std::int32_t room;  // where the example plays the rule
-    std::vector<std::string> commands;
-};
-
-std::vector<DeadEnd> find_dead_ends(const SearchResult& result, const std::vector<Move>& moves,
-                                    const std::vector<bool>& alive) {
-    std::map<std::int32_t, std::size_t> by_rule;
-    std::vector<DeadEnd> dead_ends;
-    for (const Edge& edge : result.edges) {
-        if (alive[edge.from] && !alive[edge.to] && by_rule.count(edge.rule) == 0) {
-            by_rule[edge.rule] = dead_ends.size();
-            std::vector<std::string> commands = path_to(result, moves, edge.from);
-            commands.push_back(moves[edge.move].command);
-            dead_ends.push_back(
-                {edge.rule, key_room(result.states.key(edge.from)), std::move(commands)});
-        }
+void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& model,
+                     std::vector<Transitions>& workers) {
+    if (result.stopped()) {
+        c.out << "dead-ends: not claimed: the exploration stopped at "
+              << states_text(result.states.size()) << ", " << stop_reason(result) << "\n";
+        return;
     }
-    std::stable_sort(dead_ends.begin(), dead_ends.end(), [](const DeadEnd& a, const DeadEnd& b) {
+    const std::size_t room = c.options.memory > result.peak_bytes ? c.options.memory - result.peak_bytes : 0;
+    const std::vector<std::uint8_t> alive =
+        can_reach_goal(result, model, workers, c.goal.room, room);
+    const auto dead = std::count(alive.begin(), alive.end(), 0);
+    if (dead == 0) {
+        c.out << "dead-ends: none: " << c.goal.name
+              << " can still be reached from every one of the "
+              << states_text(result.states.size()) << " reached\n";
+        return;
+    }
+    if (alive[0] == 0) {
+        c.out << "dead-ends: " << c.goal.name
+              << " cannot be reached even from the start, so every state is a dead end\n";
+        return;
+    }
+    c.out << "dead-ends: " << with_commas(static_cast<std::size_t>(dead)) << " of the "
+          << states_text(result.states.size()) << " reached cannot reach " << c.goal.name
+          << "; the rules that lead into them:\n";
+    struct Example {
+        std::int32_t rule;
+        std::int32_t room;
+        std::vector<std::string> commands;
+    };
+    std::vector<Example> examples;
+    for (const DeadEndEntry& entry : dead_end_entries(result, model, workers, alive, c.goal.room)) {
+        std::vector<std::string> commands = path_to(result, c.moves, entry.from);
+        commands.push_back(c.moves[entry.move].command);
+        examples.push_back(
+            {entry.rule, model.codec().room(result.states.key(entry.from)), std::move(commands)});
+    }
+    std::stable_sort(examples.begin(), examples.end(), [](const Example& a, const Example& b) {
         return a.commands.size() < b.commands.size();
     });
-    return dead_ends;
-}
-
-void print_dead_ends(const LoadedTables& loaded, const std::vector<Move>& moves,
-                     const SearchResult& result, const Goal& goal, Findings& findings,
-                     std::ostream& out) {
-    if (result.budget_hit) {
-        out << "dead-ends: not claimed: the exploration stopped at the budget of "
-            << result.states.size() << " states (--budget raises it)\n";
-        return;
-    }
-    const std::vector<bool> alive = can_reach_goal(result);
-    const auto dead = std::count(alive.begin(), alive.end(), false);
-    if (dead == 0) {
-        out << "dead-ends: none: " << goal.name << " can still be reached from every one of the "
-            << states_text(result.states.size()) << " reached\n";
-        return;
-    }
-    if (!alive[0]) {
-        out << "dead-ends: " << goal.name
-            << " cannot be reached even from the start, so every state is a dead end\n";
-        return;
-    }
-    out << "dead-ends: " << dead << " of the " << states_text(result.states.size())
-        << " reached cannot reach " << goal.name << "; the rules that lead into them:\n";
-    const Game& game = *loaded.game;
-    for (const DeadEnd& dead_end : find_dead_ends(result, moves, alive)) {
-        Finding finding{kActions, loaded.record_line(kActions, dead_end.rule), Severity::warning,
-                        "dead end: after " + rule_words_text(loaded, dead_end.rule) + " (here in " +
-                            game.rooms->entries[static_cast<std::size_t>(dead_end.room)].name +
-                            ") the goal " + goal.name +
-                            " can no longer be reached; shortest: " + joined(dead_end.commands) +
-                            " (" + std::to_string(dead_end.commands.size()) + " commands)"};
-        out << format_finding(finding) << "\n";
-        findings.add(finding.table, finding.line, finding.severity, finding.message);
+    for (const Example& example : examples) {
+        c.report({kActions, c.loaded.record_line(kActions, example.rule), Severity::warning,
+                  "dead end: after " + rule_words_text(c.loaded, example.rule) + " (here in " +
+                      c.game().rooms->entries[static_cast<std::size_t>(example.room)].name +
+                      ") the goal " + c.goal.name + " can no longer be reached; shortest: " +
+                      joined(example.commands) + " (" + std::to_string(example.commands.size()) +
+                      " commands)"});
     }
 }
 
-void run_search(LoadedTables& loaded, const std::vector<Move>& moves, const Options& options,
-                const Goal& goal, Findings& findings, std::ostream& out, std::ostream& timing) {
-    SearchOptions search_options;
-    search_options.goal_room = goal.room;
-    search_options.budget = options.budget;
-    search_options.stop_at_goal = !options.dead_ends;
-    search_options.follow_all_drops = options.all_drops;
-    const SearchResult result = search(*loaded.game, moves, search_options);
-    out << "search: goal room " << goal.name << " (rooms.txt:" << goal.line << "), " << moves.size()
-        << " moves, budget " << options.budget << " states\n";
-    if (options.solve) {
-        print_solution(moves, result, goal, findings, out);
+// The rules that won a move anywhere in the search.
+std::vector<bool> rules_won(const SearchResult& result, const MoveModel& model,
+                            std::vector<Transitions>& workers, std::size_t rules) {
+    std::vector<bool> won(rules, false);
+    for (std::uint32_t id = 0; id < result.states.size(); ++id) {
+        const std::uint64_t* key = result.states.key(id);
+        for (const std::uint32_t move : model.active_moves(model.codec().room(key))) {
+            workers[0].play(key, move, [&](const Outcome& o) {
+                if (o.rule >= 0) {
+                    won[static_cast<std::size_t>(o.rule)] = true;
+                }
+            });
+        }
     }
-    if (options.dead_ends) {
-        print_dead_ends(loaded, moves, result, goal, findings, out);
+    return won;
+}
+
+void print_timing(Context& c, const SearchResult& result) {
+    const double per_second =
+        result.seconds > 0 ? static_cast<double>(result.expanded) / result.seconds : 0.0;
+    c.timing << "search: " << result.states.size() << " states, " << result.expanded
+             << " expanded in " << std::fixed << std::setprecision(2) << result.seconds << " s on "
+             << c.options.jobs << (c.options.jobs == 1 ? " thread" : " threads") << ": "
+             << std::setprecision(0) << per_second << " states a second, "
+             << per_second / c.options.jobs << " per thread; peak " << megabytes(result.peak_bytes)
+             << " of " << megabytes(c.options.memory) << "\n";
+}
+
+bool goal_unreachable(Context& c) {
+    if (c.reach.goal_commands >= 0) {
+        return false;
     }
-    print_reduction(result, options, out);
-    timing << "search: " << states_text(result.states.size()) << " in " << std::fixed
-           << std::setprecision(2) << result.seconds << " s\n";
+    std::vector<std::string> names;
+    for (std::int32_t r = 0; r < c.game().actions->count; ++r) {
+        names.push_back(c.rule_name(r));
+    }
+    c.report({kRooms, c.goal.line, Severity::error,
+              "the goal room " + c.goal.name + " can never be reached: " +
+                  unreachable_goal_reason(c.game(), c.moves, c.reach, c.goal.room, names)});
+    if (c.options.solve) {
+        c.out << "solve: no solution, proved without a search\n";
+    }
+    if (c.options.dead_ends) {
+        c.out << "dead-ends: every state is a dead end, since " << c.goal.name
+              << " can never be reached\n";
+    }
+    return true;
+}
+
+void run_search(Context& c, std::vector<bool>& won) {
+    c.out << "search: goal room " << c.goal.name << " (" << c.loaded.path(kRooms) << ":"
+          << c.goal.line << "), " << c.moves.size() << " moves, budget " << c.options.budget
+          << " states\n";
+    if (goal_unreachable(c)) {
+        return;
+    }
+    const StateCodec codec(c.reach);
+    const MoveModel model(c.game(), c.moves, codec);
+    std::vector<Transitions> workers;
+    for (unsigned j = 0; j < c.options.jobs; ++j) {
+        workers.emplace_back(model, quiet_game(table_texts(c.loaded)));
+    }
+    std::vector<std::uint64_t> start(codec.words());
+    codec.encode(take_snapshot(c.game()), start.data());
+    SearchOptions options;
+    options.goal_room = c.goal.room;
+    options.max_states = c.options.budget;
+    options.max_bytes = c.options.memory;
+    options.stop_at_goal = !c.options.dead_ends;
+    options.follow_all_drops = c.options.all_drops;
+    const SearchResult result = search(model, workers, start.data(), options);
+    c.out << "search: " << states_text(result.states.size()) << " stored in "
+          << megabytes(result.bytes()) << ", "
+          << (result.states.size() > 0 ? result.bytes() / result.states.size() : 0)
+          << " bytes per state (" << codec.bits() << "-bit keys)\n";
+    if (c.options.solve) {
+        print_solution(c, result);
+    }
+    if (c.options.dead_ends) {
+        print_dead_ends(c, result, model, workers);
+    }
+    print_reduction(c, result);
+    print_timing(c, result);
+    if (c.options.explore) {
+        won = rules_won(result, model, workers, static_cast<std::size_t>(c.game().actions->count));
+    }
 }
 
 }  // namespace
 
 bool run_analyses(LoadedTables& loaded, const Options& options, Findings& findings,
                   std::ostream& out, std::ostream& timing) {
-    const Game& game = *loaded.game;
+    Game& game = *loaded.game;
     const bool searching = options.solve || options.dead_ends;
     const std::int32_t room = goal_room_index(game, options.goal_room);
-    if (searching && room < 0) {
+    if ((searching || options.explore) && room < 0) {
         return false;
     }
-    const std::vector<Move> moves = collect_moves(game);
-    if (options.explore) {
-        print_explore(loaded, moves, options, out, timing);
+    if (!searching && !options.explore) {
+        return true;
     }
+    Context c{loaded, options, findings, out, timing, collect_moves(game),
+              Goal{room, game.rooms->entries[static_cast<std::size_t>(room)].name,
+                   loaded.record_line(kRooms, room)},
+              {}};
+    c.reach = over_approximate(game, c.moves, room);
+    std::ostringstream search_lines;
+    std::vector<bool> won_in_search;
     if (searching) {
-        const Goal goal{room, game.rooms->entries[static_cast<std::size_t>(room)].name,
-                        loaded.record_line(kRooms, room)};
-        run_search(loaded, moves, options, goal, findings, out, timing);
+        Context s{loaded,  options, findings,   search_lines, timing,
+                  c.moves, c.goal,  c.reach};
+        run_search(s, won_in_search);
     }
+    if (options.explore) {
+        print_explore(c, won_in_search);
+    }
+    out << search_lines.str();
     return true;
 }

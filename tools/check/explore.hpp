@@ -1,5 +1,8 @@
-// Random play: a seeded sequence of moves from the start, restarting after
-// QUIT, noting which rules win and which states are seen.
+// Random play: seeded sequences of commands from the start, each chosen
+// among the moves that do not end the game; play starts over on reaching
+// the goal room or after a set number of commands. It notes which rules won,
+// which moves were typed, which rules' predicates held when typed, and how
+// many distinct states came up.
 #pragma once
 
 #include <cstdint>
@@ -7,16 +10,32 @@
 
 #include "game.hpp"
 #include "moves.hpp"
+#include "state_codec.hpp"
+
+// Commands after which a play that has not reached the goal starts over.
+constexpr std::int64_t kCommandsPerPlay = 1000;
+
+struct ExploreOptions {
+    std::int64_t commands = 0;
+    std::uint32_t seed = 1;
+    std::int32_t goal_room = 0;
+    std::size_t max_states = 1000000;  // distinct states to keep count of
+    std::size_t max_bytes = SIZE_MAX;
+};
 
 struct ExploreResult {
     std::int64_t commands = 0;
-    std::int64_t restarts = 0;
-    std::size_t distinct_states = 0;  // by room, flag values and item places
-    std::vector<bool> rule_won;       // per rule of the action table
+    std::int64_t goals = 0;     // plays that reached the goal room
+    std::int64_t restarts = 0;  // plays cut off after kCommandsPerPlay
+    std::size_t distinct_states = 0;
+    bool states_capped = false;     // more distinct states came up than counted
+    std::vector<bool> rule_won;     // by rule index
+    std::vector<bool> rule_typed;   // a command its words match was typed
+    std::vector<bool> rule_held;    // and its predicates all held then
     double seconds = 0.0;
 };
 
-// Plays `commands` moves chosen by std::mt19937 seeded with `seed`; the same
-// seed gives the same play on every run. Restores the start state at the end.
-ExploreResult explore(Game& game, const std::vector<Move>& moves, std::int64_t commands,
-                      std::uint32_t seed);
+// The same seed gives the same play on every run. Restores the start state
+// at the end.
+ExploreResult explore(Game& game, const std::vector<Move>& moves, const StateCodec& codec,
+                      const ExploreOptions& options);

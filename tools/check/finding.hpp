@@ -1,14 +1,21 @@
 // A finding about the tables, printed in the form compilers use
-// ("actions.txt:12: error: ..."), and the list that orders them.
+// ("broken/actions.txt:12: error: ..."), and the list that orders them and
+// folds long runs of them.
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "loaded_tables.hpp"
 
 enum class Severity { note, warning, error };
+
+// A line number after every line of its table: the finding is printed, with
+// no line, after that table's other findings.
+constexpr int kAfterTheLines = -1;
 
 struct Finding {
     std::size_t table = kTableCount;  // kTableCount: about no table
@@ -17,9 +24,20 @@ struct Finding {
     std::string message;
 };
 
-// "actions.txt:12: error: message", "rooms.txt: error: message" or
-// "error: message".
-std::string format_finding(const Finding& finding);
+// "DIR/actions.txt:12: error: message", "DIR/rooms.txt: error: message" or
+// "error: message", DIR being `folder` ("data" for the built-in story).
+std::string format_finding(const Finding& finding, const std::string& folder);
+
+// A count written with thousands separated: "41,000".
+std::string with_commas(std::size_t count);
+
+// Findings repeated past a count are folded: after kRepeatsShown findings
+// with the same message in one table, one line tells how many more there
+// are; after kShownPerTable findings in a table, the rest are only counted.
+// So a table of a million broken lines costs a few hundred lines of output
+// and of memory.
+constexpr std::size_t kRepeatsShown = 3;
+constexpr std::size_t kShownPerTable = 500;
 
 class Findings {
   public:
@@ -27,13 +45,27 @@ class Findings {
     void error(std::size_t table, int line, std::string message);
     void warning(std::size_t table, int line, std::string message);
 
-    // Orders by table (in load order), then line, keeping the order in which
-    // findings of one line were added.
+    // Adds the lines that tell what was folded, then orders by table (in
+    // load order), then line, keeping the order in which findings of one
+    // line were added.
     void sort();
 
-    int count(Severity severity) const;
+    // Every finding counts, folded ones included.
+    std::size_t count(Severity severity) const;
     const std::vector<Finding>& all() const { return findings_; }
 
   private:
+    struct Folded {
+        std::size_t count = 0;
+        int first_line = 0;
+        int last_line = 0;
+    };
+    void fold(Folded& folded, int line);
+
     std::vector<Finding> findings_;
+    std::map<std::tuple<std::size_t, Severity, std::string>, std::pair<std::size_t, Folded>>
+        repeats_;
+    std::map<std::size_t, std::size_t> shown_;                        // per table
+    std::map<std::pair<std::size_t, Severity>, Folded> overflow_;     // per table
+    std::size_t counts_[3] = {0, 0, 0};
 };

@@ -2,6 +2,7 @@
 // to capture its reports, once table by table, counting records per line.
 #include "loaded_tables.hpp"
 
+#include <filesystem>
 #include <string_view>
 
 #include "table_files.hpp"
@@ -85,6 +86,10 @@ int LoadedTables::record_line(std::size_t table, std::int32_t record) const {
     return record >= 0 && index < lines.size() ? lines[index] : 0;
 }
 
+std::string LoadedTables::path(std::size_t table) const {
+    return (std::filesystem::path(folder) / table_file_name(table)).string();
+}
+
 const std::string& LoadedTables::raw_line(std::size_t table, int line) const {
     static const std::string none;
     const auto& table_lines = lines[table];
@@ -112,4 +117,14 @@ std::unique_ptr<LoadedTables> load_tables(const TableTexts& texts) {
     silence_engine_reports();
     map_record_lines(texts, *loaded);
     return loaded;
+}
+
+std::unique_ptr<Game> quiet_game(const TableTexts& texts) {
+    silence_engine_reports();
+    return game_create(texts);
+}
+
+TableTexts table_texts(const LoadedTables& loaded) {
+    const auto& t = loaded.texts;
+    return TableTexts{t[kWords], t[kFlags], t[kActions], t[kRooms], t[kRoomIns], t[kItems]};
 }

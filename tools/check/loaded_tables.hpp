@@ -42,6 +42,11 @@ struct LoadedTables {
     std::array<std::vector<int>, kTableCount> record_lines;
     std::vector<EngineReport> reports;  // progress lines included
     std::unique_ptr<Game> game;         // null when the engine could not start
+    // The folder findings name files in: the one given, or "data".
+    std::string folder = "data";
+
+    // The table's file as a user can open it: "broken/actions.txt".
+    std::string path(std::size_t table) const;
 
     int record_line(std::size_t table, std::int32_t record) const;
     const std::string& raw_line(std::size_t table, int line) const;
@@ -54,3 +59,9 @@ std::unique_ptr<LoadedTables> load_tables(const TableTexts& texts);
 
 // Routes the engine's reports nowhere (the tool prints its own findings).
 void silence_engine_reports();
+
+// A game of the same tables that reports and says nothing, for a worker.
+std::unique_ptr<Game> quiet_game(const TableTexts& texts);
+
+// The loaded tables' texts, as the engine takes them.
+TableTexts table_texts(const LoadedTables& loaded);

@@ -1,7 +1,13 @@
 // greenhold-check: lints the six tables (the built-in story or an author's
 // folder), and on request explores them at random, solves them and lists
-// their dead ends. Findings are printed in the form compilers use.
+// their dead ends. Findings are printed in the form compilers use. Every
+// write is checked, and running out of memory ends the run cleanly with what
+// was found so far printed.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <new>
 
 #include "analyses.hpp"
 #include "lint.hpp"
@@ -13,7 +19,7 @@ namespace {
 
 // The texts to check; nothing (after saying why) when a file is unreadable.
 std::optional<TableFiles> read_tables(const Options& options) {
-    if (options.tables.empty()) {
+    if (!options.tables) {
         const TableTexts builtin = builtin_tables();
         TableFiles files;
         files.contents = {std::string(builtin.words),    std::string(builtin.flags),
@@ -22,7 +28,7 @@ std::optional<TableFiles> read_tables(const Options& options) {
         return files;
     }
     std::string error;
-    std::optional<TableFiles> files = read_table_files(options.tables, error);
+    std::optional<TableFiles> files = read_table_files(*options.tables, error);
     if (!files) {
         std::cerr << "greenhold-check: " << error << "\n";
     }
@@ -30,36 +36,65 @@ std::optional<TableFiles> read_tables(const Options& options) {
 }
 
 void print_summary(const Findings& findings, std::ostream& out) {
-    const int errors = findings.count(Severity::error);
-    const int warnings = findings.count(Severity::warning);
-    out << "greenhold-check: " << errors << (errors == 1 ? " error, " : " errors, ") << warnings
-        << (warnings == 1 ? " warning\n" : " warnings\n");
+    const std::size_t errors = findings.count(Severity::error);
+    const std::size_t warnings = findings.count(Severity::warning);
+    out << "greenhold-check: " << with_commas(errors) << (errors == 1 ? " error, " : " errors, ")
+        << with_commas(warnings) << (warnings == 1 ? " warning\n" : " warnings\n");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options options;
-    if (std::optional<int> status = parse_options(argc, argv, options)) {
-        return *status;
-    }
-    silence_engine_reports();
+int check(const Options& options) {
     const std::optional<TableFiles> files = read_tables(options);
     if (!files) {
         return 2;
     }
     std::unique_ptr<LoadedTables> loaded = load_tables(files->texts());
+    loaded->folder = options.tables.value_or("data");
     Findings findings = lint_all(*loaded);
     for (const Finding& finding : findings.all()) {
-        std::cout << format_finding(finding) << "\n";
+        std::cout << format_finding(finding, loaded->folder) << "\n";
     }
     if (loaded->game != nullptr &&
         !run_analyses(*loaded, options, findings, std::cout, std::cerr)) {
-        std::cerr << "greenhold-check: no room named '" << options.goal_room << "' in rooms.txt\n";
+        std::cerr << "greenhold-check: no room named '" << options.goal_room << "' in "
+                  << loaded->path(kRooms) << "\n";
         return 2;
     }
     print_summary(findings, std::cout);
     const bool failed = findings.count(Severity::error) > 0 ||
                         (options.strict && findings.count(Severity::warning) > 0);
     return failed ? 1 : 0;
+}
+
+// Flushes standard output; a failed write, now or earlier, makes the run
+// fail with the reason on standard error.
+int finish(int status) {
+    std::cout.flush();
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int reason = errno;
+    if (flushed && !std::ferror(stdout) && std::cout.good()) {
+        return status;
+    }
+    std::cerr << "greenhold-check: cannot write the output: "
+              << (reason != 0 ? std::strerror(reason) : "write error") << "\n";
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        if (std::optional<int> status = parse_options(argc, argv, options)) {
+            return finish(*status);
+        }
+        silence_engine_reports();
+        return finish(check(options));
+    } catch (const std::bad_alloc&) {
+        std::cout.flush();
+        std::cerr << "greenhold-check: out of memory; the output above is what was found "
+                     "before it ran out (--memory and --budget bound the analyses)\n";
+        finish(1);
+        return 1;
+    }
 }

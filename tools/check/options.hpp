@@ -1,5 +1,5 @@
 // The command line of greenhold-check: what to check and which analyses to
-// run.
+// run, within which budgets.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 
 struct Options {
-    std::string tables;  // empty: the built-in story
+    std::optional<std::string> tables;  // none: the built-in story
     bool strict = false;
     std::optional<std::int64_t> explore;  // random commands to play
     std::uint32_t seed = 1;
@@ -16,8 +16,13 @@ struct Options {
     bool all_drops = false;
     std::string goal_room;  // empty: the last room of the room table
     std::size_t budget = 1000000;
+    std::size_t memory = 0;  // bytes every analysis stays within
+    unsigned jobs = 1;
 };
 
 // Reads the arguments into `options`; returns an exit status when the
 // program should stop at once (after --help, --version or a usage error).
 std::optional<int> parse_options(int argc, char** argv, Options& options);
+
+// A quarter of the machine's memory: the default of --memory.
+std::size_t default_memory();

@@ -1,262 +1,376 @@
-// The breadth-first search, its drop reduction, and the settling of states
-// that cannot reach the goal by following their pruned drops after all.
+// The layered breadth-first search, its drop reduction, the settling of
+// states that cannot reach the goal by following their pruned drops after
+// all, and the sweeps that find which states can still reach the goal.
 #include "search.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <deque>
+#include <map>
+#include <optional>
 
-#include "state.hpp"
-#include "table_language.hpp"
-#include "winner_cache.hpp"
+#include "jobs.hpp"
 
 namespace {
+
+constexpr std::size_t kChunkStates = 256;
+constexpr std::size_t kBatchChunks = 256;
+
+// The successors one chunk of states produced that the store did not know.
+struct ChunkOut {
+    explicit ChunkOut(std::size_t words) : words(words) {}
+    std::size_t words;
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint64_t> hashes;
+    std::vector<std::uint8_t> prunable;
+    std::vector<std::uint32_t> parent;
+    std::vector<std::uint16_t> move;
+    std::size_t expanded = 0;
+
+    void clear() {
+        keys.clear();
+        hashes.clear();
+        prunable.clear();
+        parent.clear();
+        move.clear();
+        expanded = 0;
+    }
+    void add(const std::uint64_t* key, std::uint64_t hash, bool is_prunable, std::uint32_t from,
+             std::uint32_t by) {
+        keys.insert(keys.end(), key, key + words);
+        hashes.push_back(hash);
+        prunable.push_back(is_prunable ? 1 : 0);
+        parent.push_back(from);
+        move.push_back(static_cast<std::uint16_t>(by));
+    }
+};
+
+// The successors of a chunk before the store has been asked about them.
+struct Successors {
+    explicit Successors(std::size_t words) : words(words) {}
+    std::size_t words;
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint64_t> hashes;
+    std::vector<std::uint32_t> from;
+    std::vector<std::uint32_t> moves;
+    std::vector<std::int32_t> rules;
+
+    void clear() {
+        keys.clear();
+        hashes.clear();
+        from.clear();
+        moves.clear();
+        rules.clear();
+    }
+    void add(const std::uint64_t* key, std::uint64_t hash, std::uint32_t id, std::uint32_t move,
+             std::int32_t rule) {
+        keys.insert(keys.end(), key, key + words);
+        hashes.push_back(hash);
+        from.push_back(id);
+        moves.push_back(move);
+        rules.push_back(rule);
+    }
+};
 
 struct PrunedDrop {
     std::uint32_t from;
     std::uint32_t move;
 };
 
-bool drop_only(const Action& action) {
-    return !action.effects.empty() &&
-           std::all_of(action.effects.begin(), action.effects.end(),
-                       [](const Effect& e) { return e.type == EFFECT_DROP; });
+bool same_key(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) {
+    return std::equal(a, a + words, b);
 }
 
-// Whether the rule can change a state the search keeps while the player is
-// in `room`: it changes the state, does not end the game, and no IN
-// predicate of it names another room.
-bool can_act_in(const Action& action, const Room& room) {
-    if (!changes_state(action) || ends_game(action)) {
+// Whether an outcome leads to a state the search keeps: a rule won and
+// changed something, and the game goes on, unless it ended in the goal room.
+bool leads_on(const Outcome& out, const std::uint64_t* from, const MoveModel& model,
+              std::int32_t goal_room) {
+    if (out.rule < 0 || same_key(out.key, from, model.words())) {
         return false;
     }
-    return std::none_of(action.predicates.begin(), action.predicates.end(),
-                        [&](const Predicate& p) {
-                            return p.type == PREDICATE_INVALID ||
-                                   (p.type == PREDICATE_IN && p.argument != room.name);
-                        });
+    return !out.quits || model.codec().room(out.key) == goal_room;
 }
 
 class Searcher {
   public:
-    Searcher(Game& game, const std::vector<Move>& moves, const SearchOptions& options)
-        : game_(game),
-          moves_(moves),
+    Searcher(const MoveModel& model, std::vector<Transitions>& workers,
+             const SearchOptions& options)
+        : model_(model),
+          workers_(workers),
           options_(options),
-          result_(key_size(game)),
-          winners_(game, moves),
-          from_key_(key_size(game)),
-          next_key_(key_size(game)),
-          back_key_(key_size(game)) {
-        index_moves();
-    }
+          result_(model.words()),
+          batch_(model.words()),
+          successors_(workers.size(), Successors(model.words())) {}
 
-    SearchResult run();
+    SearchResult run(const std::uint64_t* start);
 
   private:
-    void index_moves();
-    void note_take_move(const Effect& effect, std::uint32_t move);
-    void add_start();
-    void run_queue();
-    void expand(std::uint32_t id);
-    void follow(std::uint32_t from, std::uint32_t move, bool may_prune);
-    const Action* play(std::uint32_t move);
-    bool reversible(const Action& winner);
-    bool settle_dead_states();
+    bool goal(const std::uint64_t* key) const {
+        return model_.codec().room(key) == options_.goal_room;
+    }
     bool done() const {
-        return result_.budget_hit || (options_.stop_at_goal && result_.first_goal >= 0);
+        return result_.stopped() || (options_.stop_at_goal && result_.first_goal >= 0);
+    }
+    void add_start(const std::uint64_t* start);
+    void expand_layers(std::uint32_t begin, bool breadth_first);
+    void expand_range(std::uint32_t begin, std::uint32_t end);
+    void expand_chunk(Transitions& worker, std::uint32_t begin, std::uint32_t end, ChunkOut& out);
+    bool reversible(Transitions& worker, const std::uint64_t* from, const std::uint64_t* dropped,
+                    std::int32_t rule);
+    void insert(std::vector<ChunkOut>& outs, std::size_t count);
+    std::size_t note_bytes(std::size_t batch_bytes);
+    std::size_t room_for_states(std::size_t batch_bytes);
+    bool settle_dead_states();
+    unsigned jobs() const { return static_cast<unsigned>(workers_.size()); }
+    std::size_t cache_bytes() const {
+        std::size_t total = 0;
+        for (const Transitions& worker : workers_) {
+            total += worker.cache_bytes();
+        }
+        return total;
     }
 
-    Game& game_;
-    const std::vector<Move>& moves_;
+    const MoveModel& model_;
+    std::vector<Transitions>& workers_;
     SearchOptions options_;
     SearchResult result_;
-    WinnerCache winners_;
-    std::vector<std::vector<std::uint32_t>> active_moves_;  // per room
-    std::vector<std::vector<std::uint32_t>> take_moves_;    // per item
     std::vector<PrunedDrop> pruned_;
-    std::uint32_t next_to_expand_ = 0;
-    std::vector<std::int32_t> from_key_, next_key_, back_key_;
+    StateStore::Batch batch_;
+    StateStore::Inserted inserted_;
+    std::vector<Successors> successors_;  // per worker
+    bool may_prune_ = false;
 };
 
-// Per room, the moves that can change the state there; per item, the moves
-// that can take it.
-void Searcher::index_moves() {
-    const Game& game = game_;
-    active_moves_.resize(static_cast<std::size_t>(game.rooms->count));
-    take_moves_.resize(static_cast<std::size_t>(game.items->count));
-    for (std::uint32_t m = 0; m < moves_.size(); ++m) {
-        for (std::size_t r = 0; r < active_moves_.size(); ++r) {
-            const Room& room = game.rooms->entries[r];
-            if (std::any_of(moves_[m].rules.begin(), moves_[m].rules.end(), [&](std::int32_t i) {
-                    return can_act_in(game.actions->entries[static_cast<std::size_t>(i)], room);
-                })) {
-                active_moves_[r].push_back(m);
-            }
-        }
-        for (std::int32_t i : moves_[m].rules) {
-            for (const Effect& e : game.actions->entries[static_cast<std::size_t>(i)].effects) {
-                note_take_move(e, m);
-            }
-        }
-    }
-}
-
-void Searcher::note_take_move(const Effect& effect, std::uint32_t move) {
-    const Item* item =
-        effect.type == EFFECT_TAKE ? find_item(*game_.items, effect.argument) : nullptr;
-    if (item == nullptr) {
-        return;
-    }
-    auto& list = take_moves_[static_cast<std::size_t>(item - game_.items->entries.data())];
-    if (list.empty() || list.back() != move) {
-        list.push_back(move);
-    }
-}
-
-void Searcher::add_start() {
-    capture_key(game_, next_key_.data());
-    result_.states.insert(next_key_.data());
+void Searcher::add_start(const std::uint64_t* start) {
+    result_.states.insert(start);
     result_.parent.push_back(0);
     result_.parent_move.push_back(0);
-    result_.depth.push_back(0);
-    const bool goal = key_room(next_key_.data()) == options_.goal_room;
-    result_.goal.push_back(goal);
-    if (goal) {
+    result_.layer_starts.push_back(0);
+    if (goal(start)) {
         result_.first_goal = 0;
     }
 }
 
-void Searcher::run_queue() {
-    while (!done() && next_to_expand_ < result_.states.size()) {
-        const std::uint32_t id = next_to_expand_++;
-        if (!result_.goal[id]) {
-            expand(id);
-        }
-    }
-}
-
-void Searcher::expand(std::uint32_t id) {
-    const std::int32_t* key = result_.states.key(id);
-    std::copy(key, key + from_key_.size(), from_key_.begin());
-    const auto room = static_cast<std::size_t>(key_room(from_key_.data()));
-    for (const std::uint32_t move : active_moves_[room]) {
-        follow(id, move, !options_.follow_all_drops);
-        if (done()) {
+// Expands the states from `begin` on, layer after layer, until the queue is
+// empty or the search is done. In the breadth-first phase the layers are
+// recorded, and each one completed without a pruned drop extends the depth
+// within which every state is known.
+void Searcher::expand_layers(std::uint32_t begin, bool breadth_first) {
+    for (std::uint32_t layer = begin; !done();) {
+        const auto end = static_cast<std::uint32_t>(result_.states.size());
+        if (layer == end) {
             return;
         }
+        if (breadth_first) {
+            result_.layer_starts.push_back(end);
+        }
+        expand_range(layer, end);
+        if (breadth_first && !result_.stopped() && pruned_.empty()) {
+            const bool goal_stop = options_.stop_at_goal && result_.first_goal >= 0;
+            result_.complete_depth =
+                static_cast<std::int32_t>(result_.layer_starts.size()) - (goal_stop ? 2 : 1);
+        }
+        layer = end;
     }
 }
 
-// Plays a move as play_move does, with the winner from the cache; a winner
-// that cannot lead to a kept state is not carried out.
-const Action* Searcher::play(std::uint32_t move) {
-    game_.quit = false;
-    const Action* winner = winners_.winner(game_, move);
-    if (winner == nullptr || !changes_state(*winner) || ends_game(*winner)) {
-        return nullptr;
-    }
-    carry_out(game_, *winner);
-    return winner;
-}
-
-// Plays `move` from state `from` and records where it leads.
-void Searcher::follow(std::uint32_t from, std::uint32_t move, bool may_prune) {
-    restore_key(game_, from_key_.data());
-    const Action* winner = play(move);
-    if (winner == nullptr || game_.quit) {
-        return;
-    }
-    capture_key(game_, next_key_.data());
-    if (next_key_ == from_key_) {
-        return;
-    }
-    std::optional<std::uint32_t> known = result_.states.find(next_key_.data());
-    if (!known && may_prune && drop_only(*winner) && reversible(*winner)) {
-        pruned_.push_back({from, move});
-        return;
-    }
-    const auto [to, added] = result_.states.insert(next_key_.data());
-    result_.edges.push_back({from, to, move, action_index(game_, winner)});
-    if (!added) {
-        return;
-    }
-    result_.parent.push_back(from);
-    result_.parent_move.push_back(move);
-    result_.depth.push_back(result_.depth[from] + 1);
-    const bool goal = key_room(next_key_.data()) == options_.goal_room;
-    result_.goal.push_back(goal);
-    if (goal && result_.first_goal < 0) {
-        result_.first_goal = to;
-    }
-    if (result_.states.size() >= options_.budget) {
-        result_.budget_hit = true;
+void Searcher::expand_range(std::uint32_t begin, std::uint32_t end) {
+    std::vector<ChunkOut> outs(kBatchChunks, ChunkOut(model_.words()));
+    for (std::uint32_t at = begin; at < end && !done();) {
+        const std::size_t chunks =
+            std::min<std::size_t>(kBatchChunks, (end - at + kChunkStates - 1) / kChunkStates);
+        run_jobs(jobs(), chunks, [&](unsigned worker, std::size_t c) {
+            const auto lo = static_cast<std::uint32_t>(at + c * kChunkStates);
+            const auto hi = static_cast<std::uint32_t>(std::min<std::size_t>(end, lo + kChunkStates));
+            outs[c].clear();
+            expand_chunk(workers_[worker], lo, hi, outs[c]);
+        });
+        insert(outs, chunks);
+        at = static_cast<std::uint32_t>(std::min<std::size_t>(end, at + chunks * kChunkStates));
     }
 }
 
-// Whether one move from the state after the drop (held in next_key_) leads
-// back to the state before it (from_key_); only moves that can take a
-// dropped item are tried.
-bool Searcher::reversible(const Action& winner) {
-    const std::vector<std::int32_t> dropped = next_key_;
-    for (const Effect& effect : winner.effects) {
-        const Item* item = find_item(*game_.items, effect.argument);
-        if (item == nullptr) {
+void Searcher::expand_chunk(Transitions& worker, std::uint32_t begin, std::uint32_t end,
+                            ChunkOut& out) {
+    const std::size_t words = model_.words();
+    // Every successor of the chunk first, then the store's answers for all of
+    // them, so that their memory waits overlap.
+    Successors& next = successors_[&worker - workers_.data()];
+    next.clear();
+    for (std::uint32_t id = begin; id < end; ++id) {
+        const std::uint64_t* key = result_.states.key(id);
+        if (goal(key)) {
             continue;
         }
-        const auto index = static_cast<std::size_t>(item - game_.items->entries.data());
-        for (const std::uint32_t m : take_moves_[index]) {
-            restore_key(game_, dropped.data());
-            if (play(m) != nullptr && !game_.quit) {
-                capture_key(game_, back_key_.data());
-                if (back_key_ == from_key_) {
-                    next_key_ = dropped;
-                    return true;
+        ++out.expanded;
+        for (const std::uint32_t move : model_.active_moves(model_.codec().room(key))) {
+            worker.play(key, move, [&](const Outcome& o) {
+                if (leads_on(o, key, model_, options_.goal_room)) {
+                    const std::uint64_t hash = result_.states.hash(o.key);
+                    result_.states.prefetch_slot(hash);
+                    next.add(o.key, hash, id, move, o.rule);
                 }
+            });
+        }
+    }
+    for (const std::uint64_t hash : next.hashes) {
+        result_.states.prefetch_key(hash);
+    }
+    for (std::size_t k = 0; k < next.hashes.size(); ++k) {
+        const std::uint64_t* key = next.keys.data() + k * words;
+        if (result_.states.find(key, next.hashes[k])) {
+            continue;
+        }
+        const bool prunable =
+            may_prune_ && model_.drop_only(next.rules[k]) &&
+            reversible(worker, result_.states.key(next.from[k]), key, next.rules[k]);
+        out.add(key, next.hashes[k], prunable, next.from[k], next.moves[k]);
+    }
+}
+
+// Whether one move from the state after the drop leads back to the state
+// before it; only moves that can take a dropped item are tried.
+bool Searcher::reversible(Transitions& worker, const std::uint64_t* from,
+                          const std::uint64_t* dropped, std::int32_t rule) {
+    for (const ResolvedEffect& effect : model_.rule(rule).effects) {
+        if (effect.index == kNoRecord) {
+            continue;
+        }
+        for (const std::uint32_t move : model_.take_moves(static_cast<std::size_t>(effect.index))) {
+            bool back = false;
+            worker.play(dropped, move, [&](const Outcome& o) {
+                back = back || (o.rule >= 0 && !o.quits && same_key(o.key, from, model_.words()));
+            });
+            if (back) {
+                return true;
             }
         }
     }
-    next_key_ = dropped;
     return false;
 }
 
+// The bytes the search holds now, noted in the peak.
+std::size_t Searcher::note_bytes(std::size_t batch_bytes) {
+    const std::size_t bytes = result_.bytes() + cache_bytes() + batch_bytes +
+                              pruned_.capacity() * sizeof(PrunedDrop);
+    result_.peak_bytes = std::max(result_.peak_bytes, bytes);
+    return bytes;
+}
+
+// How many more states the budgets allow, counting what a batch holds.
+std::size_t Searcher::room_for_states(std::size_t batch_bytes) {
+    const std::size_t bytes = note_bytes(batch_bytes);
+    const std::size_t per_state =
+        result_.states.bytes_per_new_state() + sizeof(std::uint32_t) + sizeof(std::uint16_t);
+    const std::size_t by_memory =
+        options_.max_bytes > bytes ? (options_.max_bytes - bytes) / per_state : 0;
+    const std::size_t by_count = options_.max_states > result_.states.size()
+                                     ? options_.max_states - result_.states.size()
+                                     : 0;
+    if (by_memory == 0) {
+        result_.memory_hit = true;
+    } else if (by_count == 0) {
+        result_.budget_hit = true;
+    }
+    return std::min(by_memory, by_count);
+}
+
+// Inserts the chunks' successors in chunk order, as one thread expanding
+// the states in order would have met them.
+void Searcher::insert(std::vector<ChunkOut>& outs, std::size_t count) {
+    const std::size_t words = model_.words();
+    std::size_t total = 0;
+    for (std::size_t c = 0; c < count; ++c) {
+        result_.expanded += outs[c].expanded;
+        total += outs[c].hashes.size();
+    }
+    std::size_t chunk = 0;
+    std::size_t index = 0;  // within outs[chunk]
+    while (total > 0 && !done()) {
+        std::size_t room = room_for_states(batch_.bytes());
+        if (room == 0) {
+            return;
+        }
+        room = std::min(room, total);
+        batch_.clear();
+        std::vector<std::pair<std::size_t, std::size_t>> where;  // chunk, index
+        while (batch_.size() < room) {
+            const ChunkOut& out = outs[chunk];
+            if (index == out.hashes.size()) {
+                ++chunk;
+                index = 0;
+                continue;
+            }
+            batch_.add(out.keys.data() + index * words, out.hashes[index], out.prunable[index] != 0);
+            where.emplace_back(chunk, index);
+            ++index;
+        }
+        total -= room;
+        result_.states.insert_batch(batch_, jobs(), inserted_);
+        for (std::size_t k = 0; k < batch_.size(); ++k) {
+            const ChunkOut& out = outs[where[k].first];
+            const std::size_t i = where[k].second;
+            if (inserted_.added[k] != 0) {
+                result_.parent.push_back(out.parent[i]);
+                result_.parent_move.push_back(out.move[i]);
+                if (result_.first_goal < 0 && goal(batch_.keys.data() + k * words)) {
+                    result_.first_goal = inserted_.ids[k];
+                }
+            } else if (inserted_.ids[k] == StateStore::kLeftOut) {
+                pruned_.push_back({out.parent[i], out.move[i]});
+            }
+        }
+        room_for_states(batch_.bytes());
+    }
+}
+
 // Follows the pruned drops of every state that cannot reach the goal along
-// the edges found so far; returns whether there were any.
+// the moves between stored states; returns whether there were any.
 bool Searcher::settle_dead_states() {
-    const std::vector<bool> alive = can_reach_goal(result_);
+    const std::size_t used = note_bytes(0);
+    const std::vector<std::uint8_t> alive =
+        can_reach_goal(result_, model_, workers_, options_.goal_room,
+                       options_.max_bytes > used ? options_.max_bytes - used : 0);
     std::vector<PrunedDrop> kept;
     std::vector<PrunedDrop> now;
     for (const PrunedDrop& drop : pruned_) {
-        (alive[drop.from] ? kept : now).push_back(drop);
+        (alive[drop.from] != 0 ? kept : now).push_back(drop);
     }
     pruned_ = std::move(kept);
-    for (const PrunedDrop& drop : now) {
-        const std::int32_t* key = result_.states.key(drop.from);
-        std::copy(key, key + from_key_.size(), from_key_.begin());
-        follow(drop.from, drop.move, false);
-        ++result_.followed_later;
-        if (done()) {
-            break;
-        }
+    if (now.empty()) {
+        return false;
     }
-    return !now.empty();
+    std::vector<ChunkOut> outs(1, ChunkOut(model_.words()));
+    std::vector<std::uint64_t> from(model_.words());
+    for (const PrunedDrop& drop : now) {
+        const std::uint64_t* key = result_.states.key(drop.from);
+        workers_[0].play(key, drop.move, [&](const Outcome& o) {
+            if (leads_on(o, key, model_, options_.goal_room)) {
+                outs[0].add(o.key, result_.states.hash(o.key), false, drop.from, drop.move);
+            }
+        });
+    }
+    result_.followed_later += now.size();
+    const auto first_new = static_cast<std::uint32_t>(result_.states.size());
+    insert(outs, 1);
+    expand_layers(first_new, false);
+    return true;
 }
 
-SearchResult Searcher::run() {
+SearchResult Searcher::run(const std::uint64_t* start) {
     const auto started = std::chrono::steady_clock::now();
-    const Snapshot start = capture_snapshot(game_);
-    // Room entry only logs; marking every room visited spares describing.
-    for (std::int32_t i = 0; i < game_.rooms->count; ++i) {
-        game_.rooms->entries[static_cast<std::size_t>(i)].visited = true;
-    }
-    add_start();
-    run_queue();
-    result_.first_goal_shortest = result_.first_goal >= 0;
-    while (!done() && settle_dead_states()) {
-        run_queue();
+    may_prune_ = !options_.follow_all_drops;
+    try {
+        add_start(start);
+        expand_layers(0, true);
+        result_.first_goal_shortest = result_.first_goal >= 0;
+        while (!done() && settle_dead_states()) {
+        }
+    } catch (const AnalysisGap&) {
+        result_.analysis_gap = true;
     }
     result_.pruned_drops = pruned_.size();
-    restore_snapshot(game_, start);
+    note_bytes(0);
     result_.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return std::move(result_);
@@ -264,8 +378,18 @@ SearchResult Searcher::run() {
 
 }  // namespace
 
-SearchResult search(Game& game, const std::vector<Move>& moves, const SearchOptions& options) {
-    return Searcher(game, moves, options).run();
+std::size_t SearchResult::bytes() const {
+    return states.bytes() + parent.bytes() + parent_move.bytes();
+}
+
+std::uint32_t SearchResult::depth(std::uint32_t state) const {
+    const auto after = std::upper_bound(layer_starts.begin(), layer_starts.end(), state);
+    return static_cast<std::uint32_t>(after - layer_starts.begin()) - 1;
+}
+
+SearchResult search(const MoveModel& model, std::vector<Transitions>& workers,
+                    const std::uint64_t* start, const SearchOptions& options) {
+    return Searcher(model, workers, options).run(start);
 }
 
 std::vector<std::string> path_to(const SearchResult& result, const std::vector<Move>& moves,
@@ -278,29 +402,184 @@ std::vector<std::string> path_to(const SearchResult& result, const std::vector<M
     return commands;
 }
 
-std::vector<bool> can_reach_goal(const SearchResult& result) {
+namespace {
+
+// The moves between stored states, as (from, to) pairs, gathered in chunks;
+// nothing when they would take more than `max_bytes`.
+std::optional<std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>>> stored_moves(
+    const SearchResult& result, const MoveModel& model, std::vector<Transitions>& workers,
+    std::int32_t goal_room, std::size_t max_bytes) {
     const std::size_t count = result.states.size();
-    std::vector<std::vector<std::uint32_t>> into(count);
-    for (const Edge& edge : result.edges) {
-        into[edge.to].push_back(edge.from);
+    const std::size_t chunks = (count + kChunkStates - 1) / kChunkStates;
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> edges(chunks);
+    std::atomic<std::size_t> total{0};
+    const std::size_t most = max_bytes / (sizeof(std::pair<std::uint32_t, std::uint32_t>) + 4);
+    run_jobs(static_cast<unsigned>(workers.size()), chunks, [&](unsigned w, std::size_t c) {
+        const std::size_t lo = c * kChunkStates;
+        for (std::size_t id = lo; id < std::min(count, lo + kChunkStates) && total < most; ++id) {
+            const std::uint64_t* key = result.states.key(static_cast<std::uint32_t>(id));
+            if (model.codec().room(key) == goal_room) {
+                continue;
+            }
+            for (const std::uint32_t move : model.active_moves(model.codec().room(key))) {
+                workers[w].play(key, move, [&](const Outcome& o) {
+                    if (leads_on(o, key, model, goal_room)) {
+                        if (const auto to = result.states.find(o.key)) {
+                            edges[c].emplace_back(static_cast<std::uint32_t>(id), *to);
+                        }
+                    }
+                });
+            }
+            total += edges[c].size();
+        }
+    });
+    if (total >= most) {
+        return std::nullopt;
     }
-    std::vector<bool> alive(count, false);
-    std::deque<std::uint32_t> queue;
+    return edges;
+}
+
+// Backwards from the goal states along the reversed moves.
+std::vector<std::uint8_t> alive_by_reversed_moves(
+    const SearchResult& result, const MoveModel& model, std::int32_t goal_room,
+    const std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>>& edges) {
+    const std::size_t count = result.states.size();
+    std::vector<std::uint32_t> first(count + 1, 0);
+    for (const auto& chunk : edges) {
+        for (const auto& [from, to] : chunk) {
+            ++first[to + 1];
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        first[i + 1] += first[i];
+    }
+    std::vector<std::uint32_t> into(first[count]);
+    {
+        std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+        for (const auto& chunk : edges) {
+            for (const auto& [from, to] : chunk) {
+                into[fill[to]++] = from;
+            }
+        }
+    }
+    std::vector<std::uint8_t> alive(count, 0);
+    std::vector<std::uint32_t> queue;
     for (std::uint32_t id = 0; id < count; ++id) {
-        if (result.goal[id]) {
-            alive[id] = true;
+        if (model.codec().room(result.states.key(id)) == goal_room) {
+            alive[id] = 1;
             queue.push_back(id);
         }
     }
-    while (!queue.empty()) {
-        const std::uint32_t id = queue.front();
-        queue.pop_front();
-        for (const std::uint32_t from : into[id]) {
-            if (!alive[from]) {
-                alive[from] = true;
-                queue.push_back(from);
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const std::uint32_t id = queue[next];
+        for (std::uint32_t k = first[id]; k < first[id + 1]; ++k) {
+            if (alive[into[k]] == 0) {
+                alive[into[k]] = 1;
+                queue.push_back(into[k]);
             }
         }
     }
     return alive;
+}
+
+// Sweeps over the states, each marking those with a move into a marked one,
+// until one marks nothing: slower, but needs no memory for the moves.
+std::vector<std::uint8_t> alive_by_sweeps(const SearchResult& result, const MoveModel& model,
+                                          std::vector<Transitions>& workers,
+                                          std::int32_t goal_room) {
+    const std::size_t count = result.states.size();
+    std::vector<std::uint8_t> alive(count, 0);
+    for (std::uint32_t id = 0; id < count; ++id) {
+        alive[id] = model.codec().room(result.states.key(id)) == goal_room ? 1 : 0;
+    }
+    const std::size_t chunks = (count + kChunkStates - 1) / kChunkStates;
+    for (std::atomic<bool> changed{true}; changed.exchange(false);) {
+        run_jobs(static_cast<unsigned>(workers.size()), chunks, [&](unsigned w, std::size_t c) {
+            const std::size_t lo = (chunks - 1 - c) * kChunkStates;
+            for (std::size_t id = std::min(count, lo + kChunkStates); id-- > lo;) {
+                if (std::atomic_ref<std::uint8_t>(alive[id]).load(std::memory_order_relaxed)) {
+                    continue;
+                }
+                const std::uint64_t* key = result.states.key(static_cast<std::uint32_t>(id));
+                bool reaches = false;
+                for (const std::uint32_t move : model.active_moves(model.codec().room(key))) {
+                    workers[w].play(key, move, [&](const Outcome& o) {
+                        if (reaches || !leads_on(o, key, model, goal_room)) {
+                            return;
+                        }
+                        const auto to = result.states.find(o.key);
+                        reaches = to && std::atomic_ref<std::uint8_t>(alive[*to]).load(
+                                            std::memory_order_relaxed) != 0;
+                    });
+                    if (reaches) {
+                        std::atomic_ref<std::uint8_t>(alive[id]).store(1, std::memory_order_relaxed);
+                        changed.store(true);
+                        break;
+                    }
+                }
+            }
+        });
+    }
+    return alive;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> can_reach_goal(const SearchResult& result, const MoveModel& model,
+                                         std::vector<Transitions>& workers,
+                                         std::int32_t goal_room, std::size_t max_bytes) {
+    if (const auto edges = stored_moves(result, model, workers, goal_room, max_bytes)) {
+        return alive_by_reversed_moves(result, model, goal_room, *edges);
+    }
+    return alive_by_sweeps(result, model, workers, goal_room);
+}
+
+std::vector<DeadEndEntry> dead_end_entries(const SearchResult& result, const MoveModel& model,
+                                           std::vector<Transitions>& workers,
+                                           const std::vector<std::uint8_t>& alive,
+                                           std::int32_t goal_room) {
+    const std::size_t count = result.states.size();
+    const std::size_t chunks = (count + kChunkStates - 1) / kChunkStates;
+    std::vector<std::map<std::int32_t, DeadEndEntry>> found(chunks);
+    run_jobs(static_cast<unsigned>(workers.size()), chunks, [&](unsigned w, std::size_t c) {
+        const std::size_t lo = c * kChunkStates;
+        for (std::size_t id = lo; id < std::min(count, lo + kChunkStates); ++id) {
+            if (alive[id] == 0) {
+                continue;
+            }
+            const std::uint64_t* key = result.states.key(static_cast<std::uint32_t>(id));
+            if (model.codec().room(key) == goal_room) {
+                continue;
+            }
+            for (const std::uint32_t move : model.active_moves(model.codec().room(key))) {
+                workers[w].play(key, move, [&](const Outcome& o) {
+                    if (!leads_on(o, key, model, goal_room) || found[c].count(o.rule) != 0) {
+                        return;
+                    }
+                    const auto to = result.states.find(o.key);
+                    if (to && alive[*to] == 0) {
+                        found[c][o.rule] = {o.rule, static_cast<std::uint32_t>(id), move};
+                    }
+                });
+            }
+        }
+    });
+    std::vector<DeadEndEntry> entries;
+    std::map<std::int32_t, bool> seen;
+    for (const auto& chunk : found) {
+        std::vector<DeadEndEntry> in_chunk;
+        for (const auto& [rule, entry] : chunk) {
+            in_chunk.push_back(entry);
+        }
+        std::sort(in_chunk.begin(), in_chunk.end(), [](const DeadEndEntry& a, const DeadEndEntry& b) {
+            return a.from != b.from ? a.from < b.from : a.move < b.move;
+        });
+        for (const DeadEndEntry& entry : in_chunk) {
+            if (!seen[entry.rule]) {
+                seen[entry.rule] = true;
+                entries.push_back(entry);
+            }
+        }
+    }
+    return entries;
 }

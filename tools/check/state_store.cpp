@@ -1,60 +1,210 @@
-// Hashing and probing for the state store.
+// Hashing, probing and the sharded batch insertion of the state store.
 #include "state_store.hpp"
 
 #include <algorithm>
 
-StateStore::StateStore(std::size_t key_size) : key_size_(key_size), slots_(1024, 0) {}
+#include "jobs.hpp"
 
-std::uint64_t StateStore::hash(const std::int32_t* key) const {
+namespace {
+
+std::uint64_t mix(std::uint64_t h) {
+    h ^= h >> 30;
+    h *= 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 27;
+    h *= 0x94d049bb133111ebULL;
+    h ^= h >> 31;
+    return h;
+}
+
+}  // namespace
+
+StateStore::StateStore(std::size_t words) : words_(words), shards_(kShards) {}
+
+void StateStore::Batch::clear() {
+    keys.clear();
+    hashes.clear();
+    optional.clear();
+}
+
+void StateStore::Batch::add(const std::uint64_t* key, std::uint64_t hash, bool is_optional) {
+    keys.insert(keys.end(), key, key + words);
+    hashes.push_back(hash);
+    optional.push_back(is_optional);
+}
+
+std::size_t StateStore::Batch::bytes() const {
+    return keys.capacity() * sizeof(std::uint64_t) + hashes.capacity() * sizeof(std::uint64_t) +
+           optional.capacity() / 8;
+}
+
+std::uint64_t StateStore::hash(const std::uint64_t* key) const {
     std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-    for (std::size_t i = 0; i < key_size_; ++i) {
-        h ^= static_cast<std::uint32_t>(key[i]);
-        h *= 0xff51afd7ed558ccdULL;
-        h ^= h >> 32;
+    for (std::size_t i = 0; i < words_; ++i) {
+        h = mix(h ^ key[i]);
     }
     return h;
 }
 
-bool StateStore::equal(std::uint32_t id, const std::int32_t* key) const {
-    return std::equal(key, key + key_size_, this->key(id));
+bool StateStore::same(const std::uint64_t* a, const std::uint64_t* b) const {
+    for (std::size_t i = 0; i < words_; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::uint64_t* StateStore::slot_entry_key(std::uint32_t entry, const Batch* batch) const {
+    if (entry > kPending) {
+        return batch->keys.data() + static_cast<std::size_t>(entry - kPending - 1) * words_;
+    }
+    return key(entry - 1);
 }
 
 // The slot holding the key, or the empty slot where it would go.
-std::size_t StateStore::slot_of(const std::int32_t* key) const {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = static_cast<std::size_t>(hash(key)) & mask;
-    while (slots_[slot] != 0 && !equal(slots_[slot] - 1, key)) {
-        slot = (slot + 1) & mask;
+std::size_t StateStore::probe(const Shard& shard, const std::uint64_t* key, std::uint64_t hash,
+                              const Batch* batch) const {
+    const std::size_t mask = shard.slots.size() - 1;
+    const std::uint64_t tag = hash & 0xffffffffULL;
+    for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
+        const std::uint64_t slot = shard.slots[at];
+        if (slot == 0 ||
+            ((slot >> 32) == tag && same(slot_entry_key(entry_of(slot), batch), key))) {
+            return at;
+        }
     }
-    return slot;
 }
 
-std::optional<std::uint32_t> StateStore::find(const std::int32_t* key) const {
-    const std::uint32_t entry = slots_[slot_of(key)];
+// Doubles the slots; the stored half hashes place every entry again.
+void StateStore::grow(Shard& shard) {
+    std::vector<std::uint64_t> old(shard.slots.size() * 2, 0);
+    old.swap(shard.slots);
+    const std::size_t mask = shard.slots.size() - 1;
+    for (const std::uint64_t slot : old) {
+        if (slot != 0) {
+            std::size_t at = static_cast<std::size_t>(slot >> 32) & mask;
+            while (shard.slots[at] != 0) {
+                at = (at + 1) & mask;
+            }
+            shard.slots[at] = slot;
+        }
+    }
+}
+
+std::optional<std::uint32_t> StateStore::find(const std::uint64_t* key) const {
+    return find(key, hash(key));
+}
+
+std::optional<std::uint32_t> StateStore::find(const std::uint64_t* key, std::uint64_t hash) const {
+    const Shard& shard = shards_[shard_of(hash)];
+    const std::uint32_t entry = entry_of(shard.slots[probe(shard, key, hash, nullptr)]);
     if (entry == 0) {
         return std::nullopt;
     }
     return entry - 1;
 }
 
-std::pair<std::uint32_t, bool> StateStore::insert(const std::int32_t* key) {
-    const std::size_t slot = slot_of(key);
-    if (slots_[slot] != 0) {
-        return {slots_[slot] - 1, false};
+void StateStore::append_key(const std::uint64_t* key) {
+    if ((count_ & kBlockMask) == 0) {
+        blocks_.push_back(std::make_unique<std::uint64_t[]>((kBlockMask + 1) * words_));
+    }
+    std::copy(key, key + words_, blocks_.back().get() + (count_ & kBlockMask) * words_);
+    ++count_;
+}
+
+std::pair<std::uint32_t, bool> StateStore::insert(const std::uint64_t* key) {
+    const std::uint64_t h = hash(key);
+    Shard& shard = shards_[shard_of(h)];
+    std::size_t slot = probe(shard, key, h, nullptr);
+    if (shard.slots[slot] != 0) {
+        return {entry_of(shard.slots[slot]) - 1, false};
+    }
+    if (full(shard)) {
+        grow(shard);
+        slot = probe(shard, key, h, nullptr);
     }
     const auto id = static_cast<std::uint32_t>(count_);
-    keys_.insert(keys_.end(), key, key + key_size_);
-    slots_[slot] = id + 1;
-    ++count_;
-    if (count_ * 2 > slots_.size()) {
-        grow();
-    }
+    append_key(key);
+    shard.slots[slot] = slot_for(id + 1, h);
+    ++shard.count;
     return {id, true};
 }
 
-void StateStore::grow() {
-    slots_.assign(slots_.size() * 2, 0);
-    for (std::uint32_t id = 0; id < count_; ++id) {
-        slots_[slot_of(key(id))] = id + 1;
+void StateStore::insert_batch(const Batch& batch, unsigned jobs, Inserted& inserted) {
+    const std::size_t n = batch.size();
+    inserted.ids.assign(n, kLeftOut);
+    inserted.added.assign(n, 0);
+    std::vector<std::uint32_t> same_as(n, kLeftOut);  // an earlier candidate of the key
+    // The candidates of each shard, in batch order.
+    std::vector<std::uint32_t> starts(kShards + 1, 0);
+    for (const std::uint64_t h : batch.hashes) {
+        ++starts[shard_of(h) + 1];
     }
+    for (std::uint32_t s = 0; s < kShards; ++s) {
+        starts[s + 1] += starts[s];
+    }
+    std::vector<std::uint32_t> order(n);
+    {
+        std::vector<std::uint32_t> fill(starts.begin(), starts.end() - 1);
+        for (std::uint32_t c = 0; c < n; ++c) {
+            order[fill[shard_of(batch.hashes[c])]++] = c;
+        }
+    }
+    const auto candidate_key = [&](std::uint32_t c) { return batch.keys.data() + c * words_; };
+    run_jobs(jobs, kShards, [&](unsigned, std::size_t s) {
+        Shard& shard = shards_[s];
+        for (std::uint32_t k = starts[s]; k < starts[s + 1]; ++k) {
+            const std::uint32_t c = order[k];
+            std::size_t slot = probe(shard, candidate_key(c), batch.hashes[c], &batch);
+            const std::uint32_t entry = entry_of(shard.slots[slot]);
+            if (entry > kPending) {
+                same_as[c] = entry - kPending - 1;
+            } else if (entry != 0) {
+                inserted.ids[c] = entry - 1;
+            } else if (!batch.optional[c]) {
+                if (full(shard)) {
+                    grow(shard);
+                    slot = probe(shard, candidate_key(c), batch.hashes[c], &batch);
+                }
+                shard.slots[slot] = slot_for(kPending + 1 + c, batch.hashes[c]);
+                ++shard.count;
+                inserted.added[c] = 1;
+            }
+        }
+    });
+    for (std::uint32_t c = 0; c < n; ++c) {
+        if (inserted.added[c] != 0) {
+            inserted.ids[c] = static_cast<std::uint32_t>(count_);
+            append_key(candidate_key(c));
+        }
+    }
+    run_jobs(jobs, kShards, [&](unsigned, std::size_t s) {
+        Shard& shard = shards_[s];
+        for (std::uint32_t k = starts[s]; k < starts[s + 1]; ++k) {
+            const std::uint32_t c = order[k];
+            if (inserted.added[c] != 0) {
+                shard.slots[probe(shard, candidate_key(c), batch.hashes[c], &batch)] =
+                    slot_for(inserted.ids[c] + 1, batch.hashes[c]);
+            }
+        }
+    });
+    for (std::uint32_t c = 0; c < n; ++c) {
+        if (same_as[c] != kLeftOut) {
+            inserted.ids[c] = inserted.ids[same_as[c]];
+        }
+    }
+}
+
+std::size_t StateStore::bytes() const {
+    std::size_t total = blocks_.size() * (kBlockMask + 1) * words_ * sizeof(std::uint64_t);
+    for (const Shard& shard : shards_) {
+        total += shard.slots.capacity() * sizeof(std::uint64_t);
+    }
+    return total;
+}
+
+std::size_t StateStore::bytes_per_new_state() const {
+    // A key, and a slot at a load of between three eighths and three
+    // quarters.
+    return words_ * sizeof(std::uint64_t) + 3 * sizeof(std::uint64_t);
 }

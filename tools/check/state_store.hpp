@@ -1,34 +1,110 @@
-// The states a search has found: their keys in one flat block, numbered in
-// the order found, with an open-addressing index from key to number.
+// The states a search has found: their keys numbered in the order found, in
+// blocks that never move, with a hash index split into shards. A batch of
+// new keys is inserted by several threads at once, shard by shard, and still
+// numbered exactly as one thread inserting them in order would number them.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class StateStore {
   public:
-    explicit StateStore(std::size_t key_size);
+    explicit StateStore(std::size_t words);
 
     std::size_t size() const { return count_; }
-    std::size_t key_size() const { return key_size_; }
-    const std::int32_t* key(std::uint32_t id) const {
-        return keys_.data() + static_cast<std::size_t>(id) * key_size_;
+    std::size_t words() const { return words_; }
+    const std::uint64_t* key(std::uint32_t id) const {
+        return blocks_[id >> kBlockBits].get() + (id & kBlockMask) * words_;
     }
 
-    std::optional<std::uint32_t> find(const std::int32_t* key) const;
+    std::uint64_t hash(const std::uint64_t* key) const;
+    // Safe from many threads while nothing is inserted.
+    std::optional<std::uint32_t> find(const std::uint64_t* key) const;
+    std::optional<std::uint32_t> find(const std::uint64_t* key, std::uint64_t hash) const;
+
+    // Hints that find(key, hash) comes soon: the first stage loads the
+    // key's slot, the second the key that slot names. Finding many keys
+    // after hinting them all overlaps their memory waits.
+    void prefetch_slot(std::uint64_t hash) const {
+        const Shard& shard = shards_[shard_of(hash)];
+        __builtin_prefetch(&shard.slots[hash & (shard.slots.size() - 1)]);
+    }
+    void prefetch_key(std::uint64_t hash) const {
+        const Shard& shard = shards_[shard_of(hash)];
+        const std::uint64_t slot = shard.slots[hash & (shard.slots.size() - 1)];
+        const std::uint32_t entry = entry_of(slot);
+        if (entry != 0 && entry <= kPending && (slot >> 32) == (hash & 0xffffffffULL)) {
+            __builtin_prefetch(key(entry - 1));
+        }
+    }
+
     // The number of the key, adding it when it is new; `.second` is true then.
-    std::pair<std::uint32_t, bool> insert(const std::int32_t* key);
+    std::pair<std::uint32_t, bool> insert(const std::uint64_t* key);
+
+    // A batch of keys to insert, in the order a single thread would insert
+    // them. A key marked `optional` is added only when it is known already
+    // or added earlier in the batch; otherwise it is left out.
+    struct Batch {
+        explicit Batch(std::size_t key_words) : words(key_words) {}
+        std::size_t words;
+        std::vector<std::uint64_t> keys;  // `words` per candidate
+        std::vector<std::uint64_t> hashes;
+        std::vector<bool> optional;
+        std::size_t size() const { return hashes.size(); }
+        void clear();
+        void add(const std::uint64_t* key, std::uint64_t hash, bool is_optional);
+        std::size_t bytes() const;
+    };
+    // For each candidate of the batch: its state number, or kLeftOut.
+    static constexpr std::uint32_t kLeftOut = UINT32_MAX;
+    struct Inserted {
+        std::vector<std::uint32_t> ids;
+        std::vector<std::uint8_t> added;  // 1: the candidate made a new state
+    };
+    void insert_batch(const Batch& batch, unsigned jobs, Inserted& inserted);
+
+    // Bytes held by the keys and the index.
+    std::size_t bytes() const;
+    // What one more state costs, on average, at the present load.
+    std::size_t bytes_per_new_state() const;
 
   private:
-    std::uint64_t hash(const std::int32_t* key) const;
-    bool equal(std::uint32_t id, const std::int32_t* key) const;
-    std::size_t slot_of(const std::int32_t* key) const;
-    void grow();
+    static constexpr std::uint32_t kBlockBits = 16;
+    static constexpr std::uint32_t kBlockMask = (1u << kBlockBits) - 1;
+    static constexpr std::uint32_t kShardBits = 8;
+    static constexpr std::uint32_t kShards = 1u << kShardBits;
+    // A slot holds 0 (empty) or an entry: in its low half a state number + 1,
+    // or, during a batch, a candidate's position + kPending + 1; in its high
+    // half the low half of the key's hash, which places the entry and spares
+    // reading keys that differ.
+    static constexpr std::uint32_t kPending = 1u << 31;
 
-    std::size_t key_size_;
+    struct Shard {
+        std::vector<std::uint64_t> slots = std::vector<std::uint64_t>(64, 0);
+        std::size_t count = 0;
+    };
+    static std::uint32_t entry_of(std::uint64_t slot) { return static_cast<std::uint32_t>(slot); }
+    static std::uint64_t slot_for(std::uint32_t entry, std::uint64_t hash) {
+        return hash << 32 | entry;
+    }
+    static bool full(const Shard& shard) { return (shard.count + 1) * 4 > shard.slots.size() * 3; }
+
+    std::uint64_t* slot_key(std::uint32_t id);
+    bool same(const std::uint64_t* a, const std::uint64_t* b) const;
+    const std::uint64_t* slot_entry_key(std::uint32_t entry, const Batch* batch) const;
+    std::size_t probe(const Shard& shard, const std::uint64_t* key, std::uint64_t hash,
+                      const Batch* batch) const;
+    static void grow(Shard& shard);
+    void append_key(const std::uint64_t* key);
+    static std::uint32_t shard_of(std::uint64_t hash) {
+        return static_cast<std::uint32_t>(hash >> (64 - kShardBits));
+    }
+
+    std::size_t words_;
     std::size_t count_ = 0;
-    std::vector<std::int32_t> keys_;
-    std::vector<std::uint32_t> slots_;  // 0: empty, otherwise state number + 1
+    std::vector<std::unique_ptr<std::uint64_t[]>> blocks_;
+    std::vector<Shard> shards_;
 };
