@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "loaded_tables.hpp"
+#include "table_index.hpp"
 
 enum class Severity { note, warning, error };
 

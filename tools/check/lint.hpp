@@ -3,17 +3,29 @@
 // certain; warnings are certain facts an author most likely did not intend.
 #pragma once
 
+#include <memory>
+
+#include "diagnostic.hpp"
 #include "finding.hpp"
 #include "loaded_tables.hpp"
 
-// Every diagnostic and refusal the engine reported while creating the game.
-void lint_load_reports(const LoadedTables& loaded, Findings& findings);
+// The lines as written, before loading: line ends, comment lines outside the
+// action table, empty columns that move the later ones, word lines without
+// a "|". Notes the lines that break records in `loaded.causes`.
+void lint_lines(LoadedTables& loaded);
+
+// The reporter that turns every diagnostic and refusal of the engine, while
+// it creates the game, into an error at the table line it was reading, with
+// what the fault means in play.
+std::unique_ptr<Reporter> make_load_reporter(LoadedTables& loaded);
+
+// Reports made while entering the first room.
+void lint_start(const LoadedTables& loaded, Findings& findings);
 
 // Names in predicates and effects, rule words that cannot be typed.
 void lint_names(const LoadedTables& loaded, Findings& findings);
 
-// Texts the log cannot wrap at spaces, columns past their limits, lines the
-// splitter ignores or reads with a carriage return.
+// Texts the log cannot wrap at spaces, and numbers that are not numbers.
 void lint_texts(const LoadedTables& loaded, Findings& findings);
 
 // Rooms never entered, flags never changed or tested, words no rule uses,
@@ -23,5 +35,5 @@ void lint_usage(const LoadedTables& loaded, Findings& findings);
 // Rules and descriptions that can never win.
 void lint_rules(const LoadedTables& loaded, Findings& findings);
 
-// All of the above, sorted.
-Findings lint_all(const LoadedTables& loaded);
+// All of the above, sorted: what loading found, and the checks of the game.
+Findings& lint_all(LoadedTables& loaded);

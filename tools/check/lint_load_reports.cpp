@@ -1,98 +1,169 @@
-// Turns what the engine reported while creating the game into errors at the
-// table line it was reading, each with what the fault means in play.
-#include <array>
+// Turns what the engine reports while creating the game into errors at the
+// table line it was reading, each with what the fault means in play and, for
+// a name no record has, the broken line it follows from. Diagnostics are
+// told apart by their code.
 #include <string_view>
 
 #include "lint.hpp"
 #include "table_language.hpp"
+#include "util.hpp"
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kProgressLines{
-    "loaded words", "loaded flags",    "loaded actions",
-    "loaded rooms", "loaded room ins", "loaded items",
+// The text of line `number` of a table, for reports that arrive in line
+// order: each call moves on from where the last one stopped.
+class LineCursor {
+  public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+
+    std::string_view line(int number) {
+        while (number_ < number) {
+            const std::size_t newline = text_.find('\n', start_);
+            if (newline == std::string_view::npos) {
+                return {};
+            }
+            if (++number_ == number) {
+                line_ = text_.substr(start_, newline - start_);
+            }
+            start_ = newline + 1;
+        }
+        return number_ == number ? line_ : std::string_view();
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t start_ = 0;
+    int number_ = 0;
+    std::string_view line_;
 };
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
+// The names a refused line would have given: a word line's synonyms, or the
+// first column of any other table.
+template <typename Note>
+void names_of_refused(std::size_t table, std::string_view line, Note&& note) {
+    const std::size_t start = std::min(line.find_first_not_of('|'), line.size());
+    const std::size_t end = std::min(line.find('|', start), line.size());
+    if (table != kWords) {
+        note(line.substr(start, end - start));
+        return;
+    }
+    const std::string_view rest = end < line.size() ? line.substr(end + 1) : std::string_view();
+    for (std::size_t at = 0; (at = rest.find_first_not_of(',', at)) != std::string_view::npos;) {
+        const std::size_t stop = std::min(rest.find(',', at), rest.size());
+        note(rest.substr(at, stop - at));
+        at = stop;
+    }
 }
 
-bool is_progress(const EngineReport& report) {
-    for (std::string_view progress : kProgressLines) {
-        if (report.line == 0 && report.text == progress) {
-            return true;
+class LoadReporter final : public Reporter {
+  public:
+    explicit LoadReporter(LoadedTables& loaded) : loaded_(loaded) {
+        for (std::size_t t = 0; t < kTableCount; ++t) {
+            cursors_.emplace_back(loaded.texts[t]);
         }
     }
-    return false;
+
+    void report(const Diagnostic& d) override;
+
+  private:
+    void refused(const Diagnostic& d, std::size_t table);
+    std::string lookup_failure(const Diagnostic& d, std::size_t table) const;
+
+    LoadedTables& loaded_;
+    std::vector<LineCursor> cursors_;
+};
+
+// A refusal's text is prefixed with its place, which a finding has already.
+std::string without_place(const Diagnostic& d) {
+    const std::string text = format_diagnostic(d);
+    const std::string place = std::string(table_file_name(table_index(*d.table))) + ":" +
+                              std::to_string(d.line) + ": ";
+    return text.rfind(place, 0) == 0 ? text.substr(place.size()) : text;
+}
+
+void LoadReporter::refused(const Diagnostic& d, std::size_t table) {
+    names_of_refused(table, cursors_[table].line(d.line), [&](std::string_view name) {
+        loaded_.causes.note(table, name, d.line, true);
+    });
+    std::string message = without_place(d);
+    if (d.code == DiagnosticCode::control_character && d.value == '\r') {
+        message += "; a carriage return may only end a line, right before its newline";
+    }
+    loaded_.findings.error(table, d.line, message);
 }
 
 // What a lookup or parse failure means for the record being loaded.
-std::string consequence(const EngineReport& report) {
-    const std::string_view text = report.text;
-    const bool description = report.table == kRoomIns;
-    if (starts_with(text, "Can't find ")) {
-        return "the rule word is no synonym of any word, so the rule never matches";
+std::string LoadReporter::lookup_failure(const Diagnostic& d, std::size_t table) const {
+    const std::string text = format_diagnostic(d);
+    const bool description = table == kRoomIns;
+    const RootCauses& causes = loaded_.causes;
+    switch (d.code) {
+        case DiagnosticCode::word_not_found:
+            return text + "; the rule word is no synonym of any word, so the rule never matches" +
+                   causes.because(kWords, d.subject, loaded_.path(kWords)) +
+                   causes.because_of_line_ends(kWords, loaded_.path(kWords));
+        case DiagnosticCode::room_not_found:
+            return text +
+                   (description ? "; the description belongs to no room and is never shown"
+                                : "; the item starts nowhere") +
+                   causes.because(kRooms, d.subject, loaded_.path(kRooms)) +
+                   causes.because_of_line_ends(kRooms, loaded_.path(kRooms));
+        case DiagnosticCode::invalid_predicate:
+            return text + (description ? "; the description is never shown"
+                                       : "; the rule never applies");
+        case DiagnosticCode::unknown_effect:
+            return text + "; the effect does nothing";
+        default:
+            break;
     }
-    if (starts_with(text, "Couldn't find room ")) {
-        return description ? "the description belongs to no room and is never shown"
-                           : "the item starts nowhere";
-    }
-    if (starts_with(text, "Invalid predicate ")) {
-        return description ? "the description is never shown" : "the rule never applies";
-    }
-    if (starts_with(text, "Unknown effect ")) {
-        return "the effect does nothing";
-    }
-    return "";
+    return text;
 }
 
-// Loader refusals and number problems come already prefixed with their place.
-std::string without_place(const EngineReport& report) {
-    const std::string place =
-        std::string(table_file_name(report.table)) + ':' + std::to_string(report.line) + ": ";
-    const std::string_view text = report.text;
-    return starts_with(text, place) ? std::string(text.substr(place.size())) : report.text;
-}
-
-void add_loading_report(const EngineReport& report, Findings& findings) {
-    const std::string message = without_place(report);
-    const std::string meaning = message == report.text ? consequence(report) : "";
-    findings.error(report.table, report.line, meaning.empty() ? message : message + "; " + meaning);
-}
-
-// Reports made after loading: the empty room table, or entering the first
-// room when none of its descriptions holds.
-void add_start_report(const LoadedTables& loaded, const EngineReport& report, Findings& findings) {
-    const std::string_view text = report.text;
-    if (text == "Couldn't find a valid room_in" && loaded.game != nullptr) {
-        const Room& first = loaded.game->rooms->entries[0];
-        if (!room_has_description(*loaded.game, first)) {
-            return;  // lint_usage reports a room without any description
+void LoadReporter::report(const Diagnostic& d) {
+    if (d.code == DiagnosticCode::table_loaded) {
+        return;
+    }
+    Findings& findings = loaded_.findings;
+    if (d.code == DiagnosticCode::empty_room_table) {
+        findings.error(kRooms, 0,
+                       "the room table is empty, so there is no room to start in" +
+                           loaded_.causes.because_of_line_ends(kRooms, loaded_.path(kRooms)));
+        return;
+    }
+    if (!d.table) {
+        if (d.code == DiagnosticCode::no_valid_room_in) {
+            loaded_.first_room_undescribed = true;  // entering the first room
+        } else {
+            findings.error(kTableCount, 0, format_diagnostic(d));
         }
-        findings.warning(kRooms, loaded.record_line(kRooms, 0),
-                         "no description of the first room " + first.name +
-                             " holds at the start (Couldn't find a valid room_in); the game "
-                             "opens with the first line of room_ins.txt");
         return;
     }
-    if (starts_with(text, "rooms.txt: ")) {
-        findings.error(kRooms, 0, std::string(text.substr(11)));
-        return;
+    const std::size_t table = table_index(*d.table);
+    if (refuses_line(d.code)) {
+        refused(d, table);
+    } else if (d.code == DiagnosticCode::number_out_of_range) {
+        findings.error(table, d.line, without_place(d));
+    } else {
+        findings.error(table, d.line, lookup_failure(d, table));
     }
-    findings.error(kTableCount, 0, report.text);
 }
 
 }  // namespace
 
-void lint_load_reports(const LoadedTables& loaded, Findings& findings) {
-    for (const EngineReport& report : loaded.reports) {
-        if (is_progress(report)) {
-            continue;
-        }
-        if (report.line > 0 && report.table < kTableCount) {
-            add_loading_report(report, findings);
-        } else {
-            add_start_report(loaded, report, findings);
-        }
+std::unique_ptr<Reporter> make_load_reporter(LoadedTables& loaded) {
+    return std::make_unique<LoadReporter>(loaded);
+}
+
+void lint_start(const LoadedTables& loaded, Findings& findings) {
+    if (!loaded.first_room_undescribed) {
+        return;
     }
+    const Room& first = loaded.game->rooms->entries[0];
+    if (!room_has_description(*loaded.game, first)) {
+        return;  // lint_usage reports a room without any description
+    }
+    findings.warning(kRooms, loaded.record_line(kRooms, 0),
+                     "no description of the first room " + first.name +
+                         " holds at the start (Couldn't find a valid room_in); the game opens "
+                         "with the first line of room_ins.txt");
 }

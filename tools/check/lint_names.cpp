@@ -5,6 +5,7 @@
 
 #include "lint.hpp"
 #include "table_language.hpp"
+#include "typing.hpp"
 
 namespace {
 
@@ -36,39 +37,46 @@ const char* kind_name(std::size_t table) {
     return table == kRooms ? "room" : table == kItems ? "item" : "flag";
 }
 
-// Empty when the name is fine; otherwise what is wrong with it.
-std::string name_problem(const Game& game, std::size_t table, const std::string& argument,
-                         const std::string& text) {
+struct NameProblem {
+    std::string what;   // empty when the name is fine
+    std::string cause;  // the broken line it follows from, if any
+};
+
+NameProblem name_problem(const LoadedTables& loaded, std::size_t table,
+                         const std::string& argument, const std::string& text) {
     if (table == kTableCount) {
-        return "";
+        return {};
     }
     if (argument.empty()) {
-        return text + " names no " + kind_name(table);
+        return {text + " names no " + kind_name(table), ""};
     }
-    if (!name_exists(game, table, argument)) {
-        return text + " names " + argument + ", which is no " + kind_name(table) + " of " +
-               table_file_name(table);
+    if (!name_exists(*loaded.game, table, argument)) {
+        return {text + " names " + argument + ", which is no " + kind_name(table) + " of " +
+                    std::string(table_file_name(table)),
+                loaded.causes.because(table, argument, loaded.path(table)) +
+                    loaded.causes.because_of_line_ends(table, loaded.path(table))};
     }
-    return "";
+    return {};
 }
 
-void check_predicates(const Game& game, const PredicateList& predicates, std::size_t table,
-                      int line, Findings& findings) {
+void check_predicates(const LoadedTables& loaded, const PredicateList& predicates,
+                      std::size_t table, int line, Findings& findings) {
     for (const Predicate& predicate : predicates) {
-        const std::string problem = name_problem(game, named_table(predicate.type),
+        const NameProblem problem = name_problem(loaded, named_table(predicate.type),
                                                  predicate.argument, predicate_text(predicate));
-        if (!problem.empty()) {
-            findings.error(table, line, problem + ", so it never holds");
+        if (!problem.what.empty()) {
+            findings.error(table, line, problem.what + ", so it never holds" + problem.cause);
         }
     }
 }
 
-void check_effects(const Game& game, const Action& action, int line, Findings& findings) {
+void check_effects(const LoadedTables& loaded, const Action& action, int line,
+                   Findings& findings) {
     for (const Effect& effect : action.effects) {
-        const std::string problem =
-            name_problem(game, named_table(effect.type), effect.argument, effect_text(effect));
-        if (!problem.empty()) {
-            findings.error(kActions, line, problem + ", so it does nothing");
+        const NameProblem problem =
+            name_problem(loaded, named_table(effect.type), effect.argument, effect_text(effect));
+        if (!problem.what.empty()) {
+            findings.error(kActions, line, problem.what + ", so it does nothing" + problem.cause);
         }
     }
 }
@@ -96,7 +104,7 @@ void check_words(const LoadedTables& loaded, const Action& action, int line, Fin
         }
         shortest_command += (i > 0 ? 1 : 0) + synonym.size();
     }
-    if (shortest_command > static_cast<std::size_t>(kInputCapacity)) {
+    if (shortest_command > kCommandCapacity) {
         findings.error(kActions, line,
                        "the rule's shortest command has " + std::to_string(shortest_command) +
                            " characters, but the command line holds 80, so it never matches");
@@ -111,12 +119,12 @@ void lint_names(const LoadedTables& loaded, Findings& findings) {
         const Action& action = game.actions->entries[static_cast<std::size_t>(i)];
         const int line = loaded.record_line(kActions, i);
         check_words(loaded, action, line, findings);
-        check_predicates(game, action.predicates, kActions, line, findings);
-        check_effects(game, action, line, findings);
+        check_predicates(loaded, action.predicates, kActions, line, findings);
+        check_effects(loaded, action, line, findings);
     }
     for (std::int32_t i = 0; i < game.room_ins->count; ++i) {
         const RoomIn& room_in = game.room_ins->entries[static_cast<std::size_t>(i)];
-        check_predicates(game, room_in.predicates, kRoomIns, loaded.record_line(kRoomIns, i),
+        check_predicates(loaded, room_in.predicates, kRoomIns, loaded.record_line(kRoomIns, i),
                          findings);
     }
 }

@@ -181,10 +181,10 @@ void lint_rules(const LoadedTables& loaded, Findings& findings) {
     }
 }
 
-Findings lint_all(const LoadedTables& loaded) {
-    Findings findings;
-    lint_load_reports(loaded, findings);
+Findings& lint_all(LoadedTables& loaded) {
+    Findings& findings = loaded.findings;
     if (loaded.game != nullptr) {
+        lint_start(loaded, findings);
         lint_names(loaded, findings);
         lint_texts(loaded, findings);
         lint_usage(loaded, findings);

@@ -1,13 +1,11 @@
-// Checks the texts as written: texts the log cannot wrap at spaces, columns
-// longer than their scratch areas, and line ends the splitter treats
-// differently from what an author expects.
+// Checks the texts of the records: texts the log cannot wrap at spaces, and
+// number columns that do not hold a whole decimal number (the loaders read
+// such text up to its first other character, and no digits as 0).
 #include "lint.hpp"
-#include "log.hpp"
+#include "log_lines.hpp"
 #include "table_language.hpp"
 
 namespace {
-
-constexpr std::size_t kColumnLimit = 199;
 
 // The longest run of characters without a space, and where it starts.
 struct Run {
@@ -41,12 +39,31 @@ void check_wrap(std::string_view text, const char* what, std::size_t table, int 
                        "...\"), so the log breaks it in the middle; a log line holds 60");
 }
 
-void check_column(const std::string& column, const char* name, std::size_t table, int line,
-                  Findings& findings) {
-    if (column.size() > kColumnLimit) {
+// Whether the column is a whole decimal number: blanks around it, an
+// optional sign, and digits only (a carriage return ending the line is
+// reported on its own).
+bool whole_number(std::string_view text) {
+    if (!text.empty() && text.back() == '\r') {
+        text.remove_suffix(1);
+    }
+    const std::size_t start = text.find_first_not_of(" \t");
+    const std::size_t end = text.find_last_not_of(" \t");
+    if (start == std::string_view::npos) {
+        return false;
+    }
+    text = text.substr(start, end - start + 1);
+    if (text.front() == '+' || text.front() == '-') {
+        text.remove_prefix(1);
+    }
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+void check_number(const std::string& column, const std::string& what, std::int32_t read,
+                  std::size_t table, int line, Findings& findings) {
+    if (!whole_number(column)) {
         findings.error(table, line,
-                       std::string("the ") + name + " column has " + std::to_string(column.size()) +
-                           " characters; at most 199 fit");
+                       what + " \"" + column + "\" is not a whole decimal number, so the game " +
+                           "reads it as " + std::to_string(read));
     }
 }
 
@@ -55,10 +72,8 @@ void check_actions(const LoadedTables& loaded, Findings& findings) {
     for (std::int32_t i = 0; i < actions.count; ++i) {
         const Action& action = actions.entries[static_cast<std::size_t>(i)];
         const int line = loaded.record_line(kActions, i);
-        const RawColumns raw = cut_raw_columns(loaded.raw_line(kActions, line));
-        check_column(raw.columns[0], "words", kActions, line, findings);
-        check_column(raw.columns[1], "predicates", kActions, line, findings);
-        check_column(raw.columns[4], "effects", kActions, line, findings);
+        const RawColumns raw = cut_raw_columns(loaded.record_text(kActions, i));
+        check_number(raw.columns[2], "the priority", action.priority, kActions, line, findings);
         if (action.message != "*") {
             check_wrap(action.message, "the message", kActions, line, findings);
         }
@@ -68,11 +83,21 @@ void check_actions(const LoadedTables& loaded, Findings& findings) {
 void check_descriptions(const LoadedTables& loaded, Findings& findings) {
     const RoomInTable& room_ins = *loaded.game->room_ins;
     for (std::int32_t i = 0; i < room_ins.count; ++i) {
+        const RoomIn& room_in = room_ins.entries[static_cast<std::size_t>(i)];
         const int line = loaded.record_line(kRoomIns, i);
-        const RawColumns raw = cut_raw_columns(loaded.raw_line(kRoomIns, line));
-        check_column(raw.columns[1], "predicates", kRoomIns, line, findings);
-        check_wrap(room_ins.entries[static_cast<std::size_t>(i)].description, "the description",
-                   kRoomIns, line, findings);
+        const RawColumns raw = cut_raw_columns(loaded.record_text(kRoomIns, i));
+        check_number(raw.columns[2], "the priority", room_in.priority, kRoomIns, line, findings);
+        check_wrap(room_in.description, "the description", kRoomIns, line, findings);
+    }
+}
+
+void check_flags(const LoadedTables& loaded, Findings& findings) {
+    const FlagTable& flags = *loaded.game->flags;
+    for (std::int32_t i = 0; i < flags.count; ++i) {
+        const Flag& flag = flags.entries[static_cast<std::size_t>(i)];
+        const RawColumns raw = cut_raw_columns(loaded.record_text(kFlags, i));
+        check_number(raw.columns[1], "the value of flag " + flag.name, flag.value, kFlags,
+                     loaded.record_line(kFlags, i), findings);
     }
 }
 
@@ -84,34 +109,11 @@ void check_display_names(const LoadedTables& loaded, Findings& findings) {
     }
 }
 
-void check_line_ends(const LoadedTables& loaded, std::size_t table, Findings& findings) {
-    const auto& lines = loaded.lines[table];
-    int first = 0;
-    int count = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!lines[i].empty() && lines[i].back() == '\r') {
-            first = first == 0 ? static_cast<int>(i) + 1 : first;
-            ++count;
-        }
-    }
-    if (count > 0) {
-        findings.warning(table, first,
-                         std::to_string(count) + (count == 1 ? " line ends" : " lines end") +
-                             " with a carriage return, which stays in the line's last field");
-    }
-    if (!loaded.unterminated[table].empty()) {
-        findings.warning(table, static_cast<int>(lines.size()) + 1,
-                         "the last line has no newline after it, so the loader ignores it");
-    }
-}
-
 }  // namespace
 
 void lint_texts(const LoadedTables& loaded, Findings& findings) {
+    check_flags(loaded, findings);
     check_actions(loaded, findings);
     check_descriptions(loaded, findings);
     check_display_names(loaded, findings);
-    for (std::size_t table = 0; table < kTableCount; ++table) {
-        check_line_ends(loaded, table, findings);
-    }
 }

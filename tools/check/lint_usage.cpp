@@ -1,6 +1,6 @@
 // Checks how the tables use one another: rooms no GOTO leads to, flags that
-// are only tested or only changed, words no rule uses, synonyms and names
-// listed twice, rooms without a description.
+// are only tested or only changed, words no rule uses or nothing finds,
+// synonyms and names listed twice, rooms without a description.
 #include <map>
 #include <set>
 #include <string>
@@ -132,9 +132,10 @@ void check_synonyms(const LoadedTables& loaded, std::int32_t i, Findings& findin
     const WordTable& words = *loaded.game->words;
     const Word& word = words.entries[static_cast<std::size_t>(i)];
     const int line = loaded.record_line(kWords, i);
-    if (word.synonyms.empty()) {
-        findings.warning(kWords, line,
-                         "the word " + word.name + " has no synonyms, so nothing finds it");
+    const std::string_view text = loaded.record_text(kWords, i);
+    const bool said = text.empty() || text.front() == '#' || text.find('|') == std::string_view::npos;
+    if (word.synonyms.empty() && !said) {
+        findings.error(kWords, line, "the word " + word.name + " has no synonyms, so nothing finds it");
     }
     for (const std::string& synonym : word.synonyms) {
         std::int32_t index = 0;

@@ -1,83 +1,68 @@
-// Loads the tables twice with the engine's loaders: once through game_create
-// to capture its reports, once table by table, counting records per line.
+// Reading the lines, loading the tables through game_create with the
+// checker's reporter, and noting where each record came from.
 #include "loaded_tables.hpp"
 
 #include <filesystem>
-#include <string_view>
 
-#include "table_files.hpp"
+#include "lint.hpp"
 #include "util.hpp"
 
 namespace {
 
-// The record-line list being filled by counting_loader; set only for the
-// duration of one map_table_lines call.
-std::vector<int>* g_record_lines = nullptr;
+// The checker plays silently: what the game says is never read.
+class SilentNarrator final : public Narrator {
+  public:
+    void say(std::string_view) override {}
+};
 
-// Runs the engine's line loader and notes the line when it added a record.
-template <LineLoader kLoader, auto kTable>
-void counting_loader(Game& game, char* line) {
-    const auto& table = *(game.*kTable);
-    const std::int32_t before = table.count;
-    kLoader(game, line);
-    if (table.count != before) {
-        g_record_lines->push_back(load_position().line);
+template <typename Table>
+void note_records(const Table& table, std::string_view text, std::vector<int>& lines,
+                  std::vector<std::string_view>& texts) {
+    for (std::int32_t i = 0; i < table.count; ++i) {
+        lines.push_back(table.entries[static_cast<std::size_t>(i)].line);
     }
-}
-
-template <LineLoader kLoader, auto kTable>
-void map_table_lines(Game& scratch, std::size_t table, std::string_view text,
-                     std::vector<int>& lines) {
-    g_record_lines = &lines;
-    begin_loading_table(table_file_name(table));
-    parse_multiline_string(scratch, text, counting_loader<kLoader, kTable>);
-    end_loading_table();
-    g_record_lines = nullptr;
-}
-
-// The same loaders in the same order as game_create, into a scratch game
-// that is never played.
-void map_record_lines(const TableTexts& texts, LoadedTables& loaded) {
-    Game scratch;
-    scratch.words = std::make_unique<WordTable>();
-    scratch.flags = std::make_unique<FlagTable>();
-    scratch.actions = std::make_unique<ActionTable>();
-    scratch.rooms = std::make_unique<RoomTable>();
-    scratch.room_ins = std::make_unique<RoomInTable>();
-    scratch.items = std::make_unique<ItemTable>();
-    auto& lines = loaded.record_lines;
-    map_table_lines<load_word, &Game::words>(scratch, kWords, texts.words, lines[kWords]);
-    map_table_lines<load_flag, &Game::flags>(scratch, kFlags, texts.flags, lines[kFlags]);
-    map_table_lines<load_action, &Game::actions>(scratch, kActions, texts.actions, lines[kActions]);
-    map_table_lines<load_room, &Game::rooms>(scratch, kRooms, texts.rooms, lines[kRooms]);
-    map_table_lines<load_room_in, &Game::room_ins>(scratch, kRoomIns, texts.room_ins,
-                                                   lines[kRoomIns]);
-    map_table_lines<load_item, &Game::items>(scratch, kItems, texts.items, lines[kItems]);
-}
-
-std::size_t table_index(std::string_view file) {
-    for (std::size_t t = 0; t < kTableCount; ++t) {
-        if (file == table_file_name(t)) {
-            return t;
+    std::size_t next = 0;
+    for_each_line(text, [&](std::string_view line, std::int32_t number) {
+        if (next < lines.size() && lines[next] == number) {
+            texts.push_back(line);
+            ++next;
         }
-    }
-    return kTableCount;
+    });
 }
 
-void split_lines(const std::string& text, std::vector<std::string>& lines,
-                 std::string& unterminated) {
-    std::size_t position = 0;
-    for (std::size_t newline; (newline = text.find('\n', position)) != std::string::npos;) {
-        lines.push_back(text.substr(position, newline - position));
-        position = newline + 1;
-    }
-    unterminated = text.substr(position);
+void note_record_lines(LoadedTables& loaded) {
+    const Game& game = *loaded.game;
+    auto& lines = loaded.record_lines;
+    auto& texts = loaded.record_texts;
+    note_records(*game.words, loaded.texts[kWords], lines[kWords], texts[kWords]);
+    note_records(*game.flags, loaded.texts[kFlags], lines[kFlags], texts[kFlags]);
+    note_records(*game.actions, loaded.texts[kActions], lines[kActions], texts[kActions]);
+    note_records(*game.rooms, loaded.texts[kRooms], lines[kRooms], texts[kRooms]);
+    note_records(*game.room_ins, loaded.texts[kRoomIns], lines[kRoomIns], texts[kRoomIns]);
+    note_records(*game.items, loaded.texts[kItems], lines[kItems], texts[kItems]);
 }
 
 }  // namespace
 
-const char* table_file_name(std::size_t table) {
-    return table < kTableCount ? kTableFileNames[table] : "";
+void RootCauses::note(std::size_t table, std::string_view name, int line, bool refused) {
+    auto& names = names_[table];
+    if (names.size() < kMostNames && names.find(name) == names.end()) {
+        names.emplace(std::string(name), Cause{line, refused});
+    }
+}
+
+std::string RootCauses::because(std::size_t table, std::string_view name,
+                                const std::string& path) const {
+    const auto found = names_[table].find(name);
+    if (found == names_[table].end()) {
+        return "";
+    }
+    return "; this follows from " + path + ":" + std::to_string(found->second.line) +
+           (found->second.refused ? ", which was refused" : ", which has no \"|\"");
+}
+
+std::string RootCauses::because_of_line_ends(std::size_t table, const std::string& path) const {
+    return carriage_returns_only_[table] ? "; this follows from the line ends of " + path : "";
 }
 
 int LoadedTables::record_line(std::size_t table, std::int32_t record) const {
@@ -86,45 +71,42 @@ int LoadedTables::record_line(std::size_t table, std::int32_t record) const {
     return record >= 0 && index < lines.size() ? lines[index] : 0;
 }
 
+std::string_view LoadedTables::record_text(std::size_t table, std::int32_t record) const {
+    const auto& lines = record_texts[table];
+    const auto index = static_cast<std::size_t>(record);
+    return record >= 0 && index < lines.size() ? lines[index] : std::string_view();
+}
+
 std::string LoadedTables::path(std::size_t table) const {
-    return (std::filesystem::path(folder) / table_file_name(table)).string();
+    return (std::filesystem::path(folder) / std::string(table_file_name(table))).string();
 }
 
-const std::string& LoadedTables::raw_line(std::size_t table, int line) const {
-    static const std::string none;
-    const auto& table_lines = lines[table];
-    const auto index = static_cast<std::size_t>(line - 1);
-    return line >= 1 && index < table_lines.size() ? table_lines[index] : none;
-}
-
-void silence_engine_reports() {
-    set_report_sink([](std::string_view) {});
-}
-
-std::unique_ptr<LoadedTables> load_tables(const TableTexts& texts) {
+std::unique_ptr<LoadedTables> load_tables(const TableTexts& texts, std::string folder) {
     auto loaded = std::make_unique<LoadedTables>();
-    const std::array<std::string_view, kTableCount> views{
-        texts.words, texts.flags, texts.actions, texts.rooms, texts.room_ins, texts.items};
     for (std::size_t t = 0; t < kTableCount; ++t) {
-        loaded->texts[t] = std::string(views[t]);
-        split_lines(loaded->texts[t], loaded->lines[t], loaded->unterminated[t]);
+        loaded->texts[t] = std::string(texts.*kTableKinds[t].text);
     }
-    set_report_sink([&reports = loaded->reports](std::string_view line) {
-        const LoadPosition& position = load_position();
-        reports.push_back({table_index(position.table), position.line, std::string(line)});
-    });
-    loaded->game = game_create(texts);
-    silence_engine_reports();
-    map_record_lines(texts, *loaded);
+    loaded->folder = std::move(folder);
+    lint_lines(*loaded);
+    loaded->game = game_create(table_texts(*loaded), std::make_unique<SilentNarrator>(),
+                               make_load_reporter(*loaded));
+    if (loaded->game != nullptr) {
+        loaded->game->reporter.reset();
+        loaded->game->reporting.reporter = nullptr;
+        note_record_lines(*loaded);
+    }
     return loaded;
 }
 
 std::unique_ptr<Game> quiet_game(const TableTexts& texts) {
-    silence_engine_reports();
-    return game_create(texts);
+    std::unique_ptr<Game> game = game_create(texts, std::make_unique<SilentNarrator>(), nullptr);
+    return game;
 }
 
 TableTexts table_texts(const LoadedTables& loaded) {
-    const auto& t = loaded.texts;
-    return TableTexts{t[kWords], t[kFlags], t[kActions], t[kRooms], t[kRoomIns], t[kItems]};
+    TableTexts texts;
+    for (std::size_t t = 0; t < kTableCount; ++t) {
+        texts.*kTableKinds[t].text = loaded.texts[t];
+    }
+    return texts;
 }

@@ -1,64 +1,69 @@
-// Loading an author's six tables with the engine's own loaders: the game,
-// every line the engine reported while creating it (with the table line it
-// was reading), the raw lines, and the line each record came from.
+// Loading an author's six tables with the engine's own loaders: the game, the
+// findings made while reading the lines and while the engine loaded them
+// (each at the table line concerned, the record's own line), the text of
+// each record's line, and the lines that broke records other findings
+// follow from.
 #pragma once
 
 #include <array>
-#include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "finding.hpp"
 #include "game.hpp"
+#include "table_index.hpp"
 
-// The six tables in load order (the order of kTableFileNames).
-enum TableIndex : std::size_t {
-    kWords = 0,
-    kFlags = 1,
-    kActions = 2,
-    kRooms = 3,
-    kRoomIns = 4,
-    kItems = 5,
-    kTableCount = 6,
-};
+// Lines that failed to make the record they were meant to: refused by the
+// engine, or (in the word table) written without a "|". A finding about a
+// name that no record has says which of them it follows from.
+class RootCauses {
+  public:
+    void note(std::size_t table, std::string_view name, int line, bool refused);
+    void note_line_ends(std::size_t table) { carriage_returns_only_[table] = true; }
+    bool line_ends(std::size_t table) const { return carriage_returns_only_[table]; }
 
-// The file name of a table ("actions.txt").
-const char* table_file_name(std::size_t table);
+    // "; this follows from broken/words.txt:2, which has no \"|\"", or empty
+    // when no broken line would have given the name.
+    std::string because(std::size_t table, std::string_view name, const std::string& path) const;
+    // "; this follows from the line ends of broken/rooms.txt", or empty.
+    std::string because_of_line_ends(std::size_t table, const std::string& path) const;
 
-// One line the engine reported; `line` is 0 when it came outside loading.
-struct EngineReport {
-    std::size_t table = kTableCount;  // kTableCount when not loading a table
-    int line = 0;
-    std::string text;
+  private:
+    // Names kept per table, so that a flood of broken lines stays small.
+    static constexpr std::size_t kMostNames = 100000;
+    struct Cause {
+        int line;
+        bool refused;
+    };
+    std::array<std::map<std::string, Cause, std::less<>>, kTableCount> names_;
+    std::array<bool, kTableCount> carriage_returns_only_{};
 };
 
 struct LoadedTables {
     std::array<std::string, kTableCount> texts;
-    // The newline-terminated lines of each text; lines[t][0] is line 1.
-    std::array<std::vector<std::string>, kTableCount> lines;
-    // Text after the last newline, which the splitter ignores.
-    std::array<std::string, kTableCount> unterminated;
-    // record_lines[t][i]: the 1-based line of record i of table t.
-    std::array<std::vector<int>, kTableCount> record_lines;
-    std::vector<EngineReport> reports;  // progress lines included
-    std::unique_ptr<Game> game;         // null when the engine could not start
     // The folder findings name files in: the one given, or "data".
     std::string folder = "data";
-
-    // The table's file as a user can open it: "broken/actions.txt".
-    std::string path(std::size_t table) const;
+    std::unique_ptr<Game> game;  // null when the engine could not start
+    Findings findings;           // made while reading and loading
+    RootCauses causes;
+    // Entering the first room found none of its descriptions to hold.
+    bool first_room_undescribed = false;
+    // Per table, per record: its line and the line's text.
+    std::array<std::vector<int>, kTableCount> record_lines;
+    std::array<std::vector<std::string_view>, kTableCount> record_texts;
 
     int record_line(std::size_t table, std::int32_t record) const;
-    const std::string& raw_line(std::size_t table, int line) const;
+    std::string_view record_text(std::size_t table, std::int32_t record) const;
+    // The table's file as a user can open it: "broken/actions.txt".
+    std::string path(std::size_t table) const;
 };
 
-// Creates the game from `texts` with game_create, capturing what it reports,
-// and maps records to lines with a second, silent pass over the same loaders.
-// Leaves the engine's reports silenced.
-std::unique_ptr<LoadedTables> load_tables(const TableTexts& texts);
-
-// Routes the engine's reports nowhere (the tool prints its own findings).
-void silence_engine_reports();
+// Reads the lines of `texts`, creates the game from them, and notes the
+// line of every record. The game says nothing and reports nothing after.
+std::unique_ptr<LoadedTables> load_tables(const TableTexts& texts, std::string folder);
 
 // A game of the same tables that reports and says nothing, for a worker.
 std::unique_ptr<Game> quiet_game(const TableTexts& texts);

@@ -22,9 +22,9 @@ std::optional<TableFiles> read_tables(const Options& options) {
     if (!options.tables) {
         const TableTexts builtin = builtin_tables();
         TableFiles files;
-        files.contents = {std::string(builtin.words),    std::string(builtin.flags),
-                          std::string(builtin.actions),  std::string(builtin.rooms),
-                          std::string(builtin.room_ins), std::string(builtin.items)};
+        for (std::size_t t = 0; t < kTableKinds.size(); ++t) {
+            files.contents[t] = std::string(builtin.*kTableKinds[t].text);
+        }
         return files;
     }
     std::string error;
@@ -47,9 +47,9 @@ int check(const Options& options) {
     if (!files) {
         return 2;
     }
-    std::unique_ptr<LoadedTables> loaded = load_tables(files->texts());
-    loaded->folder = options.tables.value_or("data");
-    Findings findings = lint_all(*loaded);
+    std::unique_ptr<LoadedTables> loaded =
+        load_tables(files->texts(), options.tables.value_or("data"));
+    Findings& findings = lint_all(*loaded);
     for (const Finding& finding : findings.all()) {
         std::cout << format_finding(finding, loaded->folder) << "\n";
     }
@@ -88,7 +88,6 @@ int main(int argc, char** argv) {
         if (std::optional<int> status = parse_options(argc, argv, options)) {
             return finish(*status);
         }
-        silence_engine_reports();
         return finish(check(options));
     } catch (const std::bad_alloc&) {
         std::cout.flush();

@@ -1,9 +1,10 @@
-// Building the move list from the rules and playing one move.
+// Building the move list from the rules.
 #include "moves.hpp"
 
 #include <algorithm>
 
 #include "table_language.hpp"
+#include "typing.hpp"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::string command_for(const Game& game, const std::vector<const Word*>& words)
         }
         command += (command.empty() ? "" : " ") + synonym;
     }
-    return command.size() <= static_cast<std::size_t>(kInputCapacity) ? command : "";
+    return command.size() <= kCommandCapacity ? command : "";
 }
 
 }  // namespace
@@ -61,23 +62,4 @@ std::vector<Move> collect_moves(const Game& game) {
         }
     }
     return moves;
-}
-
-const Action* play_move(Game& game, const Move& move) {
-    const Action* winner = find_action(game, move.command);
-    if (winner != nullptr) {
-        carry_out(game, *winner);
-    }
-    return winner;
-}
-
-void carry_out(Game& game, const Action& winner) {
-    Log& log = *game.input->log;
-    log.lines.clear();
-    if (winner.message != "*") {
-        push_line_to_log(log, winner.message);
-    }
-    for (const Effect& effect : winner.effects) {
-        cause_effect(game, effect);
-    }
 }

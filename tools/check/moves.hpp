@@ -1,6 +1,7 @@
 // The moves of random play and search: each distinct word sequence of the
-// rules, typed with the first typable synonym of each word, and how one is
-// played (exactly as game_handle_command carries out a command).
+// rules, typed with the first typable synonym of each word. A move is played
+// as game_handle_command plays a command: find_action, then
+// carry_out_action.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +25,3 @@ struct Move {
 // its first words.
 std::vector<Move> collect_moves(const Game& game);
 
-// Answers the move's command as game_handle_command does: the winning rule
-// of find_action, then carry_out. Returns the winner.
-const Action* play_move(Game& game, const Move& move);
-
-// What game_handle_command does with a winning rule: its message into the
-// log unless "*", then its effects in order. The log is emptied first so
-// that it never grows.
-void carry_out(Game& game, const Action& winner);

@@ -1,10 +1,12 @@
-// What the checker needs to know about the table language: the keyword of
-// each predicate and effect kind, which table its name refers to, and the
-// texts of rules as written.
+// What the checker needs to know about the table language, all derived from
+// the engine's keyword tables: which table a predicate's or effect's name
+// refers to, the texts of predicates, effects and rules as written, and
+// which synonyms a player can type.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "action.hpp"
 #include "loaded_tables.hpp"
@@ -26,7 +28,7 @@ std::string rule_words_text(const LoadedTables& loaded, std::int32_t index);
 struct RawColumns {
     std::string columns[5];
 };
-RawColumns cut_raw_columns(const std::string& line);
+RawColumns cut_raw_columns(std::string_view line);
 
 // The index of a record in its table, from its address.
 std::int32_t action_index(const Game& game, const Action* action);
@@ -41,6 +43,6 @@ bool ends_game(const Action& action);
 bool room_has_description(const Game& game, const Room& room);
 
 // The first synonym of `word` that a player can type and that finds this
-// very word (upper-case letters and digits, at most 80 characters, not
-// taken by an earlier word); empty when there is none.
+// very word (characters the command line takes, no space, at most 80 of
+// them, not taken by an earlier word); empty when there is none.
 std::string typable_synonym(const Game& game, const Word& word);

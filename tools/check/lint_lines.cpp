@@ -1,0 +1,200 @@
+// Checks the lines as written, before the engine loads them: how they end,
+// "#" lines outside the action table (which only that table skips), empty
+// columns (two "|" in a row read as one, so the columns after move left),
+// and word lines whose name has no "|" to end it.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "lint.hpp"
+#include "util.hpp"
+
+namespace {
+
+// The columns each table reads, in order, and what the line is read as.
+struct Layout {
+    std::array<const char*, 5> names;
+    std::size_t read;
+    const char* record;  // "a room named"
+};
+
+Layout layout(std::size_t table) {
+    switch (table) {
+        case kWords:
+            return {{"name"}, 1, "a word named"};
+        case kFlags:
+            return {{"name", "value"}, 2, "a flag named"};
+        case kActions:
+            return {{"words", "predicates", "priority", "message", "effects"}, 5, "a rule"};
+        case kRooms:
+            return {{"name"}, 1, "a room named"};
+        case kRoomIns:
+            return {{"room", "predicates", "priority", "description"}, 4,
+                    "a description of a room named"};
+        default:
+            break;
+    }
+    return {{"name", "phrase", "takeable", "description", "room"}, 5, "an item named"};
+}
+
+// The first column as the loaders cut it: leading "|" skipped, up to the
+// next "|".
+std::string_view first_column(std::string_view line) {
+    const std::size_t start = std::min(line.find_first_not_of('|'), line.size());
+    const std::size_t end = std::min(line.find('|', start), line.size());
+    return line.substr(start, end - start);
+}
+
+std::string quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string out(1, '"');
+    out.append(text.substr(0, kShown));
+    out.append(text.size() > kShown ? "...\"" : "\"");
+    return out;
+}
+
+// The fields between every single "|".
+std::vector<std::string_view> split_at_bars(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t bar = line.find('|', start);
+        fields.push_back(line.substr(start, bar == std::string_view::npos ? bar : bar - start));
+        if (bar == std::string_view::npos) {
+            return fields;
+        }
+        start = bar + 1;
+    }
+}
+
+void check_column_shift(std::size_t table, std::string_view line, int number,
+                        Findings& findings) {
+    const Layout columns = layout(table);
+    const std::vector<std::string_view> fields = split_at_bars(line);
+    const auto name_of = [&](std::size_t k) -> std::string {
+        return k < columns.read ? std::string("the ") + columns.names[k]
+                                : std::string("text after the last column");
+    };
+    std::size_t read = 0;  // columns the loader has read before field k
+    for (std::size_t k = 0; k < fields.size() && k < columns.read; ++k) {
+        if (!fields[k].empty()) {
+            ++read;
+            continue;
+        }
+        const auto moved = std::find_if(fields.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                                        fields.end(), [](std::string_view f) { return !f.empty(); });
+        if (moved == fields.end()) {
+            return;
+        }
+        const auto written = static_cast<std::size_t>(moved - fields.begin());
+        findings.warning(
+            table, number,
+            "column " + std::to_string(k + 1) + " (" + name_of(k) +
+                ") is empty, but an empty column cannot be written: " +
+                (k == 0 ? std::string("a \"|\" at the start of a line is skipped")
+                        : std::string("\"||\" reads as one \"|\"")) +
+                ", so " + quoted(*moved) + ", written as " + name_of(written) +
+                ", is read as " + name_of(read));
+        return;
+    }
+}
+
+void check_word_line(LoadedTables& loaded, std::string_view line, int number) {
+    const std::size_t bar = line.find('|');
+    if (bar == std::string_view::npos) {
+        loaded.findings.error(kWords, number,
+                              "the line has no \"|\", so all of it, " + quoted(line) +
+                                  ", is read as the word's name, and the word has no synonyms: "
+                                  "no command can reach it");
+        std::size_t start = 0;
+        while ((start = line.find_first_not_of(" ,", start)) != std::string_view::npos) {
+            const std::size_t end = std::min(line.find_first_of(" ,", start), line.size());
+            loaded.causes.note(kWords, line.substr(start, end - start), number, false);
+            start = end;
+        }
+        return;
+    }
+    // The name ends at the first "|" after it; the rest is the synonyms.
+    const std::size_t name_start = line.find_first_not_of('|');
+    const std::size_t name_end = line.find('|', name_start);
+    if (name_start == std::string_view::npos || name_end == std::string_view::npos) {
+        return;
+    }
+    std::string_view rest = line.substr(name_end + 1);
+    std::size_t start = 0;
+    while ((start = rest.find_first_not_of(',', start)) != std::string_view::npos) {
+        const std::size_t end = std::min(rest.find(',', start), rest.size());
+        const std::string_view synonym = rest.substr(start, end - start);
+        if (synonym.find('|') != std::string_view::npos) {
+            loaded.findings.warning(kWords, number,
+                                    "the synonym " + quoted(synonym) +
+                                        " holds a \"|\": only the name ends at a \"|\", and the "
+                                        "rest of the line is the synonyms, so no command finds it");
+            return;
+        }
+        start = end;
+    }
+}
+
+void check_line(LoadedTables& loaded, std::size_t table, std::string_view line, int number) {
+    if (line.empty()) {
+        return;
+    }
+    if (line.front() == '#') {
+        if (table != kActions) {
+            loaded.findings.warning(table, number,
+                                    std::string("the line is read as ") + layout(table).record +
+                                        " '" + std::string(first_column(line)) +
+                                        "', not as a comment (only actions.txt has comment "
+                                        "lines)");
+        }
+        return;
+    }
+    if (table == kWords) {
+        check_word_line(loaded, line, number);
+    } else {
+        check_column_shift(table, line, number, loaded.findings);
+    }
+}
+
+void check_table(LoadedTables& loaded, std::size_t table) {
+    const std::string& text = loaded.texts[table];
+    Findings& findings = loaded.findings;
+    const std::size_t last_newline = text.rfind('\n');
+    if (last_newline == std::string::npos && text.find('\r') != std::string::npos) {
+        findings.error(table, 0,
+                       "the lines end in a carriage return alone, with no newline, so the loader "
+                       "reads no line of it");
+        loaded.causes.note_line_ends(table);
+        return;
+    }
+    int count = 0;
+    int first = 0;
+    int lines = 0;
+    for_each_line(text, [&](std::string_view line, std::int32_t number) {
+        lines = number;
+        if (!line.empty() && line.back() == '\r') {
+            first = first == 0 ? number : first;
+            ++count;
+            line.remove_suffix(1);
+        }
+        check_line(loaded, table, line, number);
+    });
+    if (count > 0) {
+        findings.warning(table, first,
+                         std::to_string(count) + (count == 1 ? " line ends" : " lines end") +
+                             " with a carriage return, which stays in the line's last field");
+    }
+    const std::size_t after = last_newline == std::string::npos ? 0 : last_newline + 1;
+    if (after < text.size()) {
+        findings.warning(table, lines + 1,
+                         "the last line has no newline after it, so the loader ignores it");
+    }
+}
+
+}  // namespace
+
+void lint_lines(LoadedTables& loaded) {
+    for (std::size_t table = 0; table < kTableCount; ++table) {
+        check_table(loaded, table);
+    }
+}
