@@ -39,6 +39,9 @@ struct Outcome {
     int status = -1;
     std::vector<std::string> lines;  // standard output
     std::string errors;              // standard error
+    // Standard output as printed, before run_check_on made the names of
+    // the fixture's files relative.
+    std::vector<std::string> printed;
 };
 
 inline std::string read_file(const std::filesystem::path& path) {
@@ -105,8 +108,19 @@ inline Outcome run_check(const std::string& arguments) {
     return run_command(std::string("'") + GREENHOLD_CHECK + "' " + arguments);
 }
 
+// Runs the checker on the fixture; its findings name the fixture's files
+// without the temporary folder ("actions.txt:7: ..."), so that the expected
+// lines read as an author reads them.
 inline Outcome run_check_on(const Tables& tables, const std::string& arguments = "") {
-    return run_check("--tables '" + write_tables(tables).string() + "' " + arguments);
+    const std::string folder = write_tables(tables).string();
+    Outcome run = run_check("--tables '" + folder + "' " + arguments);
+    run.printed = run.lines;
+    for (std::string& line : run.lines) {
+        for (std::size_t at; (at = line.find(folder + "/")) != std::string::npos;) {
+            line.erase(at, folder.size() + 1);
+        }
+    }
+    return run;
 }
 
 // The lines that start with `prefix`.

@@ -127,9 +127,137 @@ const LintCase kCases[] = {
      {"room_ins.txt:3: error: the description has a run of 61 characters without a space (\"" +
       k61.substr(0, 20) + "...\"), so the log breaks it in the middle; a log line holds 60"},
      1},
-    {"predicates_column_past_199_characters",
+    // The engine reads a column of any length whole.
+    {"predicates_column_past_199_characters_is_read_whole",
      [](Tables& t) { t.actions += "LOOK KEY|" + ten_predicates() + "|5|A key.|\n"; },
-     {"actions.txt:7: error: the predicates column has 207 characters; at most 199 fit"},
+     {},
+     0},
+    // Errors: number columns that are not whole decimal numbers.
+    {"priority_that_is_not_a_number",
+     [](Tables& t) {
+         const std::string rule = "OPEN DOOR|IN(HALL) & HAS_ITEM(KEY)|10|";
+         t.actions.replace(t.actions.find(rule), rule.size(),
+                           "OPEN DOOR|IN(HALL) & HAS_ITEM(KEY)|1OO|");
+     },
+     {"actions.txt:4: error: the priority \"1OO\" is not a whole decimal number, so the game "
+      "reads it as 1"},
+     1},
+    {"flag_value_that_is_not_a_number",
+     [](Tables& t) {
+         t.flags += "LAMP_LIT|maybe\n";
+         t.actions += "LOOK KEY|ENABLED(LAMP_LIT)|5|A key.|DISABLE(LAMP_LIT)\n";
+     },
+     {"flags.txt:2: error: the value \"maybe\" of flag LAMP_LIT is not a whole decimal number, "
+      "so the game reads it as 0"},
+     1},
+    {"description_priority_that_is_not_a_number",
+     [](Tables& t) { t.room_ins += "GARDEN|ENABLED(DOOR_OPEN)|x|An open garden.\n"; },
+     {"room_ins.txt:3: error: the priority \"x\" is not a whole decimal number, so the game "
+      "reads it as 0",
+      "room_ins.txt:3: warning: the description is never shown: the one on line 2 holds "
+      "whenever it does and has a higher priority (1)"},
+     1},
+    {"number_outside_32_bits",
+     [](Tables& t) { t.actions += "LOOK KEY|*|99999999999|A key.|\n"; },
+     {"actions.txt:7: error: the number 99999999999 lies outside the 32-bit range; read as "
+      "2147483647"},
+     1},
+    // Errors at the line that broke a record, and the findings that follow
+    // from it naming that line.
+    {"word_line_without_a_bar_and_the_rules_that_use_its_word",
+     [](Tables& t) { t.words.replace(t.words.find("NORTH|NORTH,N"), 13, "NORTH NORTH,N"); },
+     {"words.txt:2: error: the line has no \"|\", so all of it, \"NORTH NORTH,N\", is read as "
+      "the word's name, and the word has no synonyms: no command can reach it",
+      "actions.txt:5: error: Can't find NORTH; the rule word is no synonym of any word, so the "
+      "rule never matches; this follows from words.txt:2, which has no \"|\""},
+     1},
+    {"word_without_synonyms",
+     [](Tables& t) { t.words += "JUMP|\n"; },
+     {"words.txt:9: error: the word JUMP has no synonyms, so nothing finds it",
+      "words.txt:9: warning: no rule uses the word JUMP, so a command that starts with it is "
+      "answered \"I don't know how to ...\""},
+     1},
+    {"refused_flag_line_and_the_rules_that_name_its_flag",
+     [](Tables& t) { t.flags = "DOOR_OPEN\n"; },
+     {"flags.txt:1: error: flag DOOR_OPEN has no value column; line refused",
+      "actions.txt:4: error: ENABLE(DOOR_OPEN) names DOOR_OPEN, which is no flag of flags.txt, "
+      "so it does nothing; this follows from flags.txt:1, which was refused",
+      "actions.txt:5: error: ENABLED(DOOR_OPEN) names DOOR_OPEN, which is no flag of flags.txt, "
+      "so it never holds; this follows from flags.txt:1, which was refused"},
+     1},
+    {"carriage_return_line_ends_alone",
+     [](Tables& t) { t.rooms = "HALL\rGARDEN\r"; },
+     {"rooms.txt: error: the lines end in a carriage return alone, with no newline, so the "
+      "loader reads no line of it",
+      "rooms.txt: error: the room table is empty, so there is no room to start in; this follows "
+      "from the line ends of rooms.txt",
+      "room_ins.txt:1: error: Couldn't find room HALL; the description belongs to no room and is "
+      "never shown; this follows from the line ends of rooms.txt",
+      "room_ins.txt:2: error: Couldn't find room GARDEN; the description belongs to no room and "
+      "is never shown; this follows from the line ends of rooms.txt",
+      "items.txt:1: error: Couldn't find room HALL; the item starts nowhere; this follows from "
+      "the line ends of rooms.txt"},
+     1},
+    {"carriage_return_line_ends_alone_in_the_words",
+     [](Tables& t) { t.words = "LOOK|LOOK,L\rNORTH|NORTH,N\r"; },
+     {"words.txt: error: the lines end in a carriage return alone, with no newline, so the "
+      "loader reads no line of it",
+      "actions.txt:1: error: Can't find QUIT; the rule word is no synonym of any word, so the "
+      "rule never matches; this follows from the line ends of words.txt",
+      "actions.txt:2: error: Can't find LOOK; the rule word is no synonym of any word, so the "
+      "rule never matches; this follows from the line ends of words.txt",
+      "actions.txt:3: error: Can't find TAKE; the rule word is no synonym of any word, so the "
+      "rule never matches; this follows from the line ends of words.txt",
+      "actions.txt:3: error: Can't find KEY; the rule word is no synonym of any word, so the "
+      "rule never matches; this follows from the line ends of words.txt",
+      "actions.txt:4: error: Can't find OPEN; the rule word is no synonym of any word, so the "
+      "rule never matches; this follows from the line ends of words.txt",
+      "actions.txt:4: error: Can't find DOOR; the rule word is no synonym of any word, so the "
+      "rule never matches; this follows from the line ends of words.txt",
+      "actions.txt:5: error: Can't find NORTH; the rule word is no synonym of any word, so the "
+      "rule never matches; this follows from the line ends of words.txt",
+      "actions.txt:6: error: Can't find SOUTH; the rule word is no synonym of any word, so the "
+      "rule never matches; this follows from the line ends of words.txt"},
+     1},
+    // Warnings: lines read otherwise than they look.
+    {"empty_column_moves_the_effects_into_the_message",
+     [](Tables& t) { t.actions += "LOOK DOOR|IN(HALL)|5||LOOK_ROOM()\n"; },
+     {"actions.txt:7: warning: column 4 (the message) is empty, but an empty column cannot be "
+      "written: \"||\" reads as one \"|\", so \"LOOK_ROOM()\", written as the effects, is read "
+      "as the message"},
+     0},
+    {"empty_first_column_moves_every_column",
+     [](Tables& t) { t.items = "|KEY|a key|true|A small key.|HALL\n"; },
+     {"items.txt:1: warning: column 1 (the name) is empty, but an empty column cannot be "
+      "written: a \"|\" at the start of a line is skipped, so \"KEY\", written as the phrase, "
+      "is read as the name"},
+     0},
+    {"synonym_holding_a_bar",
+     [](Tables& t) { t.words.replace(t.words.find("DOOR|DOOR"), 9, "DOOR|DOOR,|GATE"); },
+     {"words.txt:7: warning: the synonym \"|GATE\" holds a \"|\": only the name ends at a "
+      "\"|\", and the rest of the line is the synonyms, so no command finds it"},
+     0},
+    {"comment_lines_outside_the_action_table",
+     [](Tables& t) {
+         t.flags += "# the flags\n";
+         t.rooms += "# the rooms\n";
+     },
+     {"flags.txt:2: warning: the line is read as a flag named '# the flags', not as a comment "
+      "(only actions.txt has comment lines)",
+      "flags.txt:2: error: flag # the flags has no value column; line refused",
+      "rooms.txt:3: warning: the line is read as a room named '# the rooms', not as a comment "
+      "(only actions.txt has comment lines)",
+      "rooms.txt:3: warning: no GOTO leads to room # the rooms, so it is never entered",
+      "rooms.txt:3: warning: room # the rooms has no description; entering it shows the first "
+      "line of room_ins.txt"},
+     1},
+    // Repeated findings are folded into one line.
+    {"ten_blank_word_lines_fold_after_three",
+     [](Tables& t) { t.words += std::string(10, '\n'); },
+     {"words.txt:9: error: a word needs a name; line refused",
+      "words.txt:10: error: a word needs a name; line refused",
+      "words.txt:11: error: a word needs a name; line refused",
+      "words.txt:12: error: ... and 7 more like it, up to line 18"},
      1},
     // Warnings: what is certainly unused or unreachable.
     {"room_no_goto_leads_to",
@@ -262,6 +390,91 @@ TEST_P(LintTest, PrintsEachFindingAndTheStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, LintTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Past a few hundred findings in one table the rest are counted only.
+TEST(LintTest, FoldsAFloodOfFindingsIntoOneLine) {
+    Tables tables;
+    for (int i = 1; i <= 600; ++i) {
+        tables.words += 'W';
+        tables.words += std::to_string(i);
+        tables.words += '\n';
+    }
+    const Outcome run = run_check_on(tables);
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.lines.size(), 502u);
+    EXPECT_EQ(run.lines[499],
+              "words.txt:508: error: the line has no \"|\", so all of it, \"W500\", is read as "
+              "the word's name, and the word has no synonyms: no command can reach it");
+    EXPECT_EQ(run.lines[500],
+              "words.txt: error: ... and 508 more errors not shown, from line 509 up to line 608");
+    EXPECT_EQ(run.lines[501], "greenhold-check: 1,008 errors, 0 warnings");
+}
+
+// Findings name the files as given; an editor's error list, started in the
+// folder above the tables, opens each at its line: vim reads the output with
+// its default error format.
+TEST(LintTest, FindingsOpenInAnEditorAtTheirFileAndLine) {
+    Tables tables;
+    tables.words += "JUMP|JUMP\n";
+    tables.flags += "LAMP_LIT|0\n";
+    tables.actions += "OPEN BOX|*|5|No box.|\n";
+    const std::filesystem::path folder = write_tables(tables);
+    const std::filesystem::path above = folder.parent_path();
+    const std::string name = folder.filename().string();
+    const Outcome run = run_command("cd '" + above.string() + "' && '" + GREENHOLD_CHECK +
+                                    "' --tables '" + name + "' > '" + name + ".out'");
+    EXPECT_EQ(run.status, 1);
+    const std::string output = read_file(above / (name + ".out"));
+    EXPECT_EQ(output.rfind(name + "/words.txt:9: warning: ", 0), 0u) << output;
+    const std::string script = above / (name + ".vim");
+    // Jumps to each entry vim recognises and notes the file and line it
+    // lands on.
+    std::string commands = "set errorformat&\ncfile ";
+    commands += name;
+    commands +=
+        ".out\n"
+        "let jumps = []\n"
+        "for i in range(1, len(getqflist()))\n"
+        "  if getqflist()[i - 1].valid\n"
+        "    silent execute 'cc' i\n"
+        "    call add(jumps, expand('%') . ':' . line('.'))\n"
+        "  endif\n"
+        "endfor\n"
+        "call writefile(jumps, '";
+    commands += name;
+    commands += ".jumps')\nqa!\n";
+    write_file(script, commands);
+    const Outcome vim = run_command("cd '" + above.string() +
+                                    "' && vim -es -N -u NONE -i NONE -S '" + script + "'");
+    std::string jumps;
+    for (const char* place : {"/words.txt:9", "/flags.txt:2", "/actions.txt:7"}) {
+        jumps += name;
+        jumps += place;
+        jumps += '\n';
+    }
+    EXPECT_EQ(read_file(above / (name + ".jumps")), jumps) << vim.errors;
+}
+
+TEST(LintTest, BuiltInStoryFindingsNameTheDataFolder) {
+    const Outcome run = run_check("");
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines.front().rfind("data/words.txt:13: warning: ", 0), 0u) << run.lines.front();
+}
+
+// A megabyte of blank lines: one refusal each, folded, in little memory.
+TEST(LintTest, AFloodOfBlankLinesStaysSmall) {
+    Tables tables;
+    tables.words += std::string(1 << 20, '\n');
+    const Outcome run = run_check_on(tables);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{"words.txt:9: error: a word needs a name; line refused",
+                                        "words.txt:10: error: a word needs a name; line refused",
+                                        "words.txt:11: error: a word needs a name; line refused",
+                                        "words.txt:12: error: ... and 1,048,573 more like it, up "
+                                        "to line 1048584",
+                                        "greenhold-check: 1,048,576 errors, 0 warnings"}));
+}
 
 TEST(LintTest, MissingTableFileIsStatusTwo) {
     const std::filesystem::path folder = write_tables(Tables{});

@@ -14,6 +14,10 @@
 
 namespace {
 
+// Below this many states the store's first blocks, not the states, decide
+// its size, and no figure per state is printed.
+constexpr std::size_t kStatesForAFigure = 100000;
+
 struct Goal {
     std::int32_t room;
     std::string name;
@@ -69,8 +73,7 @@ struct Context {
     }
     std::string rule_name(std::int32_t rule) const {
         return loaded.path(kActions) + ":" + std::to_string(loaded.record_line(kActions, rule)) +
-               " (" +
-               rule_words_text(loaded, rule) + ")";
+               " (" + rule_words_text(loaded, rule) + ")";
     }
 };
 
@@ -78,30 +81,39 @@ struct Context {
 
 std::string rule_note(Context& c, std::size_t rule) {
     const auto index = static_cast<std::int32_t>(rule);
-    return format_finding({kActions, c.loaded.record_line(kActions, index), Severity::note,
-                           rule_words_text(c.loaded, index) + " (priority " +
-                               std::to_string(c.game().actions->entries[rule].priority) +
-                               ") never won"},
-                          c.loaded.folder);
+    return format_finding(
+        {kActions, c.loaded.record_line(kActions, index), Severity::note,
+         rule_words_text(c.loaded, index) + " (priority " +
+             std::to_string(c.game().actions->entries[rule].priority) + ") never won"},
+        c.loaded.folder);
+}
+
+// Whether the rule needs the player in the goal room, where play starts over.
+bool only_in_goal(Context& c, std::size_t rule) {
+    const Action& action = c.game().actions->entries[rule];
+    return std::any_of(action.predicates.begin(), action.predicates.end(), [&](const Predicate& p) {
+        return p.type == PREDICATE_IN && p.argument == c.goal.name;
+    });
 }
 
 void print_never_won(Context& c, const ExploreResult& result, const std::vector<bool>& won) {
-    const std::pair<const char*, int> groups[] = {
-        {"explore: never typed (no command that ends the game is played):", 0},
-        {"explore: typed, but their predicates never held together then:", 1},
-        {"explore: their predicates held, but a rule of higher rank won each time:", 2},
+    const std::string groups[] = {
+        "explore: never typed (no command that ends the game is played):",
+        "explore: they apply only in " + c.goal.name + ", where each play ends:",
+        "explore: typed, but their predicates never held together then:",
+        "explore: their predicates held, but a rule of higher rank won each time:",
     };
     const auto group_of = [&](std::size_t r) {
-        return !result.rule_typed[r] ? 0 : !result.rule_held[r] ? 1 : 2;
+        return only_in_goal(c, r) ? 1 : !result.rule_typed[r] ? 0 : !result.rule_held[r] ? 2 : 3;
     };
-    for (const auto& [title, group] : groups) {
+    for (int group = 0; group < 4; ++group) {
         bool titled = false;
         for (std::size_t r = 0; r < won.size(); ++r) {
             if (won[r] || group_of(r) != group) {
                 continue;
             }
             if (!titled) {
-                c.out << title << "\n";
+                c.out << groups[group] << "\n";
                 titled = true;
             }
             c.out << rule_note(c, r) << "\n";
@@ -181,8 +193,14 @@ LowerBound lower_bound(Context& c, const SearchResult& result, std::int32_t foun
     LowerBound bound;
     bound.commands = std::max(0, c.reach.goal_commands);
     bound.source = "the reachable values";
-    if (result.complete_depth + 1 > bound.commands) {
-        bound.commands = result.complete_depth + 1;
+    std::int32_t searched = result.complete_depth + 1;
+    if (result.first_goal >= 0 && result.first_goal_shortest) {
+        searched = std::min<std::int32_t>(
+            searched,
+            static_cast<std::int32_t>(result.depth(static_cast<std::uint32_t>(result.first_goal))));
+    }
+    if (searched > bound.commands) {
+        bound.commands = searched;
         bound.source = "the search itself, which explored every state fewer commands away";
     }
     if (found >= 0 && bound.commands >= found) {
@@ -191,7 +209,9 @@ LowerBound lower_bound(Context& c, const SearchResult& result, std::int32_t foun
     BoundOptions options;
     options.goal_room = c.goal.room;
     options.max_states = c.options.budget;
-    options.max_bytes = c.options.memory;
+    // The search's own states are still held.
+    options.max_bytes =
+        c.options.memory > result.peak_bytes ? c.options.memory - result.peak_bytes : 0;
     options.jobs = c.options.jobs;
     const LowerBound abstract =
         solution_lower_bound(table_texts(c.loaded), c.game(), c.moves, c.reach, options);
@@ -239,9 +259,9 @@ void print_solution(Context& c, const SearchResult& result) {
                       "the goal room " + c.goal.name + " cannot be reached from the start"});
             return;
         }
-        c.out << "solve: no solution within the budget; " << explored << ", "
-              << stop_reason(result) << "; no solution is shorter than " << bound.commands
-              << " commands (from " << bound.source << ")\n";
+        c.out << "solve: no solution within the budget; " << explored << ", " << stop_reason(result)
+              << "; no solution is shorter than " << bound.commands << " commands (from "
+              << bound.source << ")\n";
         return;
     }
     c.out << "solve: no solution; " << explored
@@ -257,14 +277,15 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
               << states_text(result.states.size()) << ", " << stop_reason(result) << "\n";
         return;
     }
-    const std::size_t room = c.options.memory > result.peak_bytes ? c.options.memory - result.peak_bytes : 0;
+    const std::size_t room =
+        c.options.memory > result.peak_bytes ? c.options.memory - result.peak_bytes : 0;
     const std::vector<std::uint8_t> alive =
         can_reach_goal(result, model, workers, c.goal.room, room);
     const auto dead = std::count(alive.begin(), alive.end(), 0);
     if (dead == 0) {
         c.out << "dead-ends: none: " << c.goal.name
-              << " can still be reached from every one of the "
-              << states_text(result.states.size()) << " reached\n";
+              << " can still be reached from every one of the " << states_text(result.states.size())
+              << " reached\n";
         return;
     }
     if (alive[0] == 0) {
@@ -294,19 +315,19 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
         c.report({kActions, c.loaded.record_line(kActions, example.rule), Severity::warning,
                   "dead end: after " + rule_words_text(c.loaded, example.rule) + " (here in " +
                       c.game().rooms->entries[static_cast<std::size_t>(example.room)].name +
-                      ") the goal " + c.goal.name + " can no longer be reached; shortest: " +
-                      joined(example.commands) + " (" + std::to_string(example.commands.size()) +
-                      " commands)"});
+                      ") the goal " + c.goal.name +
+                      " can no longer be reached; shortest: " + joined(example.commands) + " (" +
+                      std::to_string(example.commands.size()) + " commands)"});
     }
 }
 
-// The rules that won a move anywhere in the search.
+// The rules that win some move in some state the search stored.
 std::vector<bool> rules_won(const SearchResult& result, const MoveModel& model,
                             std::vector<Transitions>& workers, std::size_t rules) {
     std::vector<bool> won(rules, false);
     for (std::uint32_t id = 0; id < result.states.size(); ++id) {
         const std::uint64_t* key = result.states.key(id);
-        for (const std::uint32_t move : model.active_moves(model.codec().room(key))) {
+        for (std::uint32_t move = 0; move < model.moves().size(); ++move) {
             workers[0].play(key, move, [&](const Outcome& o) {
                 if (o.rule >= 0) {
                     won[static_cast<std::size_t>(o.rule)] = true;
@@ -372,9 +393,11 @@ void run_search(Context& c, std::vector<bool>& won) {
     options.follow_all_drops = c.options.all_drops;
     const SearchResult result = search(model, workers, start.data(), options);
     c.out << "search: " << states_text(result.states.size()) << " stored in "
-          << megabytes(result.bytes()) << ", "
-          << (result.states.size() > 0 ? result.bytes() / result.states.size() : 0)
-          << " bytes per state (" << codec.bits() << "-bit keys)\n";
+          << megabytes(result.bytes()) << " (" << codec.bits() << "-bit keys";
+    if (result.states.size() >= kStatesForAFigure) {
+        c.out << ", " << result.bytes() / result.states.size() << " bytes per state";
+    }
+    c.out << ")\n";
     if (c.options.solve) {
         print_solution(c, result);
     }
@@ -401,21 +424,29 @@ bool run_analyses(LoadedTables& loaded, const Options& options, Findings& findin
     if (!searching && !options.explore) {
         return true;
     }
-    Context c{loaded, options, findings, out, timing, collect_moves(game),
+    Context c{loaded,
+              options,
+              findings,
+              out,
+              timing,
+              collect_moves(game),
               Goal{room, game.rooms->entries[static_cast<std::size_t>(room)].name,
                    loaded.record_line(kRooms, room)},
               {}};
     c.reach = over_approximate(game, c.moves, room);
-    std::ostringstream search_lines;
     std::vector<bool> won_in_search;
+    if (!options.explore) {
+        run_search(c, won_in_search);
+        return true;
+    }
+    // Random play's report counts the rules the search made win, so the
+    // search runs first and its lines wait until random play's are out.
+    std::ostringstream search_lines;
     if (searching) {
-        Context s{loaded,  options, findings,   search_lines, timing,
-                  c.moves, c.goal,  c.reach};
+        Context s{loaded, options, findings, search_lines, timing, c.moves, c.goal, c.reach};
         run_search(s, won_in_search);
     }
-    if (options.explore) {
-        print_explore(c, won_in_search);
-    }
+    print_explore(c, won_in_search);
     out << search_lines.str();
     return true;
 }

@@ -48,9 +48,9 @@ std::vector<Pattern> patterns(const Game& game, const std::vector<Move>& moves) 
         if (tested[i]) {
             BlindItems blind(tested.size(), true);
             blind[i] = false;
-            found.push_back({std::move(blind),
-                             "a search that keeps where " + game.items->entries[i].name +
-                                 " lies and forgets where the other items lie"});
+            found.push_back({std::move(blind), "a search that keeps where " +
+                                                   game.items->entries[i].name +
+                                                   " lies and forgets where the other items lie"});
         }
     }
     if (found.empty()) {
@@ -94,8 +94,8 @@ PatternResult search_pattern(const TableTexts& texts, Game& game, const std::vec
     const SearchResult result = search(model, workers, start.data(), search_options);
     out.states = result.states.size();
     if (result.first_goal >= 0) {
-        out.commands = static_cast<std::int32_t>(
-            result.depth(static_cast<std::uint32_t>(result.first_goal)));
+        out.commands =
+            static_cast<std::int32_t>(result.depth(static_cast<std::uint32_t>(result.first_goal)));
     } else if (result.stopped()) {
         out.commands = result.complete_depth + 1;
     } else {
@@ -106,9 +106,8 @@ PatternResult search_pattern(const TableTexts& texts, Game& game, const std::vec
 
 }  // namespace
 
-LowerBound solution_lower_bound(const TableTexts& texts, Game& game,
-                                const std::vector<Move>& moves, const ReachableValues& reach,
-                                const BoundOptions& options) {
+LowerBound solution_lower_bound(const TableTexts& texts, Game& game, const std::vector<Move>& moves,
+                                const ReachableValues& reach, const BoundOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     LowerBound bound;
     bound.commands = std::max(0, reach.goal_commands);

@@ -31,6 +31,5 @@ struct LowerBound {
     double seconds = 0.0;
 };
 
-LowerBound solution_lower_bound(const TableTexts& texts, Game& game,
-                                const std::vector<Move>& moves, const ReachableValues& reach,
-                                const BoundOptions& options);
+LowerBound solution_lower_bound(const TableTexts& texts, Game& game, const std::vector<Move>& moves,
+                                const ReachableValues& reach, const BoundOptions& options);

@@ -87,8 +87,7 @@ std::pair<const Move*, const Action*> Player::choose() {
 }
 
 void Player::note_state() {
-    if (!codec_.encode(take_snapshot(game_), key_.data()) ||
-        seen_.find(key_.data()) != nullptr) {
+    if (!codec_.encode(take_snapshot(game_), key_.data()) || seen_.find(key_.data()) != nullptr) {
         return;
     }
     if (seen_.size() >= options_.max_states || seen_.bytes() * 2 > options_.max_bytes) {
@@ -120,8 +119,8 @@ ExploreResult Player::run() {
         }
         note_state();
         ++in_play;
-        const bool at_goal =
-            game_.current_room == &game_.rooms->entries[static_cast<std::size_t>(options_.goal_room)];
+        const bool at_goal = game_.current_room ==
+                             &game_.rooms->entries[static_cast<std::size_t>(options_.goal_room)];
         if (at_goal || in_play == kCommandsPerPlay) {
             ++(at_goal ? result_.goals : result_.restarts);
             restore_snapshot(game_, start);

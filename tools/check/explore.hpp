@@ -28,10 +28,10 @@ struct ExploreResult {
     std::int64_t goals = 0;     // plays that reached the goal room
     std::int64_t restarts = 0;  // plays cut off after kCommandsPerPlay
     std::size_t distinct_states = 0;
-    bool states_capped = false;     // more distinct states came up than counted
-    std::vector<bool> rule_won;     // by rule index
-    std::vector<bool> rule_typed;   // a command its words match was typed
-    std::vector<bool> rule_held;    // and its predicates all held then
+    bool states_capped = false;    // more distinct states came up than counted
+    std::vector<bool> rule_won;    // by rule index
+    std::vector<bool> rule_typed;  // a command its words match was typed
+    std::vector<bool> rule_held;   // and its predicates all held then
     double seconds = 0.0;
 };
 

@@ -108,12 +108,11 @@ void Findings::sort() {
     }
     for (auto& [what, folded] : overflow_) {
         if (folded.count > 0) {
-            findings_.push_back(
-                {what.first, kAfterTheLines, what.second,
-                 "... and " + with_commas(folded.count) + " more " +
-                     plural_name(what.second, folded.count) + " not shown, from line " +
-                     std::to_string(folded.first_line) + " up to line " +
-                     std::to_string(folded.last_line)});
+            findings_.push_back({what.first, kAfterTheLines, what.second,
+                                 "... and " + with_commas(folded.count) + " more " +
+                                     plural_name(what.second, folded.count) +
+                                     " not shown, from line " + std::to_string(folded.first_line) +
+                                     " up to line " + std::to_string(folded.last_line)});
         }
         folded = Folded{};
     }

@@ -65,7 +65,7 @@ class Findings {
     std::vector<Finding> findings_;
     std::map<std::tuple<std::size_t, Severity, std::string>, std::pair<std::size_t, Folded>>
         repeats_;
-    std::map<std::size_t, std::size_t> shown_;                        // per table
-    std::map<std::pair<std::size_t, Severity>, Folded> overflow_;     // per table
+    std::map<std::size_t, std::size_t> shown_;                     // per table
+    std::map<std::pair<std::size_t, Severity>, Folded> overflow_;  // per table
     std::size_t counts_[3] = {0, 0, 0};
 };

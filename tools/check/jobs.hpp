@@ -8,12 +8,14 @@
 #include <cstddef>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 // Calls task(worker, index) for every index below `count` on up to `jobs`
-// threads, and returns when all are done. An exception thrown by a task is
-// rethrown here, after the other threads have stopped taking tasks.
+// threads (fewer when the system gives no more), and returns when all are
+// done. An exception thrown by a task is rethrown here, after the other
+// threads have stopped taking tasks.
 template <typename Task>
 void run_jobs(unsigned jobs, std::size_t count, Task&& task) {
     const unsigned threads = static_cast<unsigned>(std::min<std::size_t>(jobs, count));
@@ -38,8 +40,12 @@ void run_jobs(unsigned jobs, std::size_t count, Task&& task) {
         }
     };
     std::vector<std::thread> pool;
-    for (unsigned w = 1; w < threads; ++w) {
-        pool.emplace_back(work, w);
+    try {
+        for (unsigned w = 1; w < threads; ++w) {
+            pool.emplace_back(work, w);
+        }
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones there take every task.
     }
     work(0);
     for (std::thread& thread : pool) {

@@ -32,7 +32,10 @@ bool same_words(const std::uint64_t* a, const std::uint64_t* b, std::size_t word
 }  // namespace
 
 KeyMap::KeyMap(std::size_t words)
-    : words_(words), keys_(kFirstSlots * words, 0), values_(kFirstSlots, 0), used_(kFirstSlots, 0) {}
+    : words_(words),
+      keys_(kFirstSlots * words, 0),
+      values_(kFirstSlots, 0),
+      used_(kFirstSlots, 0) {}
 
 std::size_t KeyMap::bytes() const {
     return keys_.capacity() * sizeof(std::uint64_t) + values_.capacity() * sizeof(std::uint32_t) +

@@ -27,7 +27,7 @@ class KeyMap {
 
     std::size_t words_;
     std::size_t count_ = 0;
-    std::vector<std::uint64_t> keys_;      // words_ per slot
-    std::vector<std::uint32_t> values_;    // per slot
-    std::vector<std::uint8_t> used_;       // per slot
+    std::vector<std::uint64_t> keys_;    // words_ per slot
+    std::vector<std::uint32_t> values_;  // per slot
+    std::vector<std::uint8_t> used_;     // per slot
 };

@@ -29,7 +29,8 @@ Layout layout(std::size_t table) {
         case kRooms:
             return {{"name"}, 1, "a room named"};
         case kRoomIns:
-            return {{"room", "predicates", "priority", "description"}, 4,
+            return {{"room", "predicates", "priority", "description"},
+                    4,
                     "a description of a room named"};
         default:
             break;
@@ -66,8 +67,7 @@ std::vector<std::string_view> split_at_bars(std::string_view line) {
     }
 }
 
-void check_column_shift(std::size_t table, std::string_view line, int number,
-                        Findings& findings) {
+void check_column_shift(std::size_t table, std::string_view line, int number, Findings& findings) {
     const Layout columns = layout(table);
     const std::vector<std::string_view> fields = split_at_bars(line);
     const auto name_of = [&](std::size_t k) -> std::string {
@@ -80,20 +80,20 @@ void check_column_shift(std::size_t table, std::string_view line, int number,
             ++read;
             continue;
         }
-        const auto moved = std::find_if(fields.begin() + static_cast<std::ptrdiff_t>(k) + 1,
-                                        fields.end(), [](std::string_view f) { return !f.empty(); });
+        const auto moved =
+            std::find_if(fields.begin() + static_cast<std::ptrdiff_t>(k) + 1, fields.end(),
+                         [](std::string_view f) { return !f.empty(); });
         if (moved == fields.end()) {
             return;
         }
         const auto written = static_cast<std::size_t>(moved - fields.begin());
-        findings.warning(
-            table, number,
-            "column " + std::to_string(k + 1) + " (" + name_of(k) +
-                ") is empty, but an empty column cannot be written: " +
-                (k == 0 ? std::string("a \"|\" at the start of a line is skipped")
-                        : std::string("\"||\" reads as one \"|\"")) +
-                ", so " + quoted(*moved) + ", written as " + name_of(written) +
-                ", is read as " + name_of(read));
+        findings.warning(table, number,
+                         "column " + std::to_string(k + 1) + " (" + name_of(k) +
+                             ") is empty, but an empty column cannot be written: " +
+                             (k == 0 ? std::string("a \"|\" at the start of a line is skipped")
+                                     : std::string("\"||\" reads as one \"|\"")) +
+                             ", so " + quoted(*moved) + ", written as " + name_of(written) +
+                             ", is read as " + name_of(read));
         return;
     }
 }

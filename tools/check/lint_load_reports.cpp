@@ -76,8 +76,8 @@ class LoadReporter final : public Reporter {
 // A refusal's text is prefixed with its place, which a finding has already.
 std::string without_place(const Diagnostic& d) {
     const std::string text = format_diagnostic(d);
-    const std::string place = std::string(table_file_name(table_index(*d.table))) + ":" +
-                              std::to_string(d.line) + ": ";
+    const std::string place =
+        std::string(table_file_name(table_index(*d.table))) + ":" + std::to_string(d.line) + ": ";
     return text.rfind(place, 0) == 0 ? text.substr(place.size()) : text;
 }
 
@@ -109,8 +109,8 @@ std::string LoadReporter::lookup_failure(const Diagnostic& d, std::size_t table)
                    causes.because(kRooms, d.subject, loaded_.path(kRooms)) +
                    causes.because_of_line_ends(kRooms, loaded_.path(kRooms));
         case DiagnosticCode::invalid_predicate:
-            return text + (description ? "; the description is never shown"
-                                       : "; the rule never applies");
+            return text +
+                   (description ? "; the description is never shown" : "; the rule never applies");
         case DiagnosticCode::unknown_effect:
             return text + "; the effect does nothing";
         default:

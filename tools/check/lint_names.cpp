@@ -42,8 +42,8 @@ struct NameProblem {
     std::string cause;  // the broken line it follows from, if any
 };
 
-NameProblem name_problem(const LoadedTables& loaded, std::size_t table,
-                         const std::string& argument, const std::string& text) {
+NameProblem name_problem(const LoadedTables& loaded, std::size_t table, const std::string& argument,
+                         const std::string& text) {
     if (table == kTableCount) {
         return {};
     }
@@ -70,8 +70,7 @@ void check_predicates(const LoadedTables& loaded, const PredicateList& predicate
     }
 }
 
-void check_effects(const LoadedTables& loaded, const Action& action, int line,
-                   Findings& findings) {
+void check_effects(const LoadedTables& loaded, const Action& action, int line, Findings& findings) {
     for (const Effect& effect : action.effects) {
         const NameProblem problem =
             name_problem(loaded, named_table(effect.type), effect.argument, effect_text(effect));

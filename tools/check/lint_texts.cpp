@@ -58,12 +58,14 @@ bool whole_number(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-void check_number(const std::string& column, const std::string& what, std::int32_t read,
-                  std::size_t table, int line, Findings& findings) {
+// `what` names the column ("priority"), `whose` the record, if it says.
+void check_number(const std::string& column, const char* what, const std::string& whose,
+                  std::int32_t read, std::size_t table, int line, Findings& findings) {
     if (!whole_number(column)) {
         findings.error(table, line,
-                       what + " \"" + column + "\" is not a whole decimal number, so the game " +
-                           "reads it as " + std::to_string(read));
+                       std::string("the ") + what + " \"" + column + "\"" + whose +
+                           " is not a whole decimal number, so the game reads it as " +
+                           std::to_string(read));
     }
 }
 
@@ -73,7 +75,7 @@ void check_actions(const LoadedTables& loaded, Findings& findings) {
         const Action& action = actions.entries[static_cast<std::size_t>(i)];
         const int line = loaded.record_line(kActions, i);
         const RawColumns raw = cut_raw_columns(loaded.record_text(kActions, i));
-        check_number(raw.columns[2], "the priority", action.priority, kActions, line, findings);
+        check_number(raw.columns[2], "priority", "", action.priority, kActions, line, findings);
         if (action.message != "*") {
             check_wrap(action.message, "the message", kActions, line, findings);
         }
@@ -86,7 +88,7 @@ void check_descriptions(const LoadedTables& loaded, Findings& findings) {
         const RoomIn& room_in = room_ins.entries[static_cast<std::size_t>(i)];
         const int line = loaded.record_line(kRoomIns, i);
         const RawColumns raw = cut_raw_columns(loaded.record_text(kRoomIns, i));
-        check_number(raw.columns[2], "the priority", room_in.priority, kRoomIns, line, findings);
+        check_number(raw.columns[2], "priority", "", room_in.priority, kRoomIns, line, findings);
         check_wrap(room_in.description, "the description", kRoomIns, line, findings);
     }
 }
@@ -96,7 +98,7 @@ void check_flags(const LoadedTables& loaded, Findings& findings) {
     for (std::int32_t i = 0; i < flags.count; ++i) {
         const Flag& flag = flags.entries[static_cast<std::size_t>(i)];
         const RawColumns raw = cut_raw_columns(loaded.record_text(kFlags, i));
-        check_number(raw.columns[1], "the value of flag " + flag.name, flag.value, kFlags,
+        check_number(raw.columns[1], "value", " of flag " + flag.name, flag.value, kFlags,
                      loaded.record_line(kFlags, i), findings);
     }
 }

@@ -132,10 +132,9 @@ void check_synonyms(const LoadedTables& loaded, std::int32_t i, Findings& findin
     const WordTable& words = *loaded.game->words;
     const Word& word = words.entries[static_cast<std::size_t>(i)];
     const int line = loaded.record_line(kWords, i);
-    const std::string_view text = loaded.record_text(kWords, i);
-    const bool said = text.empty() || text.front() == '#' || text.find('|') == std::string_view::npos;
-    if (word.synonyms.empty() && !said) {
-        findings.error(kWords, line, "the word " + word.name + " has no synonyms, so nothing finds it");
+    if (word.synonyms.empty()) {
+        findings.error(kWords, line,
+                       "the word " + word.name + " has no synonyms, so nothing finds it");
     }
     for (const std::string& synonym : word.synonyms) {
         std::int32_t index = 0;
@@ -149,10 +148,19 @@ void check_synonyms(const LoadedTables& loaded, std::int32_t i, Findings& findin
     }
 }
 
+// A comment line, or a line without "|": lint_lines has said what is wrong.
+bool said_already(const LoadedTables& loaded, std::int32_t word) {
+    const std::string_view text = loaded.record_text(kWords, word);
+    return text.empty() || text.front() == '#' || text.find('|') == std::string_view::npos;
+}
+
 void check_words(const LoadedTables& loaded, const Uses& uses, Findings& findings) {
     const WordTable& words = *loaded.game->words;
     for (std::int32_t i = 0; i < words.count; ++i) {
         const Word& word = words.entries[static_cast<std::size_t>(i)];
+        if (said_already(loaded, i)) {
+            continue;
+        }
         check_synonyms(loaded, i, findings);
         if (uses.rule_words.count(&word) == 0) {
             findings.warning(kWords, loaded.record_line(kWords, i),

@@ -24,4 +24,3 @@ struct Move {
 // rule at all, since the rules matching a command are those whose words are
 // its first words.
 std::vector<Move> collect_moves(const Game& game);
-

@@ -207,10 +207,10 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
             }
             const std::string_view value = argv[++i];
             if (!read_value(arg, value, options)) {
-                return usage_error(value.empty() ? std::string(arg) + " needs " + what +
-                                                       ", not an empty argument"
-                                                 : "bad value '" + std::string(value) +
-                                                       "' for " + std::string(arg));
+                return usage_error(
+                    value.empty()
+                        ? std::string(arg) + " needs " + what + ", not an empty argument"
+                        : "bad value '" + std::string(value) + "' for " + std::string(arg));
             }
             seed = seed || arg == "--seed";
             goal = goal || arg == "--goal-room";

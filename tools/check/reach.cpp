@@ -127,8 +127,7 @@ class Analysis {
 
   private:
     void start(ReachableValues& values) const;
-    void apply(const ReachableValues& now, std::size_t r, Rooms where,
-               ReachableValues& next) const;
+    void apply(const ReachableValues& now, std::size_t r, Rooms where, ReachableValues& next) const;
     void widen_blind(ReachableValues& values) const;
 
     Game& game_;
@@ -189,7 +188,8 @@ Failure Analysis::applies(const ReachableValues& values, std::size_t r, Rooms& w
                 }
                 break;
             case PREDICATE_ITEM_HERE:
-                possible = p.index != kNoRecord && any_room(item_rooms(values.items[index], room_count));
+                possible =
+                    p.index != kNoRecord && any_room(item_rooms(values.items[index], room_count));
                 if (possible) {
                     intersect(where, item_rooms(values.items[index], room_count));
                 }
@@ -282,8 +282,8 @@ void Analysis::apply(const ReachableValues& now, std::size_t r, Rooms where,
                 break;
             case EFFECT_DROP:
                 for (std::size_t room = 0; room < room_count; ++room) {
-                    place[static_cast<std::size_t>(place_in_room(static_cast<std::int32_t>(room)))] =
-                        where[room];
+                    place[static_cast<std::size_t>(
+                        place_in_room(static_cast<std::int32_t>(room)))] = where[room];
                 }
                 items.emplace_back(index, place);
                 break;
@@ -340,8 +340,7 @@ std::string predicate_lack(const Game& game, const ReachableValues& values, cons
     const auto index = static_cast<std::size_t>(q.index);
     switch (q.type) {
         case PREDICATE_IN:
-            return "it needs IN(" + p.argument + "), but room " + p.argument +
-                   " is never entered";
+            return "it needs IN(" + p.argument + "), but room " + p.argument + " is never entered";
         case PREDICATE_HAS_ITEM:
             return "it needs HAS_ITEM(" + p.argument + "), but item " + p.argument +
                    " is never carried";
@@ -388,8 +387,8 @@ bool ValueSet::may_be_positive() const {
     return any || (!values.empty() && values.back() > 0);
 }
 
-ReachableValues over_approximate(Game& game, const std::vector<Move>& moves,
-                                 std::int32_t goal_room, const BlindItems& blind) {
+ReachableValues over_approximate(Game& game, const std::vector<Move>& moves, std::int32_t goal_room,
+                                 const BlindItems& blind) {
     return Analysis(game, moves, blind).run(goal_room);
 }
 
@@ -401,9 +400,8 @@ std::string unreachable_goal_reason(Game& game, const std::vector<Move>& moves,
     std::vector<std::string> lacks;
     for (std::size_t r = 0; r < rules.size(); ++r) {
         const bool leads_there = std::any_of(
-            rules[r].effects.begin(), rules[r].effects.end(), [&](const ResolvedEffect& e) {
-                return e.type == EFFECT_GOTO && e.index == goal_room;
-            });
+            rules[r].effects.begin(), rules[r].effects.end(),
+            [&](const ResolvedEffect& e) { return e.type == EFFECT_GOTO && e.index == goal_room; });
         if (leads_there) {
             lacks.push_back(rule_names[r] + ": " + analysis.lack(reach, r));
         }

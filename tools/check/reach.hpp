@@ -52,8 +52,8 @@ using BlindItems = std::vector<bool>;
 // Grows the sets from the game's present state to the fixpoint, counting
 // commands towards `goal_room`. Only the rules of `moves` can win a typed
 // command, and only they are applied.
-ReachableValues over_approximate(Game& game, const std::vector<Move>& moves,
-                                 std::int32_t goal_room, const BlindItems& blind = {});
+ReachableValues over_approximate(Game& game, const std::vector<Move>& moves, std::int32_t goal_room,
+                                 const BlindItems& blind = {});
 
 // Why the goal room can never be entered, for a goal the analysis found
 // unreachable: what each rule that leads there lacks, or that no rule leads

@@ -27,6 +27,10 @@ struct ChunkOut {
     std::vector<std::uint16_t> move;
     std::size_t expanded = 0;
 
+    std::size_t bytes() const {
+        return keys.capacity() * 8 + hashes.capacity() * 8 + prunable.capacity() +
+               parent.capacity() * 4 + move.capacity() * 2;
+    }
     void clear() {
         keys.clear();
         hashes.clear();
@@ -55,6 +59,10 @@ struct Successors {
     std::vector<std::uint32_t> moves;
     std::vector<std::int32_t> rules;
 
+    std::size_t bytes() const {
+        return keys.capacity() * 8 + hashes.capacity() * 8 + from.capacity() * 4 +
+               moves.capacity() * 4 + rules.capacity() * 4;
+    }
     void clear() {
         keys.clear();
         hashes.clear();
@@ -138,6 +146,7 @@ class Searcher {
     StateStore::Batch batch_;
     StateStore::Inserted inserted_;
     std::vector<Successors> successors_;  // per worker
+    std::size_t buffer_bytes_ = 0;        // what the last batch's buffers hold
     bool may_prune_ = false;
 };
 
@@ -177,14 +186,26 @@ void Searcher::expand_layers(std::uint32_t begin, bool breadth_first) {
 void Searcher::expand_range(std::uint32_t begin, std::uint32_t end) {
     std::vector<ChunkOut> outs(kBatchChunks, ChunkOut(model_.words()));
     for (std::uint32_t at = begin; at < end && !done();) {
+        if (note_bytes(0) >= options_.max_bytes - options_.max_bytes / 8) {
+            result_.memory_hit = true;
+            return;
+        }
         const std::size_t chunks =
             std::min<std::size_t>(kBatchChunks, (end - at + kChunkStates - 1) / kChunkStates);
         run_jobs(jobs(), chunks, [&](unsigned worker, std::size_t c) {
             const auto lo = static_cast<std::uint32_t>(at + c * kChunkStates);
-            const auto hi = static_cast<std::uint32_t>(std::min<std::size_t>(end, lo + kChunkStates));
+            const auto hi =
+                static_cast<std::uint32_t>(std::min<std::size_t>(end, lo + kChunkStates));
             outs[c].clear();
             expand_chunk(workers_[worker], lo, hi, outs[c]);
         });
+        buffer_bytes_ = 0;
+        for (const ChunkOut& out : outs) {
+            buffer_bytes_ += out.bytes();
+        }
+        for (const Successors& next : successors_) {
+            buffer_bytes_ += next.bytes();
+        }
         insert(outs, chunks);
         at = static_cast<std::uint32_t>(std::min<std::size_t>(end, at + chunks * kChunkStates));
     }
@@ -251,7 +272,8 @@ bool Searcher::reversible(Transitions& worker, const std::uint64_t* from,
 
 // The bytes the search holds now, noted in the peak.
 std::size_t Searcher::note_bytes(std::size_t batch_bytes) {
-    const std::size_t bytes = result_.bytes() + cache_bytes() + batch_bytes +
+    const std::size_t bytes = result_.bytes() + cache_bytes() + batch_bytes + buffer_bytes_ +
+                              inserted_.ids.capacity() * 5 +
                               pruned_.capacity() * sizeof(PrunedDrop);
     result_.peak_bytes = std::max(result_.peak_bytes, bytes);
     return bytes;
@@ -260,10 +282,14 @@ std::size_t Searcher::note_bytes(std::size_t batch_bytes) {
 // How many more states the budgets allow, counting what a batch holds.
 std::size_t Searcher::room_for_states(std::size_t batch_bytes) {
     const std::size_t bytes = note_bytes(batch_bytes);
+    // A state's key, slot, parent and move, and a margin for the blocks and
+    // slot tables that grow in steps.
     const std::size_t per_state =
-        result_.states.bytes_per_new_state() + sizeof(std::uint32_t) + sizeof(std::uint16_t);
-    const std::size_t by_memory =
-        options_.max_bytes > bytes ? (options_.max_bytes - bytes) / per_state : 0;
+        2 * (result_.states.bytes_per_new_state() + sizeof(std::uint32_t) + sizeof(std::uint16_t));
+    // An eighth of the budget stays free for the caches and buffers that
+    // grow during a batch.
+    const std::size_t limit = options_.max_bytes - options_.max_bytes / 8;
+    const std::size_t by_memory = limit > bytes ? (limit - bytes) / per_state : 0;
     const std::size_t by_count = options_.max_states > result_.states.size()
                                      ? options_.max_states - result_.states.size()
                                      : 0;
@@ -301,7 +327,8 @@ void Searcher::insert(std::vector<ChunkOut>& outs, std::size_t count) {
                 index = 0;
                 continue;
             }
-            batch_.add(out.keys.data() + index * words, out.hashes[index], out.prunable[index] != 0);
+            batch_.add(out.keys.data() + index * words, out.hashes[index],
+                       out.prunable[index] != 0);
             where.emplace_back(chunk, index);
             ++index;
         }
@@ -508,11 +535,12 @@ std::vector<std::uint8_t> alive_by_sweeps(const SearchResult& result, const Move
                             return;
                         }
                         const auto to = result.states.find(o.key);
-                        reaches = to && std::atomic_ref<std::uint8_t>(alive[*to]).load(
-                                            std::memory_order_relaxed) != 0;
+                        reaches = to && std::atomic_ref<std::uint8_t>(alive[*to])
+                                                .load(std::memory_order_relaxed) != 0;
                     });
                     if (reaches) {
-                        std::atomic_ref<std::uint8_t>(alive[id]).store(1, std::memory_order_relaxed);
+                        std::atomic_ref<std::uint8_t>(alive[id]).store(1,
+                                                                       std::memory_order_relaxed);
                         changed.store(true);
                         break;
                     }
@@ -526,8 +554,8 @@ std::vector<std::uint8_t> alive_by_sweeps(const SearchResult& result, const Move
 }  // namespace
 
 std::vector<std::uint8_t> can_reach_goal(const SearchResult& result, const MoveModel& model,
-                                         std::vector<Transitions>& workers,
-                                         std::int32_t goal_room, std::size_t max_bytes) {
+                                         std::vector<Transitions>& workers, std::int32_t goal_room,
+                                         std::size_t max_bytes) {
     if (const auto edges = stored_moves(result, model, workers, goal_room, max_bytes)) {
         return alive_by_reversed_moves(result, model, goal_room, *edges);
     }
@@ -571,9 +599,10 @@ std::vector<DeadEndEntry> dead_end_entries(const SearchResult& result, const Mov
         for (const auto& [rule, entry] : chunk) {
             in_chunk.push_back(entry);
         }
-        std::sort(in_chunk.begin(), in_chunk.end(), [](const DeadEndEntry& a, const DeadEndEntry& b) {
-            return a.from != b.from ? a.from < b.from : a.move < b.move;
-        });
+        std::sort(in_chunk.begin(), in_chunk.end(),
+                  [](const DeadEndEntry& a, const DeadEndEntry& b) {
+                      return a.from != b.from ? a.from < b.from : a.move < b.move;
+                  });
         for (const DeadEndEntry& entry : in_chunk) {
             if (!seen[entry.rule]) {
                 seen[entry.rule] = true;

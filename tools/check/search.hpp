@@ -38,9 +38,9 @@ struct SearchResult {
     // Whether the first goal came from the breadth-first order alone, so its
     // path is shortest among plans without reversible put-downs.
     bool first_goal_shortest = false;
-    bool budget_hit = false;    // stopped at the most states allowed
-    bool memory_hit = false;    // stopped at the most bytes allowed
-    bool analysis_gap = false;  // a state fell outside the analysed sets
+    bool budget_hit = false;         // stopped at the most states allowed
+    bool memory_hit = false;         // stopped at the most bytes allowed
+    bool analysis_gap = false;       // a state fell outside the analysed sets
     std::size_t pruned_drops = 0;    // drop moves not followed, in the end
     std::size_t followed_later = 0;  // drop moves followed to settle dead states
     // Every state at most this many commands from the start is stored: the
@@ -69,8 +69,8 @@ std::vector<std::string> path_to(const SearchResult& result, const std::vector<M
 // those would take more than `max_bytes`, by sweeps over the states until
 // one changes nothing.
 std::vector<std::uint8_t> can_reach_goal(const SearchResult& result, const MoveModel& model,
-                                         std::vector<Transitions>& workers,
-                                         std::int32_t goal_room, std::size_t max_bytes);
+                                         std::vector<Transitions>& workers, std::int32_t goal_room,
+                                         std::size_t max_bytes);
 
 // A move from a state that can reach the goal into one that cannot.
 struct DeadEndEntry {

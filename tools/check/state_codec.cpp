@@ -13,7 +13,9 @@ std::uint32_t width_for(std::size_t count) {
 }  // namespace
 
 std::int32_t place_number(const ItemPlace& place) {
-    return place.carried ? kPlaceCarried : place.room < 0 ? kPlaceNowhere : place_in_room(place.room);
+    return place.carried    ? kPlaceCarried
+           : place.room < 0 ? kPlaceNowhere
+                            : place_in_room(place.room);
 }
 
 ItemPlace place_of(std::int32_t number) {
@@ -99,7 +101,8 @@ std::int32_t StateCodec::value_of(const Field& field, std::uint64_t code) {
 
 void StateCodec::add_mask(const Field& field, std::uint64_t* mask) {
     if (field.width > 0) {
-        mask[field.word] |= (field.width == 64 ? ~0ULL : ((1ULL << field.width) - 1)) << field.shift;
+        mask[field.word] |= (field.width == 64 ? ~0ULL : ((1ULL << field.width) - 1))
+                            << field.shift;
     }
 }
 

@@ -14,11 +14,10 @@ bool can_act_in(const ResolvedRule& rule, const Action& action, std::int32_t roo
     if (!changes_state(action)) {
         return false;
     }
-    return std::none_of(rule.predicates.begin(), rule.predicates.end(),
-                        [&](const ResolvedPredicate& p) {
-                            return p.type == PREDICATE_INVALID ||
-                                   (p.type == PREDICATE_IN && p.index != room);
-                        });
+    return std::none_of(
+        rule.predicates.begin(), rule.predicates.end(), [&](const ResolvedPredicate& p) {
+            return p.type == PREDICATE_INVALID || (p.type == PREDICATE_IN && p.index != room);
+        });
 }
 
 }  // namespace
