@@ -9,7 +9,10 @@
 #include <iostream>
 #include <new>
 
+#include <unistd.h>
+
 #include "analyses.hpp"
+#include "checked_output.hpp"
 #include "lint.hpp"
 #include "loaded_tables.hpp"
 #include "options.hpp"
@@ -66,34 +69,40 @@ int check(const Options& options) {
 }
 
 // Flushes standard output; a failed write, now or earlier, makes the run
-// fail with the reason on standard error.
-int finish(int status) {
-    std::cout.flush();
+// fail with the reason on standard error. --help and --version write
+// through stdio, everything else through `out`.
+int finish(CheckedOutput& out, int status) {
+    int failure = out.finish();
     errno = 0;
-    const bool flushed = std::fflush(stdout) == 0;
-    const int reason = errno;
-    if (flushed && !std::ferror(stdout) && std::cout.good()) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        failure = failure != 0 ? failure : errno != 0 ? errno : EIO;
+    }
+    if (failure == 0) {
         return status;
     }
-    std::cerr << "greenhold-check: cannot write the output: "
-              << (reason != 0 ? std::strerror(reason) : "write error") << "\n";
+    std::cerr << "greenhold-check: cannot write the output: " << std::strerror(failure) << "\n";
     return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    CheckedOutput out(STDOUT_FILENO);
+    // std::cout writes into `out` until main returns, and never after.
+    const struct Redirect {
+        std::streambuf* before;
+        ~Redirect() { std::cout.rdbuf(before); }
+    } redirect{std::cout.rdbuf(&out)};
     Options options;
     try {
         if (std::optional<int> status = parse_options(argc, argv, options)) {
-            return finish(*status);
+            return finish(out, *status);
         }
-        return finish(check(options));
+        return finish(out, check(options));
     } catch (const std::bad_alloc&) {
-        std::cout.flush();
+        const int status = finish(out, 1);
         std::cerr << "greenhold-check: out of memory; the output above is what was found "
                      "before it ran out (--memory and --budget bound the analyses)\n";
-        finish(1);
-        return 1;
+        return status;
     }
 }

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::size_t kChunkStates = 256;
 constexpr std::size_t kBatchChunks = 256;
+constexpr std::size_t kChunksForThreads = 8;
 
 // The successors one chunk of states produced that the store did not know.
 struct ChunkOut {
@@ -192,7 +193,8 @@ void Searcher::expand_range(std::uint32_t begin, std::uint32_t end) {
         }
         const std::size_t chunks =
             std::min<std::size_t>(kBatchChunks, (end - at + kChunkStates - 1) / kChunkStates);
-        run_jobs(jobs(), chunks, [&](unsigned worker, std::size_t c) {
+        // A few chunks are quicker on one thread than threads are to start.
+        run_jobs(chunks < kChunksForThreads ? 1 : jobs(), chunks, [&](unsigned worker, std::size_t c) {
             const auto lo = static_cast<std::uint32_t>(at + c * kChunkStates);
             const auto hi =
                 static_cast<std::uint32_t>(std::min<std::size_t>(end, lo + kChunkStates));

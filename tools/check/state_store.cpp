@@ -7,6 +7,9 @@
 
 namespace {
 
+// Threads pay for themselves only on a batch of this many keys or more.
+constexpr std::size_t kBatchForThreads = 16384;
+
 std::uint64_t mix(std::uint64_t h) {
     h ^= h >> 30;
     h *= 0xbf58476d1ce4e5b9ULL;
@@ -151,6 +154,7 @@ void StateStore::insert_batch(const Batch& batch, unsigned jobs, Inserted& inser
         }
     }
     const auto candidate_key = [&](std::uint32_t c) { return batch.keys.data() + c * words_; };
+    jobs = n < kBatchForThreads ? 1 : jobs;
     run_jobs(jobs, kShards, [&](unsigned, std::size_t s) {
         Shard& shard = shards_[s];
         for (std::uint32_t k = starts[s]; k < starts[s + 1]; ++k) {

@@ -1,0 +1,342 @@
+// The checker's search units in process: the transition cache against the
+// engine, the state store through growth and batches, the drop reduction,
+// and the soundness of the reachable values and the lower bound on random
+// stories.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "bound.hpp"
+#include "fixture_tables.hpp"
+#include "loaded_tables.hpp"
+#include "reach.hpp"
+#include "search.hpp"
+#include "snapshot.hpp"
+#include "state_codec.hpp"
+#include "transitions.hpp"
+
+namespace check_test {
+namespace {
+
+TableTexts texts_of(const Tables& t) {
+    return TableTexts{t.words, t.flags, t.actions, t.rooms, t.room_ins, t.items};
+}
+
+// Values that hold every state of the game: every room, every 32-bit flag
+// value, every place.
+ReachableValues everything(const Game& game) {
+    ReachableValues values;
+    values.rooms.assign(static_cast<std::size_t>(game.rooms->count), true);
+    values.flags.assign(static_cast<std::size_t>(game.flags->count), ValueSet{true, {}});
+    values.items.assign(static_cast<std::size_t>(game.items->count),
+                        std::vector<bool>(static_cast<std::size_t>(game.rooms->count) + 2, true));
+    return values;
+}
+
+// A working fixture with more to change: a lamp to light and count, a key
+// to drop anywhere.
+Tables busy_fixture() {
+    Tables t;
+    t.words += "DROP|DROP\nLAMP|LAMP\nLIGHT|LIGHT\n";
+    t.flags += "LAMP_LIT|0\nTURNS|0\n";
+    t.items += "LAMP|a lamp|true|A lamp.|GARDEN\n";
+    t.actions +=
+        "DROP KEY|HAS_ITEM(KEY)|10|You drop the key.|DROP(KEY)\n"
+        "TAKE LAMP|ITEM_HERE(LAMP)|10|You take the lamp.|TAKE(LAMP) & INCREMENT(TURNS)\n"
+        "LIGHT LAMP|HAS_ITEM(LAMP) & ITEM_NOT_HERE(KEY)|10|It glows.|ENABLE(LAMP_LIT) & "
+        "DECREMENT(TURNS)\n"
+        "LIGHT LAMP|HAS_ITEM(LAMP) & ENABLED(LAMP_LIT)|20|It is lit.|DISABLE(LAMP_LIT) & "
+        "DROP(LAMP)\n"
+        "SOUTH|IN(GARDEN) & HAS_ITEM(LAMP)|20|You bring light.|GOTO(HALL) & QUIT_GAME()\n";
+    return t;
+}
+
+TEST(TransitionsTest, CachedOutcomeAgreesWithTheEngineOnRandomStates) {
+    const Tables tables = busy_fixture();
+    std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    std::unique_ptr<Game> engine = quiet_game(texts_of(tables));
+    const std::vector<Move> moves = collect_moves(*game);
+    const StateCodec codec(everything(*game));
+    const MoveModel model(*game, moves, codec);
+    Transitions cached(model, quiet_game(texts_of(tables)));
+    std::mt19937 random(5);
+    Snapshot state = take_snapshot(*engine);
+    std::vector<std::uint64_t> key(codec.words());
+    std::vector<std::uint64_t> expected(codec.words());
+    const auto rooms = static_cast<std::uint32_t>(game->rooms->count);
+    for (int trial = 0; trial < 3000; ++trial) {
+        state.current_room = static_cast<std::int32_t>(random() % rooms);
+        for (std::int32_t& value : state.flags) {
+            value = static_cast<std::int32_t>(random() % 4) - 1;
+        }
+        for (ItemPlace& place : state.items) {
+            place = place_of(static_cast<std::int32_t>(random() % (rooms + 2)));
+        }
+        std::fill(state.visited.begin(), state.visited.end(), true);
+        state.quit = false;
+        ASSERT_TRUE(codec.encode(state, key.data()));
+        for (std::uint32_t m = 0; m < moves.size(); ++m) {
+            restore_snapshot(*engine, state);
+            const Action* winner = find_action(*engine, moves[m].command);
+            if (winner != nullptr) {
+                carry_out_action(*engine, *winner);
+            }
+            ASSERT_TRUE(codec.encode(take_snapshot(*engine), expected.data()));
+            int outcomes = 0;
+            cached.play(key.data(), m, [&](const ::Outcome& o) {
+                ++outcomes;
+                ASSERT_EQ(o.rule, winner == nullptr
+                                      ? -1
+                                      : static_cast<std::int32_t>(
+                                            winner - engine->actions->entries.data()))
+                    << moves[m].command;
+                if (winner != nullptr) {
+                    EXPECT_EQ(o.quits, engine->quit) << moves[m].command;
+                    EXPECT_EQ(std::vector<std::uint64_t>(o.key, o.key + codec.words()),
+                              expected)
+                        << moves[m].command << " in trial " << trial;
+                }
+            });
+            EXPECT_EQ(outcomes, 1);
+        }
+    }
+    EXPECT_LT(cached.engine_calls(), 3000u * moves.size() / 2) << "the cache hardly helped";
+}
+
+std::vector<std::uint64_t> random_key(std::mt19937_64& random, std::size_t words) {
+    std::vector<std::uint64_t> key(words);
+    for (std::uint64_t& word : key) {
+        word = random() % 5000;  // small, so that keys repeat
+    }
+    return key;
+}
+
+TEST(StateStoreTest, FindsEveryKeyAfterItGrows) {
+    constexpr std::size_t kWords = 2;
+    StateStore store(kWords);
+    std::vector<std::vector<std::uint64_t>> keys;
+    std::mt19937_64 random(9);
+    for (int i = 0; i < 300000; ++i) {
+        keys.push_back(random_key(random, kWords));
+        const auto [id, added] = store.insert(keys.back().data());
+        ASSERT_LE(id, store.size());
+        (void)added;
+    }
+    for (const auto& key : keys) {
+        const auto id = store.find(key.data());
+        ASSERT_TRUE(id);
+        EXPECT_TRUE(std::equal(key.begin(), key.end(), store.key(*id)));
+    }
+    const std::vector<std::uint64_t> absent{7000, 7000};
+    EXPECT_FALSE(store.find(absent.data()));
+}
+
+// A batch numbers its new keys as inserting them one by one in order does,
+// and leaves out the optional ones that nothing else adds.
+TEST(StateStoreTest, BatchesNumberKeysAsOneByOneInsertionDoes) {
+    constexpr std::size_t kWords = 1;
+    StateStore batched(kWords);
+    StateStore single(kWords);
+    std::mt19937_64 random(3);
+    for (int round = 0; round < 20; ++round) {
+        StateStore::Batch batch(kWords);
+        std::vector<std::vector<std::uint64_t>> keys;
+        for (int i = 0; i < 20000; ++i) {
+            keys.push_back(random_key(random, kWords));
+            batch.add(keys.back().data(), batched.hash(keys.back().data()), random() % 4 == 0);
+        }
+        StateStore::Inserted inserted;
+        batched.insert_batch(batch, 4, inserted);
+        for (std::size_t c = 0; c < keys.size(); ++c) {
+            const auto known = single.find(keys[c].data());
+            if (batch.optional[c] && !known) {
+                EXPECT_EQ(inserted.ids[c], StateStore::kLeftOut);
+                continue;
+            }
+            const auto [id, added] = single.insert(keys[c].data());
+            EXPECT_EQ(inserted.ids[c], id);
+            EXPECT_EQ(inserted.added[c] != 0, added);
+        }
+        ASSERT_EQ(batched.size(), single.size());
+    }
+    for (std::uint32_t id = 0; id < single.size(); ++id) {
+        ASSERT_EQ(*batched.key(id), *single.key(id));
+        ASSERT_EQ(batched.find(single.key(id)), id);
+    }
+}
+
+struct Searched {
+    std::unique_ptr<Game> game;
+    std::vector<Move> moves;
+    ReachableValues reach;
+    std::unique_ptr<StateCodec> codec;
+    std::unique_ptr<MoveModel> model;
+    std::vector<Transitions> workers;
+    std::vector<std::uint64_t> start;
+};
+
+// Everything a search of `tables` needs, the goal being the last room.
+std::unique_ptr<Searched> prepare(const Tables& tables, unsigned jobs = 2) {
+    auto s = std::make_unique<Searched>();
+    s->game = quiet_game(texts_of(tables));
+    if (s->game == nullptr) {
+        return nullptr;
+    }
+    s->moves = collect_moves(*s->game);
+    s->reach = over_approximate(*s->game, s->moves, s->game->rooms->count - 1);
+    s->codec = std::make_unique<StateCodec>(s->reach);
+    s->model = std::make_unique<MoveModel>(*s->game, s->moves, *s->codec);
+    for (unsigned j = 0; j < jobs; ++j) {
+        s->workers.emplace_back(*s->model, quiet_game(texts_of(tables)));
+    }
+    s->start.resize(s->codec->words());
+    EXPECT_TRUE(s->codec->encode(take_snapshot(*s->game), s->start.data()));
+    return s;
+}
+
+SearchResult run_search(Searched& s, bool all_drops, std::size_t budget = 1000000) {
+    SearchOptions options;
+    options.goal_room = s.game->rooms->count - 1;
+    options.follow_all_drops = all_drops;
+    options.max_states = budget;
+    return search(*s.model, s.workers, s.start.data(), options);
+}
+
+// The only solution puts the key down and leaves it: the reduction does not
+// follow that drop at first, and follows it once nothing else gets through.
+TEST(SearchTest, FindsTheSolutionThatLeavesADroppedItemBehind) {
+    Tables tables;
+    tables.words += "DROP|DROP\n";
+    tables.actions +=
+        "DROP KEY|HAS_ITEM(KEY)|10|You drop the key.|DROP(KEY)\n"
+        "NORTH|IN(HALL) & ENABLED(DOOR_OPEN) & HAS_ITEM(KEY)|20|The key will not fit.|\n";
+    const auto s = prepare(tables);
+    const SearchResult result = run_search(*s, false);
+    ASSERT_GE(result.first_goal, 0);
+    EXPECT_FALSE(result.first_goal_shortest);
+    EXPECT_GT(result.followed_later, 0u);
+    EXPECT_EQ(path_to(result, s->moves, static_cast<std::uint32_t>(result.first_goal)),
+              (std::vector<std::string>{"TAKE KEY", "OPEN DOOR", "DROP KEY", "NORTH"}));
+}
+
+// A random story of a few rooms, items and flags, rules over them, and a
+// way through that may or may not exist.
+Tables random_story(std::mt19937& random) {
+    const auto pick = [&](std::uint32_t n) { return random() % n; };
+    const std::vector<std::string> rooms{"R0", "R1", "R2", "R3"};
+    const std::vector<std::string> items{"I0", "I1", "I2"};
+    const std::vector<std::string> flags{"F0", "F1"};
+    const std::vector<std::string> verbs{"GO", "GET", "PUT", "USE", "HIT"};
+    Tables t;
+    t.words = "GO|GO\nGET|GET\nPUT|PUT\nUSE|USE\nHIT|HIT\nNORTH|NORTH\nI0|I0\nI1|I1\nI2|I2\n";
+    t.flags = "F0|0\nF1|" + std::to_string(pick(2)) + "\n";
+    t.rooms = "R0\nR1\nR2\nR3\n";
+    t.room_ins = "R0|*|1|Room 0.\nR1|*|1|Room 1.\nR2|*|1|Room 2.\nR3|*|1|Room 3.\n";
+    t.items.clear();
+    for (const std::string& item : items) {
+        t.items += item + "|an item|true|An item.|" +
+                   (pick(3) == 0 ? std::string("*") : rooms[pick(3)]) + "\n";
+    }
+    const auto predicate = [&]() -> std::string {
+        switch (pick(6)) {
+            case 0:
+                return "IN(" + rooms[pick(4)] + ")";
+            case 1:
+                return "ITEM_HERE(" + items[pick(3)] + ")";
+            case 2:
+                return "ITEM_NOT_HERE(" + items[pick(3)] + ")";
+            case 3:
+                return "HAS_ITEM(" + items[pick(3)] + ")";
+            case 4:
+                return "ENABLED(" + flags[pick(2)] + ")";
+            default:
+                return "*";
+        }
+    };
+    const auto effect = [&]() -> std::string {
+        switch (pick(8)) {
+            case 0:
+            case 1:
+                return "GOTO(" + rooms[pick(4)] + ")";
+            case 2:
+                return "TAKE(" + items[pick(3)] + ")";
+            case 3:
+                return "DROP(" + items[pick(3)] + ")";
+            case 4:
+                return "DESTROY(" + items[pick(3)] + ")";
+            case 5:
+                return "ENABLE(" + flags[pick(2)] + ")";
+            case 6:
+                return "DISABLE(" + flags[pick(2)] + ")";
+            default:
+                return pick(2) == 0 ? "INCREMENT(F0)" : "DECREMENT(F1)";
+        }
+    };
+    t.actions = "NORTH|IN(R0)|1|North.|GOTO(R1)\n";
+    for (int rule = 0; rule < 14; ++rule) {
+        std::string words = verbs[pick(5)];
+        if (pick(2) == 0) {
+            words += " " + items[pick(3)];
+        }
+        std::string predicates = predicate();
+        for (std::uint32_t n = pick(3); n > 0; --n) {
+            predicates += " & " + predicate();
+        }
+        std::string effects = effect();
+        for (std::uint32_t n = pick(3); n > 0; --n) {
+            effects += " & " + effect();
+        }
+        t.actions += words + "|" + predicates + "|" + std::to_string(pick(4) * 5) + "|Done.|" +
+                     effects + "\n";
+    }
+    return t;
+}
+
+// On random stories: every state the exhaustive search meets lies within
+// the reachable values; the values' verdict and both lower bounds never
+// exceed the true shortest length; the reduced search never finds a
+// solution shorter than the truth, and finds one whenever one exists.
+TEST(BoundTest, ReachableValuesAndLowerBoundsAreSoundOnRandomStories) {
+    std::mt19937 random(2024);
+    int solvable = 0;
+    int loose = 0;
+    for (int story = 0; story < 150; ++story) {
+        const Tables tables = random_story(random);
+        const auto s = prepare(tables);
+        ASSERT_NE(s, nullptr);
+        const SearchResult exact = run_search(*s, true, 50000);
+        ASSERT_FALSE(exact.analysis_gap) << tables.actions;
+        if (exact.stopped()) {
+            continue;
+        }
+        const std::int32_t goal = s->game->rooms->count - 1;
+        BoundOptions options;
+        options.goal_room = goal;
+        options.max_states = 50000;
+        options.jobs = 2;
+        const LowerBound bound =
+            solution_lower_bound(texts_of(tables), *s->game, s->moves, s->reach, options);
+        const SearchResult reduced = run_search(*s, false);
+        if (exact.first_goal < 0) {
+            EXPECT_LT(reduced.first_goal, 0) << tables.actions;
+            continue;
+        }
+        ++solvable;
+        const auto shortest = static_cast<std::int32_t>(
+            path_to(exact, s->moves, static_cast<std::uint32_t>(exact.first_goal)).size());
+        EXPECT_GE(s->reach.goal_commands, 0) << tables.actions;
+        EXPECT_LE(s->reach.goal_commands, shortest) << tables.actions;
+        EXPECT_FALSE(bound.unreachable) << tables.actions;
+        EXPECT_LE(bound.commands, shortest) << bound.source << "\n" << tables.actions;
+        ASSERT_GE(reduced.first_goal, 0) << tables.actions;
+        const auto found =
+            path_to(reduced, s->moves, static_cast<std::uint32_t>(reduced.first_goal)).size();
+        EXPECT_GE(found, static_cast<std::size_t>(shortest)) << tables.actions;
+        loose += bound.commands < shortest ? 1 : 0;
+    }
+    EXPECT_GT(solvable, 20) << "too few random stories could be won to test anything";
+    RecordProperty("loose_bounds", loose);
+}
+
+}  // namespace
+}  // namespace check_test
