@@ -50,6 +50,7 @@ check-story: build
 
 bench: build
 	./$(RELEASE)/tests/bench/greenhold_bench
+	@bash tests/bench/check_figures.sh $(RELEASE)/tools/check/greenhold-check
 	@if [ -f $(RELEASE)/tests/bench/frame_probe.so ]; then \
 	  bash tests/bench/window_figures.sh $(RELEASE)/greenhold $(RELEASE)/tests/bench/frame_probe.so; \
 	else echo "window figures: measured only in the SDL2 adapter build"; fi

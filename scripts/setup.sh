@@ -11,6 +11,7 @@ packages=(
     xvfb xauth xdotool x11-utils libx11-dev imagemagick tesseract-ocr tesseract-ocr-eng
     desktop-file-utils strace
     debhelper dpkg-dev fakeroot lintian appstream man-db groff-base
+    vim
 )
 
 missing=()

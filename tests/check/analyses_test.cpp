@@ -336,5 +336,31 @@ TEST(SolveTest, ShippedStorySolutionIsProvedShortestAndReachesTheEndInPlay) {
     EXPECT_EQ(shown.substr(shown.size() - end.size()), end);
 }
 
+// The guide's example story: no finding at all, even counting warnings as
+// errors, no dead end, every rule covered, and its proved solution wins it
+// in play.
+TEST(ExampleTest, LighthousePassesEveryCheckAndItsSolutionWinsIt) {
+    const std::string folder = std::string(GREENHOLD_EXAMPLES) + "/lighthouse";
+    const Outcome run =
+        run_check("--tables '" + folder + "' --strict --solve --dead-ends --explore 20000");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.lines.back(), "greenhold-check: 0 errors, 0 warnings");
+    EXPECT_TRUE(lines_starting(run, folder).empty()) << lines_starting(run, folder)[0];
+    EXPECT_EQ(lines_starting(run, "solve: proved shortest: 10 commands:").size(), 1u);
+    EXPECT_EQ(lines_starting(run, "dead-ends: none: ").size(), 1u);
+    EXPECT_EQ(lines_starting(run, "explore: 37 of 37 rules won at least once").size(), 1u);
+    std::string input;
+    for (const std::string& command : solution_commands(run)) {
+        input += command + "\n";
+    }
+    const std::filesystem::path script = scratch_folder() / "solution.txt";
+    write_file(script, input);
+    const Outcome play = run_command(std::string("'") + GREENHOLD_PLAY + "' --tables '" + folder +
+                                     "' --quiet < '" + script.string() + "'");
+    EXPECT_EQ(play.status, 0);
+    ASSERT_FALSE(play.lines.empty());
+    EXPECT_EQ(play.lines.back(), "end.");
+}
+
 }  // namespace
 }  // namespace check_test

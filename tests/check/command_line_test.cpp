@@ -47,9 +47,9 @@ TEST(UsageTest, HelpPointsToTheGuideAndNamesEveryOption) {
         help += line + "\n";
     }
     EXPECT_NE(help.find("docs/writing-a-story.md"), std::string::npos);
-    for (const char* option : {"--tables", "--strict", "--explore", "--seed", "--solve",
-                               "--dead-ends", "--goal-room", "--budget", "--memory", "--jobs",
-                               "--all-drops", "--help", "--version"}) {
+    for (const char* option :
+         {"--tables", "--strict", "--explore", "--seed", "--solve", "--dead-ends", "--goal-room",
+          "--budget", "--memory", "--jobs", "--all-drops", "--help", "--version"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
     }
 }
@@ -57,8 +57,8 @@ TEST(UsageTest, HelpPointsToTheGuideAndNamesEveryOption) {
 // Every write is checked, the last flush included.
 TEST(OutputTest, AFullDeviceIsAFailureWithTheReason) {
     for (const char* arguments : {"--solve", "--help", "--version", ""}) {
-        const Outcome run = run_command(std::string("'") + GREENHOLD_CHECK + "' " + arguments +
-                                        " > /dev/full");
+        const Outcome run =
+            run_command(std::string("'") + GREENHOLD_CHECK + "' " + arguments + " > /dev/full");
         EXPECT_EQ(run.status, 1) << arguments;
         EXPECT_NE(run.errors.find("greenhold-check: cannot write the output: No space left on "
                                   "device"),

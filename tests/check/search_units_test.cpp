@@ -85,15 +85,13 @@ TEST(TransitionsTest, CachedOutcomeAgreesWithTheEngineOnRandomStates) {
             int outcomes = 0;
             cached.play(key.data(), m, [&](const ::Outcome& o) {
                 ++outcomes;
-                ASSERT_EQ(o.rule, winner == nullptr
-                                      ? -1
-                                      : static_cast<std::int32_t>(
-                                            winner - engine->actions->entries.data()))
+                ASSERT_EQ(o.rule, winner == nullptr ? -1
+                                                    : static_cast<std::int32_t>(
+                                                          winner - engine->actions->entries.data()))
                     << moves[m].command;
                 if (winner != nullptr) {
                     EXPECT_EQ(o.quits, engine->quit) << moves[m].command;
-                    EXPECT_EQ(std::vector<std::uint64_t>(o.key, o.key + codec.words()),
-                              expected)
+                    EXPECT_EQ(std::vector<std::uint64_t>(o.key, o.key + codec.words()), expected)
                         << moves[m].command << " in trial " << trial;
                 }
             });

@@ -339,14 +339,16 @@ std::vector<bool> rules_won(const SearchResult& result, const MoveModel& model,
 }
 
 void print_timing(Context& c, const SearchResult& result) {
-    const double per_second =
-        result.seconds > 0 ? static_cast<double>(result.expanded) / result.seconds : 0.0;
-    c.timing << "search: " << result.states.size() << " states, " << result.expanded
+    const double seconds = std::max(result.seconds, 1e-9);
+    const double threads = c.options.jobs;
+    c.timing << "search: " << result.states.size() << " states stored and " << result.expanded
              << " expanded in " << std::fixed << std::setprecision(2) << result.seconds << " s on "
              << c.options.jobs << (c.options.jobs == 1 ? " thread" : " threads") << ": "
-             << std::setprecision(0) << per_second << " states a second, "
-             << per_second / c.options.jobs << " per thread; peak " << megabytes(result.peak_bytes)
-             << " of " << megabytes(c.options.memory) << "\n";
+             << std::setprecision(0)
+             << static_cast<double>(result.states.size()) / seconds / threads << " stored and "
+             << static_cast<double>(result.expanded) / seconds / threads
+             << " expanded a second per thread; peak " << megabytes(result.peak_bytes) << " of "
+             << megabytes(c.options.memory) << "\n";
 }
 
 bool goal_unreachable(Context& c) {

@@ -194,13 +194,14 @@ void Searcher::expand_range(std::uint32_t begin, std::uint32_t end) {
         const std::size_t chunks =
             std::min<std::size_t>(kBatchChunks, (end - at + kChunkStates - 1) / kChunkStates);
         // A few chunks are quicker on one thread than threads are to start.
-        run_jobs(chunks < kChunksForThreads ? 1 : jobs(), chunks, [&](unsigned worker, std::size_t c) {
-            const auto lo = static_cast<std::uint32_t>(at + c * kChunkStates);
-            const auto hi =
-                static_cast<std::uint32_t>(std::min<std::size_t>(end, lo + kChunkStates));
-            outs[c].clear();
-            expand_chunk(workers_[worker], lo, hi, outs[c]);
-        });
+        run_jobs(chunks < kChunksForThreads ? 1 : jobs(), chunks,
+                 [&](unsigned worker, std::size_t c) {
+                     const auto lo = static_cast<std::uint32_t>(at + c * kChunkStates);
+                     const auto hi =
+                         static_cast<std::uint32_t>(std::min<std::size_t>(end, lo + kChunkStates));
+                     outs[c].clear();
+                     expand_chunk(workers_[worker], lo, hi, outs[c]);
+                 });
         buffer_bytes_ = 0;
         for (const ChunkOut& out : outs) {
             buffer_bytes_ += out.bytes();

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# greenhold-check's search figures on the shipped story, with every drop
+# followed: states stored a second per core, on one thread and on several,
+# and the bytes each state costs. Usage: check_figures.sh GREENHOLD_CHECK
+# [STATES]. No figure is judged here.
+set -euo pipefail
+
+check=$1
+states=${2:-10000000}
+threads=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+
+for jobs in 1 "$threads"; do
+    out=$("$check" --solve --all-drops --budget "$states" --jobs "$jobs" 2>&1 >/dev/null |
+          grep '^search: ')
+    per_thread=$(sed -n 's/.*: \([0-9]*\) stored and .*/\1/p' <<<"$out")
+    printf 'check search, %2d thread(s): %9d states stored a second per core\n' "$jobs" "$per_thread"
+done
+"$check" --solve --all-drops --budget "$states" --jobs "$threads" 2>/dev/null |
+    sed -n 's/^search: \([0-9,]*\) states stored in .*, \([0-9]*\) bytes per state.*/check search: \2 bytes per state (\1 states)/p'
