@@ -135,6 +135,7 @@ TEST(StateStoreTest, BatchesNumberKeysAsOneByOneInsertionDoes) {
     constexpr std::size_t kWords = 1;
     StateStore batched(kWords);
     StateStore single(kWords);
+    JobPool pool(4);
     std::mt19937_64 random(3);
     for (int round = 0; round < 20; ++round) {
         StateStore::Batch batch(kWords);
@@ -144,7 +145,7 @@ TEST(StateStoreTest, BatchesNumberKeysAsOneByOneInsertionDoes) {
             batch.add(keys.back().data(), batched.hash(keys.back().data()), random() % 4 == 0);
         }
         StateStore::Inserted inserted;
-        batched.insert_batch(batch, 4, inserted);
+        batched.insert_batch(batch, pool, inserted);
         for (std::size_t c = 0; c < keys.size(); ++c) {
             const auto known = single.find(keys[c].data());
             if (batch.optional[c] && !known) {
@@ -169,6 +170,7 @@ struct Searched {
     ReachableValues reach;
     std::unique_ptr<StateCodec> codec;
     std::unique_ptr<MoveModel> model;
+    std::unique_ptr<JobPool> pool;
     std::vector<Transitions> workers;
     std::vector<std::uint64_t> start;
 };
@@ -184,7 +186,8 @@ std::unique_ptr<Searched> prepare(const Tables& tables, unsigned jobs = 2) {
     s->reach = over_approximate(*s->game, s->moves, s->game->rooms->count - 1);
     s->codec = std::make_unique<StateCodec>(s->reach);
     s->model = std::make_unique<MoveModel>(*s->game, s->moves, *s->codec);
-    for (unsigned j = 0; j < jobs; ++j) {
+    s->pool = std::make_unique<JobPool>(jobs);
+    for (unsigned j = 0; j < s->pool->size(); ++j) {
         s->workers.emplace_back(*s->model, quiet_game(texts_of(tables)));
     }
     s->start.resize(s->codec->words());
@@ -197,7 +200,7 @@ SearchResult run_search(Searched& s, bool all_drops, std::size_t budget = 100000
     options.goal_room = s.game->rooms->count - 1;
     options.follow_all_drops = all_drops;
     options.max_states = budget;
-    return search(*s.model, s.workers, s.start.data(), options);
+    return search(*s.model, s.workers, *s.pool, s.start.data(), options);
 }
 
 // The only solution puts the key down and leaves it: the reduction does not

@@ -271,7 +271,7 @@ void print_solution(Context& c, const SearchResult& result) {
 }
 
 void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& model,
-                     std::vector<Transitions>& workers) {
+                     std::vector<Transitions>& workers, JobPool& pool) {
     if (result.stopped()) {
         c.out << "dead-ends: not claimed: the exploration stopped at "
               << states_text(result.states.size()) << ", " << stop_reason(result) << "\n";
@@ -280,7 +280,7 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
     const std::size_t room =
         c.options.memory > result.peak_bytes ? c.options.memory - result.peak_bytes : 0;
     const std::vector<std::uint8_t> alive =
-        can_reach_goal(result, model, workers, c.goal.room, room);
+        can_reach_goal(result, model, workers, pool, c.goal.room, room);
     const auto dead = std::count(alive.begin(), alive.end(), 0);
     if (dead == 0) {
         c.out << "dead-ends: none: " << c.goal.name
@@ -302,7 +302,8 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
         std::vector<std::string> commands;
     };
     std::vector<Example> examples;
-    for (const DeadEndEntry& entry : dead_end_entries(result, model, workers, alive, c.goal.room)) {
+    for (const DeadEndEntry& entry :
+         dead_end_entries(result, model, workers, pool, alive, c.goal.room)) {
         std::vector<std::string> commands = path_to(result, c.moves, entry.from);
         commands.push_back(c.moves[entry.move].command);
         examples.push_back(
@@ -381,8 +382,9 @@ void run_search(Context& c, std::vector<bool>& won) {
     }
     const StateCodec codec(c.reach);
     const MoveModel model(c.game(), c.moves, codec);
+    JobPool pool(c.options.jobs);
     std::vector<Transitions> workers;
-    for (unsigned j = 0; j < c.options.jobs; ++j) {
+    for (unsigned j = 0; j < pool.size(); ++j) {
         workers.emplace_back(model, quiet_game(table_texts(c.loaded)));
     }
     std::vector<std::uint64_t> start(codec.words());
@@ -393,7 +395,8 @@ void run_search(Context& c, std::vector<bool>& won) {
     options.max_bytes = c.options.memory;
     options.stop_at_goal = !c.options.dead_ends;
     options.follow_all_drops = c.options.all_drops;
-    const SearchResult result = search(model, workers, start.data(), options);
+    options.progress = &c.timing;
+    const SearchResult result = search(model, workers, pool, start.data(), options);
     c.out << "search: " << states_text(result.states.size()) << " stored in "
           << megabytes(result.bytes()) << " (" << codec.bits() << "-bit keys";
     if (result.states.size() >= kStatesForAFigure) {
@@ -404,7 +407,7 @@ void run_search(Context& c, std::vector<bool>& won) {
         print_solution(c, result);
     }
     if (c.options.dead_ends) {
-        print_dead_ends(c, result, model, workers);
+        print_dead_ends(c, result, model, workers, pool);
     }
     print_reduction(c, result);
     print_timing(c, result);

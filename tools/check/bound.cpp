@@ -78,8 +78,9 @@ PatternResult search_pattern(const TableTexts& texts, Game& game, const std::vec
             return out;
         }
     }
+    JobPool pool(std::max(1u, options.jobs));
     std::vector<Transitions> workers;
-    for (unsigned j = 0; j < std::max(1u, options.jobs); ++j) {
+    for (unsigned j = 0; j < pool.size(); ++j) {
         workers.emplace_back(model, quiet_game(texts));
     }
     std::vector<std::uint64_t> start(codec.words());
@@ -91,7 +92,7 @@ PatternResult search_pattern(const TableTexts& texts, Game& game, const std::vec
     search_options.max_states = options.max_states;
     search_options.max_bytes = options.max_bytes;
     search_options.follow_all_drops = true;
-    const SearchResult result = search(model, workers, start.data(), search_options);
+    const SearchResult result = search(model, workers, pool, start.data(), search_options);
     out.states = result.states.size();
     if (result.first_goal >= 0) {
         out.commands =

@@ -18,7 +18,7 @@ constexpr std::size_t kBatchChunks = 256;
 constexpr std::size_t kChunksForThreads = 8;
 
 // The successors one chunk of states produced that the store did not know.
-struct ChunkOut {
+struct alignas(64) ChunkOut {
     explicit ChunkOut(std::size_t words) : words(words) {}
     std::size_t words;
     std::vector<std::uint64_t> keys;
@@ -51,7 +51,7 @@ struct ChunkOut {
 };
 
 // The successors of a chunk before the store has been asked about them.
-struct Successors {
+struct alignas(64) Successors {
     explicit Successors(std::size_t words) : words(words) {}
     std::size_t words;
     std::vector<std::uint64_t> keys;
@@ -102,10 +102,11 @@ bool leads_on(const Outcome& out, const std::uint64_t* from, const MoveModel& mo
 
 class Searcher {
   public:
-    Searcher(const MoveModel& model, std::vector<Transitions>& workers,
+    Searcher(const MoveModel& model, std::vector<Transitions>& workers, JobPool& pool,
              const SearchOptions& options)
         : model_(model),
           workers_(workers),
+          pool_(pool),
           options_(options),
           result_(model.words()),
           batch_(model.words()),
@@ -128,9 +129,9 @@ class Searcher {
                     std::int32_t rule);
     void insert(std::vector<ChunkOut>& outs, std::size_t count);
     std::size_t note_bytes(std::size_t batch_bytes);
+    void tell_progress(std::uint32_t layer_end);
     std::size_t room_for_states(std::size_t batch_bytes);
     bool settle_dead_states();
-    unsigned jobs() const { return static_cast<unsigned>(workers_.size()); }
     std::size_t cache_bytes() const {
         std::size_t total = 0;
         for (const Transitions& worker : workers_) {
@@ -141,6 +142,7 @@ class Searcher {
 
     const MoveModel& model_;
     std::vector<Transitions>& workers_;
+    JobPool& pool_;
     SearchOptions options_;
     SearchResult result_;
     std::vector<PrunedDrop> pruned_;
@@ -148,6 +150,7 @@ class Searcher {
     StateStore::Inserted inserted_;
     std::vector<Successors> successors_;  // per worker
     std::size_t buffer_bytes_ = 0;        // what the last batch's buffers hold
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     bool may_prune_ = false;
 };
 
@@ -175,6 +178,7 @@ void Searcher::expand_layers(std::uint32_t begin, bool breadth_first) {
             result_.layer_starts.push_back(end);
         }
         expand_range(layer, end);
+        tell_progress(end);
         if (breadth_first && !result_.stopped() && pruned_.empty()) {
             const bool goal_stop = options_.stop_at_goal && result_.first_goal >= 0;
             result_.complete_depth =
@@ -194,14 +198,16 @@ void Searcher::expand_range(std::uint32_t begin, std::uint32_t end) {
         const std::size_t chunks =
             std::min<std::size_t>(kBatchChunks, (end - at + kChunkStates - 1) / kChunkStates);
         // A few chunks are quicker on one thread than threads are to start.
-        run_jobs(chunks < kChunksForThreads ? 1 : jobs(), chunks,
-                 [&](unsigned worker, std::size_t c) {
-                     const auto lo = static_cast<std::uint32_t>(at + c * kChunkStates);
-                     const auto hi =
-                         static_cast<std::uint32_t>(std::min<std::size_t>(end, lo + kChunkStates));
-                     outs[c].clear();
-                     expand_chunk(workers_[worker], lo, hi, outs[c]);
-                 });
+        pool_.run(
+            chunks,
+            [&](unsigned worker, std::size_t c) {
+                const auto lo = static_cast<std::uint32_t>(at + c * kChunkStates);
+                const auto hi =
+                    static_cast<std::uint32_t>(std::min<std::size_t>(end, lo + kChunkStates));
+                outs[c].clear();
+                expand_chunk(workers_[worker], lo, hi, outs[c]);
+            },
+            chunks < kChunksForThreads ? 1 : pool_.size());
         buffer_bytes_ = 0;
         for (const ChunkOut& out : outs) {
             buffer_bytes_ += out.bytes();
@@ -273,6 +279,19 @@ bool Searcher::reversible(Transitions& worker, const std::uint64_t* from,
     return false;
 }
 
+// "search: layer 12: 1234567 new states, 9876543 in all, 512.0 MB, 3.21 s"
+void Searcher::tell_progress(std::uint32_t layer_end) {
+    if (options_.progress == nullptr || result_.states.size() < kStatesForProgress) {
+        return;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    *options_.progress << "search: layer " << result_.layer_starts.size() - 1 << ": "
+                       << result_.states.size() - layer_end << " new states, "
+                       << result_.states.size() << " in all, " << note_bytes(0) / (1 << 20)
+                       << " MB, " << static_cast<long>(seconds) << " s" << std::endl;
+}
+
 // The bytes the search holds now, noted in the peak.
 std::size_t Searcher::note_bytes(std::size_t batch_bytes) {
     const std::size_t bytes = result_.bytes() + cache_bytes() + batch_bytes + buffer_bytes_ +
@@ -336,7 +355,7 @@ void Searcher::insert(std::vector<ChunkOut>& outs, std::size_t count) {
             ++index;
         }
         total -= room;
-        result_.states.insert_batch(batch_, jobs(), inserted_);
+        result_.states.insert_batch(batch_, pool_, inserted_);
         for (std::size_t k = 0; k < batch_.size(); ++k) {
             const ChunkOut& out = outs[where[k].first];
             const std::size_t i = where[k].second;
@@ -359,7 +378,7 @@ void Searcher::insert(std::vector<ChunkOut>& outs, std::size_t count) {
 bool Searcher::settle_dead_states() {
     const std::size_t used = note_bytes(0);
     const std::vector<std::uint8_t> alive =
-        can_reach_goal(result_, model_, workers_, options_.goal_room,
+        can_reach_goal(result_, model_, workers_, pool_, options_.goal_room,
                        options_.max_bytes > used ? options_.max_bytes - used : 0);
     std::vector<PrunedDrop> kept;
     std::vector<PrunedDrop> now;
@@ -417,9 +436,9 @@ std::uint32_t SearchResult::depth(std::uint32_t state) const {
     return static_cast<std::uint32_t>(after - layer_starts.begin()) - 1;
 }
 
-SearchResult search(const MoveModel& model, std::vector<Transitions>& workers,
+SearchResult search(const MoveModel& model, std::vector<Transitions>& workers, JobPool& pool,
                     const std::uint64_t* start, const SearchOptions& options) {
-    return Searcher(model, workers, options).run(start);
+    return Searcher(model, workers, pool, options).run(start);
 }
 
 std::vector<std::string> path_to(const SearchResult& result, const std::vector<Move>& moves,
@@ -438,13 +457,13 @@ namespace {
 // nothing when they would take more than `max_bytes`.
 std::optional<std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>>> stored_moves(
     const SearchResult& result, const MoveModel& model, std::vector<Transitions>& workers,
-    std::int32_t goal_room, std::size_t max_bytes) {
+    JobPool& pool, std::int32_t goal_room, std::size_t max_bytes) {
     const std::size_t count = result.states.size();
     const std::size_t chunks = (count + kChunkStates - 1) / kChunkStates;
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> edges(chunks);
     std::atomic<std::size_t> total{0};
     const std::size_t most = max_bytes / (sizeof(std::pair<std::uint32_t, std::uint32_t>) + 4);
-    run_jobs(static_cast<unsigned>(workers.size()), chunks, [&](unsigned w, std::size_t c) {
+    pool.run(chunks, [&](unsigned w, std::size_t c) {
         const std::size_t lo = c * kChunkStates;
         for (std::size_t id = lo; id < std::min(count, lo + kChunkStates) && total < most; ++id) {
             const std::uint64_t* key = result.states.key(static_cast<std::uint32_t>(id));
@@ -515,7 +534,7 @@ std::vector<std::uint8_t> alive_by_reversed_moves(
 // Sweeps over the states, each marking those with a move into a marked one,
 // until one marks nothing: slower, but needs no memory for the moves.
 std::vector<std::uint8_t> alive_by_sweeps(const SearchResult& result, const MoveModel& model,
-                                          std::vector<Transitions>& workers,
+                                          std::vector<Transitions>& workers, JobPool& pool,
                                           std::int32_t goal_room) {
     const std::size_t count = result.states.size();
     std::vector<std::uint8_t> alive(count, 0);
@@ -524,7 +543,7 @@ std::vector<std::uint8_t> alive_by_sweeps(const SearchResult& result, const Move
     }
     const std::size_t chunks = (count + kChunkStates - 1) / kChunkStates;
     for (std::atomic<bool> changed{true}; changed.exchange(false);) {
-        run_jobs(static_cast<unsigned>(workers.size()), chunks, [&](unsigned w, std::size_t c) {
+        pool.run(chunks, [&](unsigned w, std::size_t c) {
             const std::size_t lo = (chunks - 1 - c) * kChunkStates;
             for (std::size_t id = std::min(count, lo + kChunkStates); id-- > lo;) {
                 if (std::atomic_ref<std::uint8_t>(alive[id]).load(std::memory_order_relaxed)) {
@@ -557,22 +576,22 @@ std::vector<std::uint8_t> alive_by_sweeps(const SearchResult& result, const Move
 }  // namespace
 
 std::vector<std::uint8_t> can_reach_goal(const SearchResult& result, const MoveModel& model,
-                                         std::vector<Transitions>& workers, std::int32_t goal_room,
-                                         std::size_t max_bytes) {
-    if (const auto edges = stored_moves(result, model, workers, goal_room, max_bytes)) {
+                                         std::vector<Transitions>& workers, JobPool& pool,
+                                         std::int32_t goal_room, std::size_t max_bytes) {
+    if (const auto edges = stored_moves(result, model, workers, pool, goal_room, max_bytes)) {
         return alive_by_reversed_moves(result, model, goal_room, *edges);
     }
-    return alive_by_sweeps(result, model, workers, goal_room);
+    return alive_by_sweeps(result, model, workers, pool, goal_room);
 }
 
 std::vector<DeadEndEntry> dead_end_entries(const SearchResult& result, const MoveModel& model,
-                                           std::vector<Transitions>& workers,
+                                           std::vector<Transitions>& workers, JobPool& pool,
                                            const std::vector<std::uint8_t>& alive,
                                            std::int32_t goal_room) {
     const std::size_t count = result.states.size();
     const std::size_t chunks = (count + kChunkStates - 1) / kChunkStates;
     std::vector<std::map<std::int32_t, DeadEndEntry>> found(chunks);
-    run_jobs(static_cast<unsigned>(workers.size()), chunks, [&](unsigned w, std::size_t c) {
+    pool.run(chunks, [&](unsigned w, std::size_t c) {
         const std::size_t lo = c * kChunkStates;
         for (std::size_t id = lo; id < std::min(count, lo + kChunkStates); ++id) {
             if (alive[id] == 0) {

@@ -10,10 +10,12 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "blocks.hpp"
+#include "jobs.hpp"
 #include "state_store.hpp"
 #include "transitions.hpp"
 
@@ -23,7 +25,11 @@ struct SearchOptions {
     std::size_t max_bytes = SIZE_MAX;
     bool stop_at_goal = true;  // else explore every reachable state
     bool follow_all_drops = false;
+    // Where a long search tells, layer by layer, how it grows; none: silent.
+    std::ostream* progress = nullptr;
 };
+// A search tells its progress once it stores this many states.
+constexpr std::size_t kStatesForProgress = 10000000;
 
 struct SearchResult {
     explicit SearchResult(std::size_t words) : states(words) {}
@@ -56,8 +62,9 @@ struct SearchResult {
     std::uint32_t depth(std::uint32_t state) const;
 };
 
-// `workers` holds one Transitions per thread; `start` is the first key.
-SearchResult search(const MoveModel& model, std::vector<Transitions>& workers,
+// `workers` holds one Transitions per thread of `pool`; `start` is the
+// first key.
+SearchResult search(const MoveModel& model, std::vector<Transitions>& workers, JobPool& pool,
                     const std::uint64_t* start, const SearchOptions& options);
 
 // The commands leading from the start to `state`.
@@ -69,8 +76,8 @@ std::vector<std::string> path_to(const SearchResult& result, const std::vector<M
 // those would take more than `max_bytes`, by sweeps over the states until
 // one changes nothing.
 std::vector<std::uint8_t> can_reach_goal(const SearchResult& result, const MoveModel& model,
-                                         std::vector<Transitions>& workers, std::int32_t goal_room,
-                                         std::size_t max_bytes);
+                                         std::vector<Transitions>& workers, JobPool& pool,
+                                         std::int32_t goal_room, std::size_t max_bytes);
 
 // A move from a state that can reach the goal into one that cannot.
 struct DeadEndEntry {
@@ -80,6 +87,6 @@ struct DeadEndEntry {
 };
 // The first such move of each rule, in state order.
 std::vector<DeadEndEntry> dead_end_entries(const SearchResult& result, const MoveModel& model,
-                                           std::vector<Transitions>& workers,
+                                           std::vector<Transitions>& workers, JobPool& pool,
                                            const std::vector<std::uint8_t>& alive,
                                            std::int32_t goal_room);

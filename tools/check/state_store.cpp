@@ -133,7 +133,7 @@ std::pair<std::uint32_t, bool> StateStore::insert(const std::uint64_t* key) {
     return {id, true};
 }
 
-void StateStore::insert_batch(const Batch& batch, unsigned jobs, Inserted& inserted) {
+void StateStore::insert_batch(const Batch& batch, JobPool& pool, Inserted& inserted) {
     const std::size_t n = batch.size();
     inserted.ids.assign(n, kLeftOut);
     inserted.added.assign(n, 0);
@@ -154,44 +154,50 @@ void StateStore::insert_batch(const Batch& batch, unsigned jobs, Inserted& inser
         }
     }
     const auto candidate_key = [&](std::uint32_t c) { return batch.keys.data() + c * words_; };
-    jobs = n < kBatchForThreads ? 1 : jobs;
-    run_jobs(jobs, kShards, [&](unsigned, std::size_t s) {
-        Shard& shard = shards_[s];
-        for (std::uint32_t k = starts[s]; k < starts[s + 1]; ++k) {
-            const std::uint32_t c = order[k];
-            std::size_t slot = probe(shard, candidate_key(c), batch.hashes[c], &batch);
-            const std::uint32_t entry = entry_of(shard.slots[slot]);
-            if (entry > kPending) {
-                same_as[c] = entry - kPending - 1;
-            } else if (entry != 0) {
-                inserted.ids[c] = entry - 1;
-            } else if (!batch.optional[c]) {
-                if (full(shard)) {
-                    grow(shard);
-                    slot = probe(shard, candidate_key(c), batch.hashes[c], &batch);
+    const unsigned most = n < kBatchForThreads ? 1 : pool.size();
+    pool.run(
+        kShards,
+        [&](unsigned, std::size_t s) {
+            Shard& shard = shards_[s];
+            for (std::uint32_t k = starts[s]; k < starts[s + 1]; ++k) {
+                const std::uint32_t c = order[k];
+                std::size_t slot = probe(shard, candidate_key(c), batch.hashes[c], &batch);
+                const std::uint32_t entry = entry_of(shard.slots[slot]);
+                if (entry > kPending) {
+                    same_as[c] = entry - kPending - 1;
+                } else if (entry != 0) {
+                    inserted.ids[c] = entry - 1;
+                } else if (!batch.optional[c]) {
+                    if (full(shard)) {
+                        grow(shard);
+                        slot = probe(shard, candidate_key(c), batch.hashes[c], &batch);
+                    }
+                    shard.slots[slot] = slot_for(kPending + 1 + c, batch.hashes[c]);
+                    ++shard.count;
+                    inserted.added[c] = 1;
                 }
-                shard.slots[slot] = slot_for(kPending + 1 + c, batch.hashes[c]);
-                ++shard.count;
-                inserted.added[c] = 1;
             }
-        }
-    });
+        },
+        most);
     for (std::uint32_t c = 0; c < n; ++c) {
         if (inserted.added[c] != 0) {
             inserted.ids[c] = static_cast<std::uint32_t>(count_);
             append_key(candidate_key(c));
         }
     }
-    run_jobs(jobs, kShards, [&](unsigned, std::size_t s) {
-        Shard& shard = shards_[s];
-        for (std::uint32_t k = starts[s]; k < starts[s + 1]; ++k) {
-            const std::uint32_t c = order[k];
-            if (inserted.added[c] != 0) {
-                shard.slots[probe(shard, candidate_key(c), batch.hashes[c], &batch)] =
-                    slot_for(inserted.ids[c] + 1, batch.hashes[c]);
+    pool.run(
+        kShards,
+        [&](unsigned, std::size_t s) {
+            Shard& shard = shards_[s];
+            for (std::uint32_t k = starts[s]; k < starts[s + 1]; ++k) {
+                const std::uint32_t c = order[k];
+                if (inserted.added[c] != 0) {
+                    shard.slots[probe(shard, candidate_key(c), batch.hashes[c], &batch)] =
+                        slot_for(inserted.ids[c] + 1, batch.hashes[c]);
+                }
             }
-        }
-    });
+        },
+        most);
     for (std::uint32_t c = 0; c < n; ++c) {
         if (same_as[c] != kLeftOut) {
             inserted.ids[c] = inserted.ids[same_as[c]];

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class JobPool;
+
 class StateStore {
   public:
     explicit StateStore(std::size_t words);
@@ -64,7 +66,7 @@ class StateStore {
         std::vector<std::uint32_t> ids;
         std::vector<std::uint8_t> added;  // 1: the candidate made a new state
     };
-    void insert_batch(const Batch& batch, unsigned jobs, Inserted& inserted);
+    void insert_batch(const Batch& batch, JobPool& pool, Inserted& inserted);
 
     // Bytes held by the keys and the index.
     std::size_t bytes() const;

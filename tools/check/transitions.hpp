@@ -81,7 +81,7 @@ struct Outcome {
 struct AnalysisGap {};
 
 // One worker's engine: its own game and caches.
-class Transitions {
+class alignas(64) Transitions {
   public:
     Transitions(const MoveModel& model, std::unique_ptr<Game> game);
 
