@@ -293,6 +293,12 @@ Tables random_story(std::mt19937& random) {
     return t;
 }
 
+#ifdef GREENHOLD_SANITIZED
+constexpr int kRandomStories = 40;  // the sanitizers make each one ten times slower
+#else
+constexpr int kRandomStories = 150;
+#endif
+
 // On random stories: every state the exhaustive search meets lies within
 // the reachable values; the values' verdict and both lower bounds never
 // exceed the true shortest length; the reduced search never finds a
@@ -301,7 +307,7 @@ TEST(BoundTest, ReachableValuesAndLowerBoundsAreSoundOnRandomStories) {
     std::mt19937 random(2024);
     int solvable = 0;
     int loose = 0;
-    for (int story = 0; story < 150; ++story) {
+    for (int story = 0; story < kRandomStories; ++story) {
         const Tables tables = random_story(random);
         const auto s = prepare(tables);
         ASSERT_NE(s, nullptr);
@@ -335,7 +341,8 @@ TEST(BoundTest, ReachableValuesAndLowerBoundsAreSoundOnRandomStories) {
         EXPECT_GE(found, static_cast<std::size_t>(shortest)) << tables.actions;
         loose += bound.commands < shortest ? 1 : 0;
     }
-    EXPECT_GT(solvable, 20) << "too few random stories could be won to test anything";
+    EXPECT_GT(solvable, kRandomStories / 8)
+        << "too few random stories could be won to test anything";
     RecordProperty("loose_bounds", loose);
 }
 

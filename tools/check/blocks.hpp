@@ -20,6 +20,14 @@ class Blocks {
         blocks_.back()[count_ & kMask] = value;
         ++count_;
     }
+    // Grows to `count` elements, the new ones unset, so that threads can
+    // each fill their own.
+    void resize(std::size_t count) {
+        while (blocks_.size() * (kMask + 1) < count) {
+            blocks_.push_back(std::make_unique<T[]>(kMask + 1));
+        }
+        count_ = count;
+    }
     std::size_t bytes() const { return blocks_.size() * (kMask + 1) * sizeof(T); }
 
   private:

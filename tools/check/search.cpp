@@ -128,6 +128,8 @@ class Searcher {
     bool reversible(Transitions& worker, const std::uint64_t* from, const std::uint64_t* dropped,
                     std::int32_t rule);
     void insert(std::vector<ChunkOut>& outs, std::size_t count);
+    void insert_whole(std::vector<ChunkOut>& outs, std::size_t count, std::size_t total);
+    void insert_piecewise(std::vector<ChunkOut>& outs, std::size_t count, std::size_t total);
     std::size_t note_bytes(std::size_t batch_bytes);
     void tell_progress(std::uint32_t layer_end);
     std::size_t room_for_states(std::size_t batch_bytes);
@@ -324,14 +326,83 @@ std::size_t Searcher::room_for_states(std::size_t batch_bytes) {
 }
 
 // Inserts the chunks' successors in chunk order, as one thread expanding
-// the states in order would have met them.
+// the states in order would have met them: all at once when the budgets
+// allow, else as many as they allow at a time.
 void Searcher::insert(std::vector<ChunkOut>& outs, std::size_t count) {
-    const std::size_t words = model_.words();
     std::size_t total = 0;
     for (std::size_t c = 0; c < count; ++c) {
         result_.expanded += outs[c].expanded;
         total += outs[c].hashes.size();
     }
+    if (total == 0 || done()) {
+        return;
+    }
+    if (room_for_states(0) >= total) {
+        insert_whole(outs, count, total);
+    } else {
+        insert_piecewise(outs, count, total);
+    }
+    room_for_states(batch_.bytes());
+}
+
+// The chunks copied into one batch, inserted, and their new states noted,
+// each chunk on a thread of its own.
+void Searcher::insert_whole(std::vector<ChunkOut>& outs, std::size_t count, std::size_t total) {
+    const std::size_t words = model_.words();
+    std::vector<std::size_t> offset(count + 1, 0);
+    for (std::size_t c = 0; c < count; ++c) {
+        offset[c + 1] = offset[c] + outs[c].hashes.size();
+    }
+    batch_.resize(total);
+    const unsigned threads = count < kChunksForThreads ? 1 : pool_.size();
+    pool_.run(
+        count,
+        [&](unsigned, std::size_t c) {
+            const ChunkOut& out = outs[c];
+            std::copy(out.keys.begin(), out.keys.end(),
+                      batch_.keys.begin() + static_cast<std::ptrdiff_t>(offset[c] * words));
+            std::copy(out.hashes.begin(), out.hashes.end(),
+                      batch_.hashes.begin() + static_cast<std::ptrdiff_t>(offset[c]));
+            std::copy(out.prunable.begin(), out.prunable.end(),
+                      batch_.optional.begin() + static_cast<std::ptrdiff_t>(offset[c]));
+        },
+        threads);
+    result_.states.insert_batch(batch_, pool_, inserted_);
+    result_.parent.resize(result_.states.size());
+    result_.parent_move.resize(result_.states.size());
+    std::vector<std::int64_t> first_goal(count, -1);
+    std::vector<std::vector<PrunedDrop>> pruned(count);
+    pool_.run(
+        count,
+        [&](unsigned, std::size_t c) {
+            const ChunkOut& out = outs[c];
+            for (std::size_t i = 0; i < out.hashes.size(); ++i) {
+                const std::size_t k = offset[c] + i;
+                const std::uint32_t id = inserted_.ids[k];
+                if (inserted_.added[k] != 0) {
+                    result_.parent[id] = out.parent[i];
+                    result_.parent_move[id] = out.move[i];
+                    if (first_goal[c] < 0 && goal(out.keys.data() + i * words)) {
+                        first_goal[c] = id;
+                    }
+                } else if (id == StateStore::kLeftOut) {
+                    pruned[c].push_back({out.parent[i], out.move[i]});
+                }
+            }
+        },
+        threads);
+    for (std::size_t c = 0; c < count; ++c) {
+        if (result_.first_goal < 0 && first_goal[c] >= 0) {
+            result_.first_goal = first_goal[c];
+        }
+        pruned_.insert(pruned_.end(), pruned[c].begin(), pruned[c].end());
+    }
+}
+
+// As many candidates at a time as the budgets allow, until they allow no
+// more.
+void Searcher::insert_piecewise(std::vector<ChunkOut>& outs, std::size_t count, std::size_t total) {
+    const std::size_t words = model_.words();
     std::size_t chunk = 0;
     std::size_t index = 0;  // within outs[chunk]
     while (total > 0 && !done()) {
@@ -342,7 +413,7 @@ void Searcher::insert(std::vector<ChunkOut>& outs, std::size_t count) {
         room = std::min(room, total);
         batch_.clear();
         std::vector<std::pair<std::size_t, std::size_t>> where;  // chunk, index
-        while (batch_.size() < room) {
+        while (batch_.size() < room && chunk < count) {
             const ChunkOut& out = outs[chunk];
             if (index == out.hashes.size()) {
                 ++chunk;

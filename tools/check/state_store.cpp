@@ -9,6 +9,8 @@ namespace {
 
 // Threads pay for themselves only on a batch of this many keys or more.
 constexpr std::size_t kBatchForThreads = 16384;
+// The ranges a batch is cut into for its passes over all candidates.
+constexpr std::size_t kRanges = 64;
 
 std::uint64_t mix(std::uint64_t h) {
     h ^= h >> 30;
@@ -32,12 +34,18 @@ void StateStore::Batch::clear() {
 void StateStore::Batch::add(const std::uint64_t* key, std::uint64_t hash, bool is_optional) {
     keys.insert(keys.end(), key, key + words);
     hashes.push_back(hash);
-    optional.push_back(is_optional);
+    optional.push_back(is_optional ? 1 : 0);
+}
+
+void StateStore::Batch::resize(std::size_t count) {
+    keys.resize(count * words);
+    hashes.resize(count);
+    optional.resize(count);
 }
 
 std::size_t StateStore::Batch::bytes() const {
     return keys.capacity() * sizeof(std::uint64_t) + hashes.capacity() * sizeof(std::uint64_t) +
-           optional.capacity() / 8;
+           optional.capacity();
 }
 
 std::uint64_t StateStore::hash(const std::uint64_t* key) const {
@@ -138,23 +146,43 @@ void StateStore::insert_batch(const Batch& batch, JobPool& pool, Inserted& inser
     inserted.ids.assign(n, kLeftOut);
     inserted.added.assign(n, 0);
     std::vector<std::uint32_t> same_as(n, kLeftOut);  // an earlier candidate of the key
-    // The candidates of each shard, in batch order.
+    const unsigned most = n < kBatchForThreads ? 1 : pool.size();
+    // The batch in fixed ranges, each worked on by one thread at a time.
+    const std::size_t ranges = std::min<std::size_t>(kRanges, n);
+    const auto range_begin = [&](std::size_t r) {
+        return static_cast<std::uint32_t>(n * r / ranges);
+    };
+    // The candidates of each shard, in batch order: counted per range, then
+    // placed by each range from where the ranges before it end.
+    std::vector<std::uint32_t> counts(ranges * kShards, 0);
+    pool.run(
+        ranges,
+        [&](unsigned, std::size_t r) {
+            for (std::uint32_t c = range_begin(r); c < range_begin(r + 1); ++c) {
+                ++counts[r * kShards + shard_of(batch.hashes[c])];
+            }
+        },
+        most);
     std::vector<std::uint32_t> starts(kShards + 1, 0);
-    for (const std::uint64_t h : batch.hashes) {
-        ++starts[shard_of(h) + 1];
-    }
-    for (std::uint32_t s = 0; s < kShards; ++s) {
-        starts[s + 1] += starts[s];
+    std::vector<std::uint32_t> place(ranges * kShards, 0);
+    for (std::uint32_t s = 0, at = 0; s < kShards; ++s) {
+        starts[s] = at;
+        for (std::size_t r = 0; r < ranges; ++r) {
+            place[r * kShards + s] = at;
+            at += counts[r * kShards + s];
+        }
+        starts[s + 1] = at;
     }
     std::vector<std::uint32_t> order(n);
-    {
-        std::vector<std::uint32_t> fill(starts.begin(), starts.end() - 1);
-        for (std::uint32_t c = 0; c < n; ++c) {
-            order[fill[shard_of(batch.hashes[c])]++] = c;
-        }
-    }
+    pool.run(
+        ranges,
+        [&](unsigned, std::size_t r) {
+            for (std::uint32_t c = range_begin(r); c < range_begin(r + 1); ++c) {
+                order[place[r * kShards + shard_of(batch.hashes[c])]++] = c;
+            }
+        },
+        most);
     const auto candidate_key = [&](std::uint32_t c) { return batch.keys.data() + c * words_; };
-    const unsigned most = n < kBatchForThreads ? 1 : pool.size();
     pool.run(
         kShards,
         [&](unsigned, std::size_t s) {
@@ -167,7 +195,7 @@ void StateStore::insert_batch(const Batch& batch, JobPool& pool, Inserted& inser
                     same_as[c] = entry - kPending - 1;
                 } else if (entry != 0) {
                     inserted.ids[c] = entry - 1;
-                } else if (!batch.optional[c]) {
+                } else if (batch.optional[c] == 0) {
                     if (full(shard)) {
                         grow(shard);
                         slot = probe(shard, candidate_key(c), batch.hashes[c], &batch);
@@ -179,12 +207,27 @@ void StateStore::insert_batch(const Batch& batch, JobPool& pool, Inserted& inser
             }
         },
         most);
-    for (std::uint32_t c = 0; c < n; ++c) {
-        if (inserted.added[c] != 0) {
-            inserted.ids[c] = static_cast<std::uint32_t>(count_);
-            append_key(candidate_key(c));
-        }
+    // The new keys are numbered in batch order: each range from where the
+    // ranges before it end.
+    std::vector<std::uint32_t> first_id(ranges + 1, static_cast<std::uint32_t>(count_));
+    for (std::size_t r = 0; r < ranges; ++r) {
+        const auto added = std::count(inserted.added.begin() + range_begin(r),
+                                      inserted.added.begin() + range_begin(r + 1), 1);
+        first_id[r + 1] = first_id[r] + static_cast<std::uint32_t>(added);
     }
+    grow_keys(first_id[ranges]);
+    pool.run(
+        ranges,
+        [&](unsigned, std::size_t r) {
+            std::uint32_t id = first_id[r];
+            for (std::uint32_t c = range_begin(r); c < range_begin(r + 1); ++c) {
+                if (inserted.added[c] != 0) {
+                    inserted.ids[c] = id;
+                    std::copy(candidate_key(c), candidate_key(c) + words_, key_at(id++));
+                }
+            }
+        },
+        most);
     pool.run(
         kShards,
         [&](unsigned, std::size_t s) {
@@ -198,11 +241,23 @@ void StateStore::insert_batch(const Batch& batch, JobPool& pool, Inserted& inser
             }
         },
         most);
-    for (std::uint32_t c = 0; c < n; ++c) {
-        if (same_as[c] != kLeftOut) {
-            inserted.ids[c] = inserted.ids[same_as[c]];
-        }
+    pool.run(
+        ranges,
+        [&](unsigned, std::size_t r) {
+            for (std::uint32_t c = range_begin(r); c < range_begin(r + 1); ++c) {
+                if (same_as[c] != kLeftOut) {
+                    inserted.ids[c] = inserted.ids[same_as[c]];
+                }
+            }
+        },
+        most);
+}
+
+void StateStore::grow_keys(std::size_t count) {
+    while (blocks_.size() * (kBlockMask + 1) < count) {
+        blocks_.push_back(std::make_unique<std::uint64_t[]>((kBlockMask + 1) * words_));
     }
+    count_ = count;
 }
 
 std::size_t StateStore::bytes() const {

@@ -54,10 +54,11 @@ class StateStore {
         std::size_t words;
         std::vector<std::uint64_t> keys;  // `words` per candidate
         std::vector<std::uint64_t> hashes;
-        std::vector<bool> optional;
+        std::vector<std::uint8_t> optional;  // 1: optional
         std::size_t size() const { return hashes.size(); }
         void clear();
         void add(const std::uint64_t* key, std::uint64_t hash, bool is_optional);
+        void resize(std::size_t count);
         std::size_t bytes() const;
     };
     // For each candidate of the batch: its state number, or kLeftOut.
@@ -101,6 +102,11 @@ class StateStore {
                       const Batch* batch) const;
     static void grow(Shard& shard);
     void append_key(const std::uint64_t* key);
+    // Blocks for `count` keys, the new ones to be written with key_at.
+    void grow_keys(std::size_t count);
+    std::uint64_t* key_at(std::uint32_t id) {
+        return blocks_[id >> kBlockBits].get() + (id & kBlockMask) * words_;
+    }
     static std::uint32_t shard_of(std::uint64_t hash) {
         return static_cast<std::uint32_t>(hash >> (64 - kShardBits));
     }
