@@ -113,8 +113,12 @@ LowerBound solution_lower_bound(const TableTexts& texts, Game& game, const std::
     LowerBound bound;
     bound.commands = std::max(0, reach.goal_commands);
     bound.source = "the reachable values";
-    for (const Pattern& pattern : patterns(game, moves)) {
-        const PatternResult result = search_pattern(texts, game, moves, pattern, options);
+    const std::vector<Pattern> all = patterns(game, moves);
+    // The abstractions share the budget of states.
+    BoundOptions each = options;
+    each.max_states = std::max<std::size_t>(1, options.max_states / all.size());
+    for (const Pattern& pattern : all) {
+        const PatternResult result = search_pattern(texts, game, moves, pattern, each);
         bound.states += result.states;
         if (result.unreachable) {
             bound.unreachable = true;

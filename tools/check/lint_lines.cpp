@@ -40,10 +40,11 @@ Layout layout(std::size_t table) {
 
 // The first column as the loaders cut it: leading "|" skipped, up to the
 // next "|".
-std::string_view first_column(std::string_view line) {
-    const std::size_t start = std::min(line.find_first_not_of('|'), line.size());
-    const std::size_t end = std::min(line.find('|', start), line.size());
-    return line.substr(start, end - start);
+std::string first_column(std::string_view line) {
+    std::string scratch(line);
+    char* cursor = scratch.data();
+    const Piece name = cut_piece(cursor, "|");
+    return name ? std::string(name.view()) : std::string();
 }
 
 std::string quoted(std::string_view text) {
@@ -113,25 +114,21 @@ void check_word_line(LoadedTables& loaded, std::string_view line, int number) {
         }
         return;
     }
-    // The name ends at the first "|" after it; the rest is the synonyms.
-    const std::size_t name_start = line.find_first_not_of('|');
-    const std::size_t name_end = line.find('|', name_start);
-    if (name_start == std::string_view::npos || name_end == std::string_view::npos) {
+    // Cut as the word loader cuts it: the name up to a "|", then the rest of
+    // the line at commas.
+    std::string scratch(line);
+    char* cursor = scratch.data();
+    if (!cut_piece(cursor, "|")) {
         return;
     }
-    std::string_view rest = line.substr(name_end + 1);
-    std::size_t start = 0;
-    while ((start = rest.find_first_not_of(',', start)) != std::string_view::npos) {
-        const std::size_t end = std::min(rest.find(',', start), rest.size());
-        const std::string_view synonym = rest.substr(start, end - start);
-        if (synonym.find('|') != std::string_view::npos) {
+    while (const Piece synonym = cut_piece(cursor, ",")) {
+        if (synonym.view().find('|') != std::string_view::npos) {
             loaded.findings.warning(kWords, number,
-                                    "the synonym " + quoted(synonym) +
+                                    "the synonym " + quoted(synonym.view()) +
                                         " holds a \"|\": only the name ends at a \"|\", and the "
                                         "rest of the line is the synonyms, so no command finds it");
             return;
         }
-        start = end;
     }
 }
 
@@ -143,7 +140,7 @@ void check_line(LoadedTables& loaded, std::size_t table, std::string_view line, 
         if (table != kActions) {
             loaded.findings.warning(table, number,
                                     std::string("the line is read as ") + layout(table).record +
-                                        " '" + std::string(first_column(line)) +
+                                        " '" + first_column(line) +
                                         "', not as a comment (only actions.txt has comment "
                                         "lines)");
         }

@@ -73,12 +73,12 @@ class LoadReporter final : public Reporter {
     std::vector<LineCursor> cursors_;
 };
 
-// A refusal's text is prefixed with its place, which a finding has already.
+// The text of a refusal or a number out of range, which the engine
+// prefixes with its place ("actions.txt:12: "): a finding has it already.
 std::string without_place(const Diagnostic& d) {
-    const std::string text = format_diagnostic(d);
-    const std::string place =
-        std::string(table_file_name(table_index(*d.table))) + ":" + std::to_string(d.line) + ": ";
-    return text.rfind(place, 0) == 0 ? text.substr(place.size()) : text;
+    const std::size_t place =
+        table_file_name(table_index(*d.table)).size() + 1 + std::to_string(d.line).size() + 2;
+    return format_diagnostic(d).substr(place);
 }
 
 void LoadReporter::refused(const Diagnostic& d, std::size_t table) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game.hpp"
+#include "util.hpp"
 
 constexpr std::int32_t kNoRecord = -1;
 
@@ -29,16 +30,10 @@ struct ResolvedRule {
 // By rule index.
 std::vector<ResolvedRule> resolve_rules(const Game& game);
 
-// The index of the first record of `table` named `name`, or kNoRecord.
+// The index of the record of `table` that play finds by `name` (the first
+// of that name), or kNoRecord; an empty name finds nothing in play.
 template <typename Table>
 std::int32_t index_of_name(const Table& table, std::string_view name) {
-    if (name.empty()) {
-        return kNoRecord;
-    }
-    for (std::int32_t i = 0; i < table.count; ++i) {
-        if (table.entries[static_cast<std::size_t>(i)].name == name) {
-            return i;
-        }
-    }
-    return kNoRecord;
+    const auto* record = name.empty() ? nullptr : find_by_name(table, name);
+    return record == nullptr ? kNoRecord : static_cast<std::int32_t>(record - table.entries.data());
 }

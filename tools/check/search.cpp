@@ -132,6 +132,7 @@ class Searcher {
     void insert_piecewise(std::vector<ChunkOut>& outs, std::size_t count, std::size_t total);
     std::size_t note_bytes(std::size_t batch_bytes);
     void tell_progress(std::uint32_t layer_end);
+    std::size_t batch_chunks() const;
     std::size_t room_for_states(std::size_t batch_bytes);
     bool settle_dead_states();
     std::size_t cache_bytes() const {
@@ -152,6 +153,7 @@ class Searcher {
     StateStore::Inserted inserted_;
     std::vector<Successors> successors_;  // per worker
     std::size_t buffer_bytes_ = 0;        // what the last batch's buffers hold
+    double candidates_per_state_ = 8.0;   // new states a state made, lately
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     bool may_prune_ = false;
 };
@@ -198,7 +200,7 @@ void Searcher::expand_range(std::uint32_t begin, std::uint32_t end) {
             return;
         }
         const std::size_t chunks =
-            std::min<std::size_t>(kBatchChunks, (end - at + kChunkStates - 1) / kChunkStates);
+            std::min(batch_chunks(), (end - at + kChunkStates - 1) / kChunkStates);
         // A few chunks are quicker on one thread than threads are to start.
         pool_.run(
             chunks,
@@ -216,6 +218,15 @@ void Searcher::expand_range(std::uint32_t begin, std::uint32_t end) {
         }
         for (const Successors& next : successors_) {
             buffer_bytes_ += next.bytes();
+        }
+        std::size_t expanded = 0;
+        std::size_t candidates = 0;
+        for (std::size_t c = 0; c < chunks; ++c) {
+            expanded += outs[c].expanded;
+            candidates += outs[c].hashes.size();
+        }
+        if (expanded > 0) {
+            candidates_per_state_ = static_cast<double>(candidates) / static_cast<double>(expanded);
         }
         insert(outs, chunks);
         at = static_cast<std::uint32_t>(std::min<std::size_t>(end, at + chunks * kChunkStates));
@@ -292,6 +303,20 @@ void Searcher::tell_progress(std::uint32_t layer_end) {
                        << result_.states.size() - layer_end << " new states, "
                        << result_.states.size() << " in all, " << note_bytes(0) / (1 << 20)
                        << " MB, " << static_cast<long>(seconds) << " s" << std::endl;
+}
+
+// The chunks of the next batch: as many as kBatchChunks, and no more than
+// keep its buffers within a sixteenth of the memory budget (or 256 MB), at
+// the new states per state the last batch made.
+std::size_t Searcher::batch_chunks() const {
+    const std::size_t budget =
+        std::min<std::size_t>(options_.max_bytes / 16, std::size_t{256} << 20);
+    // A candidate's key, hash and mark in its chunk and in the batch, its
+    // parent and move, and its number.
+    const double candidate = static_cast<double>(model_.words() * 16 + 16 + 2 + 6 + 5);
+    const double chunk = std::max(1.0, candidates_per_state_) * candidate * kChunkStates;
+    return std::clamp<std::size_t>(static_cast<std::size_t>(static_cast<double>(budget) / chunk), 1,
+                                   kBatchChunks);
 }
 
 // The bytes the search holds now, noted in the peak.
