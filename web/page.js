@@ -452,12 +452,24 @@ function wire() {
       });
     }
   });
-  $('confirm-restart-yes').addEventListener('click', () => {
+  // The dialog gives the focus back to what had it before, and only then
+  // says it closed: the command line takes the focus at once. When the
+  // dialog hands it back to the command line itself, chromium leaves the
+  // line deaf to typing until it is focused anew.
+  const closeRestartDialog = () => {
     restartDialog.close();
+    commandInput.blur();
+    focusCommand();
+  };
+  $('confirm-restart-yes').addEventListener('click', () => {
+    closeRestartDialog();
     restart();
   });
-  $('confirm-restart-no').addEventListener('click', () => restartDialog.close());
-  restartDialog.addEventListener('close', focusCommand);
+  $('confirm-restart-no').addEventListener('click', closeRestartDialog);
+  restartDialog.addEventListener('cancel', (event) => {
+    event.preventDefault();
+    closeRestartDialog();
+  });
   acceptDroppedFiles();
 }
 
