@@ -43,7 +43,7 @@ describe('the walkthrough', () => {
     assert.deepEqual(words(shown), words(golden));
     assert.match(await noticeText(page), /The story has ended/);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'command');
-    assert.deepEqual(session.errors, []);
+    assert.deepEqual(page.problems, []);
   });
 });
 

@@ -43,7 +43,7 @@ export function serve(directory = siteDir) {
         server.stdout.off('data', listen);
         const stop = () =>
           new Promise((done) => {
-            if (server.exitCode !== null) {
+            if (server.exitCode !== null || server.signalCode !== null) {
               done();
               return;
             }
@@ -109,15 +109,16 @@ export async function startSession() {
       const context = await chromium.browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport(viewport);
-      page.on('pageerror', (error) => session.errors.push(String(error)));
+      // What went wrong in the page: its uncaught errors and console errors.
+      page.problems = [];
+      page.on('pageerror', (error) => page.problems.push(String(error)));
       page.on('console', (message) => {
         if (message.type() === 'error') {
-          session.errors.push(message.text());
+          page.problems.push(message.text());
         }
       });
       return page;
     },
-    errors: [],
     async close() {
       await chromium.close();
       await server.stop();
