@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/open_window.hpp"
 #include "sdl_internal.hpp"
 
 namespace sdl_adapter {
@@ -184,7 +185,7 @@ void stop_libraries() {
     state.libraries_started = false;
 }
 
-bool open_window(int width, int height, const char* title) {
+bool create_window(int width, int height, const char* title) {
     state.window.reset(SDL_CreateWindow(title == nullptr ? "" : title, SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN));
     if (!state.window) {
@@ -214,7 +215,7 @@ void InitWindow(int width, int height, const char* title) {
     if (window_open() || !start_libraries()) {
         return;
     }
-    if (!open_window(width, height, title)) {
+    if (!create_window(width, height, title)) {
         stop_libraries();
         return;
     }
@@ -275,3 +276,9 @@ int GetRenderHeight(void) {
 }
 
 }  // extern "C"
+
+// The adapter has said why on standard error when no window opened.
+bool open_window(int width, int height, const char* title) {
+    InitWindow(width, height, title);
+    return IsWindowReady();
+}
