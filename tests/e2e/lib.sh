@@ -41,7 +41,7 @@ pass() { echo "PASS: $*"; }
 # The Debian package that brings each tool the tests use.
 e2e_package_of() {
     case "$1" in
-        xvfb-run) echo xvfb ;;
+        xvfb-run | Xvfb) echo xvfb ;;
         xdotool) echo xdotool ;;
         "$E2E_IM_CONVERT" | "$E2E_IM_IMPORT") echo imagemagick ;;
         tesseract) echo tesseract-ocr ;;

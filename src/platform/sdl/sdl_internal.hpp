@@ -90,7 +90,8 @@ struct Pacing {
     std::int64_t frames = 0;
 };
 
-// Members are destroyed in reverse order: everything made by the renderer goes before it.
+// CloseWindow releases everything the window made, everything made by the renderer before it;
+// nothing else ever does (see `state`).
 struct Adapter {
     bool libraries_started = false;
     WindowPtr window;
@@ -112,8 +113,9 @@ struct Adapter {
     std::vector<TexturePtr> textures;  // texture id = index + 1
 };
 
-// The adapter's one record (window.cpp).
-extern Adapter state;
+// The adapter's one record (window.cpp). It is never destroyed: a process that ends with the
+// window open must not tear SDL down in its exit handlers, on a display that may be gone.
+extern Adapter& state;
 
 // --- window.cpp ---
 bool window_open();
@@ -138,6 +140,10 @@ void poll_input();
 void choose_font();
 // Drops rendered text unused for a while (every so many frames).
 void forget_unused_texts();
+
+// --- x11.cpp ---
+// Ends the game, saying why on standard error, when the connection to the X server breaks.
+void watch_x_connection();
 
 // --- textures.cpp ---
 SDL_Texture* texture_by_id(unsigned int id);

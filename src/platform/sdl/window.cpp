@@ -1,6 +1,7 @@
 // The window of the SDL2 adapter: which video driver SDL may use, starting and stopping SDL and
 // its helper libraries, the one window and its software renderer, its clock and render size,
-// and the one line that says why no window could be opened. Also the adapter's record.
+// and the one line that says why no window could be opened. Also the adapter's record, which
+// lives as long as the process.
 #include <SDL_image.h>
 
 #include <cstdio>
@@ -12,7 +13,20 @@
 
 namespace sdl_adapter {
 
-Adapter state;
+namespace {
+
+// Storage whose destructor leaves the adapter alone.
+union NeverDestroyed {
+    Adapter adapter;
+    NeverDestroyed() : adapter() {}
+    ~NeverDestroyed() {}
+};
+
+NeverDestroyed storage;
+
+}  // namespace
+
+Adapter& state = storage.adapter;
 
 bool window_open() {
     return state.renderer != nullptr;
@@ -171,6 +185,9 @@ bool start_libraries() {
         return false;
     }
     IMG_Init(IMG_INIT_PNG);
+    if (same_name(current_video_driver(), "x11")) {
+        watch_x_connection();
+    }
     state.libraries_started = true;
     return true;
 }
