@@ -1,8 +1,6 @@
 // The keys of the SDL2 adapter: SDL's event queue, read once a frame after the frame is shown.
 // Key presses are queued in the library's key codes, X's own auto-repeat left out; close
 // requests and window events are noted for the window and the frame.
-#include <SDL_syswm.h>
-
 #include "sdl_internal.hpp"
 
 namespace sdl_adapter {
@@ -84,43 +82,23 @@ int key_code(const SDL_Keysym& key) {
     return kUnmappedKey;
 }
 
-void note_raw_key(bool press, unsigned int keycode, unsigned long time) {
-    RawKeys& raw = state.raw;
-    const std::size_t key = keycode % raw.down.size();
-    if (press) {
-        const bool repeat_pair =
-            raw.last_was_release && raw.last_keycode == keycode && time - raw.last_time < 2;
-        raw.press_repeats = raw.down[key] || repeat_pair;
-        raw.press_pending = true;
-    } else {
-        raw.press_pending = false;
-    }
-    raw.down[key] = press;
-    raw.last_was_release = !press;
-    raw.last_keycode = keycode;
-    raw.last_time = time;
+// SDL's X11 driver takes a key release for auto-repeat whenever a press of the same key within
+// 2 ms waits in the queue, and flags that press a repeat: a tool typing a doubled letter would
+// lose it. So on X11 the raw events say which press is the server's own auto-repeat
+// (auto_repeat.hpp); each SDL key-down follows the raw press it came from.
+void note_raw_key_event(const RawKeyEvent& event) {
+    const bool repeats =
+        note_raw_key(state.raw, event, state.detectable_auto_repeat, key_held_on_server);
+    state.press_pending = event.press;
+    state.press_repeats = repeats;
 }
 
-void note_window_system_event(const SDL_SysWMmsg* message) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (message == nullptr || message->subsystem != SDL_SYSWM_X11) {
-        return;
-    }
-    const XEvent& event = message->msg.x11.event;
-    if (event.type == KeyPress || event.type == KeyRelease) {
-        note_raw_key(event.type == KeyPress, event.xkey.keycode, event.xkey.time);
-    }
-#else
-    (void)message;
-#endif
-}
-
-// A key-down of SDL's follows the raw press it came from; without one (another video driver,
-// keys SDL makes up itself) SDL's own repeat flag decides.
+// A key-down with no raw press before it (another video driver, keys SDL makes up itself):
+// SDL's own repeat flag decides.
 bool is_auto_repeat(const SDL_KeyboardEvent& key) {
-    if (state.raw.press_pending) {
-        state.raw.press_pending = false;
-        return state.raw.press_repeats;
+    if (state.press_pending) {
+        state.press_pending = false;
+        return state.press_repeats;
     }
     return key.repeat != 0;
 }
@@ -137,10 +115,13 @@ void handle_event(const SDL_Event& event) {
             }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 state.raw = RawKeys{};  // releases now go to another window
+                state.press_pending = false;
             }
             break;
         case SDL_SYSWMEVENT:
-            note_window_system_event(event.syswm.msg);
+            if (const std::optional<RawKeyEvent> raw = raw_key_event(event.syswm.msg)) {
+                note_raw_key_event(*raw);
+            }
             break;
         case SDL_KEYDOWN:
             if (!is_auto_repeat(event.key)) {

@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "auto_repeat.hpp"
 #include "platform/platform.hpp"
 
 namespace sdl_adapter {
@@ -67,21 +69,6 @@ struct DrawCommand {
     bool operator==(const DrawCommand&) const = default;
 };
 
-// What the X server itself said about the keys. SDL's X11 driver takes a key release for
-// auto-repeat whenever a press of the same key within 2 ms waits anywhere in the queue, so in a
-// burst of typed keys (a paste, a tool) a letter that comes again soon is lost. The adapter
-// reads the raw X events and calls a press auto-repeat only when the key is still down (server
-// with detectable auto-repeat) or when its own release came just before, within 2 ms (the
-// release-press pair the server sends for a held key).
-struct RawKeys {
-    std::array<bool, 256> down{};  // by X key code
-    bool last_was_release = false;
-    unsigned int last_keycode = 0;
-    unsigned long last_time = 0;
-    bool press_pending = false;  // a raw press whose SDL key-down is still to come
-    bool press_repeats = false;
-};
-
 // Frames are due at anchor + k / fps; the anchor moves only when a frame is more than one
 // frame late, so SDL_Delay's rounding down never adds up to drift.
 struct Pacing {
@@ -103,10 +90,13 @@ struct Adapter {
     std::uint64_t frame = 0;
     std::vector<int> keys;
     std::size_t next_key = 0;
-    RawKeys raw;
-    std::vector<DrawCommand> commands;  // this frame's, in call order
-    std::vector<DrawCommand> shown;     // those of the frame the window shows
-    bool must_redraw = true;            // the window may no longer show `shown`
+    RawKeys raw;                          // what the X server said about the keys
+    bool detectable_auto_repeat = false;  // the server sends no release for a held key
+    bool press_pending = false;           // a raw press whose SDL key-down is still to come
+    bool press_repeats = false;           // whether that press is the server's auto-repeat
+    std::vector<DrawCommand> commands;    // this frame's, in call order
+    std::vector<DrawCommand> shown;       // those of the frame the window shows
+    bool must_redraw = true;              // the window may no longer show `shown`
     std::string font_path;
     std::map<int, FontPtr> fonts;  // by DrawText font size
     std::unordered_map<std::string, RenderedText> texts;
@@ -144,6 +134,13 @@ void forget_unused_texts();
 // --- x11.cpp ---
 // Ends the game, saying why on standard error, when the connection to the X server breaks.
 void watch_x_connection();
+// Asks the server of the window's display to send no release while a key is held; says
+// whether it does.
+bool ask_for_detectable_auto_repeat(SDL_Window* window);
+// The X key press or release a window-system message carries, if it carries one.
+std::optional<RawKeyEvent> raw_key_event(const SDL_SysWMmsg* message);
+// Whether the key is down on the server of the window's display now.
+bool key_held_on_server(unsigned int keycode);
 
 // --- textures.cpp ---
 SDL_Texture* texture_by_id(unsigned int id);

@@ -97,6 +97,10 @@ std::string current_video_driver() {
     return driver == nullptr ? std::string() : std::string(driver);
 }
 
+bool on_x11() {
+    return same_name(current_video_driver(), "x11");
+}
+
 // Empty when the video driver SDL picked shows a window; otherwise why it does not: SDL falls
 // back to a driver without a screen when it finds no display.
 std::string windowless_driver_reason() {
@@ -185,7 +189,7 @@ bool start_libraries() {
         return false;
     }
     IMG_Init(IMG_INIT_PNG);
-    if (same_name(current_video_driver(), "x11")) {
+    if (on_x11()) {
         watch_x_connection();
     }
     state.libraries_started = true;
@@ -217,6 +221,9 @@ bool create_window(int width, int height, const char* title) {
     }
     SDL_StopTextInput();  // key-downs are all the adapter reads
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    if (on_x11()) {
+        state.detectable_auto_repeat = ask_for_detectable_auto_repeat(state.window.get());
+    }
     return true;
 }
 
@@ -263,6 +270,8 @@ void CloseWindow(void) {
     state.keys.clear();
     state.next_key = 0;
     state.raw = RawKeys{};
+    state.detectable_auto_repeat = false;
+    state.press_pending = false;
     const bool was_open = window_open();
     state.renderer.reset();
     state.window.reset();

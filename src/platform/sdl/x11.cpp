@@ -1,11 +1,18 @@
 // The adapter's dealings with the X server itself, when SDL shows the window through its X11
-// video driver: a connection to the server that breaks ends the game at once, saying why.
+// video driver: a connection to the server that breaks ends the game at once, saying why; and
+// the raw key events, with the server's auto-repeat made detectable where it can be.
+#include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "sdl_internal.hpp"
+
+#if !defined(SDL_VIDEO_DRIVER_X11)
+#error "The SDL2 adapter needs an SDL2 built with its X11 video driver"
+#endif
 
 namespace sdl_adapter {
 
@@ -23,10 +30,48 @@ namespace {
     std::_Exit(1);
 }
 
+Display* display_of(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    return info.info.x11.display;
+}
+
 }  // namespace
 
 void watch_x_connection() {
     XSetIOErrorHandler(end_on_lost_connection);
+}
+
+bool ask_for_detectable_auto_repeat(SDL_Window* window) {
+    Display* display = display_of(window);
+    Bool supported = False;
+    return display != nullptr && XkbSetDetectableAutoRepeat(display, True, &supported) == True &&
+           supported == True;
+}
+
+std::optional<RawKeyEvent> raw_key_event(const SDL_SysWMmsg* message) {
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11) {
+        return std::nullopt;
+    }
+    const XEvent& event = message->msg.x11.event;
+    if (event.type != KeyPress && event.type != KeyRelease) {
+        return std::nullopt;
+    }
+    return RawKeyEvent{event.type == KeyPress, event.xkey.keycode, event.xkey.time};
+}
+
+bool key_held_on_server(unsigned int keycode) {
+    Display* display = display_of(state.window.get());
+    char keymap[32] = {};  // one bit per key code
+    if (display == nullptr || keycode >= 8 * sizeof keymap) {
+        return false;
+    }
+    XQueryKeymap(display, keymap);
+    return ((static_cast<unsigned char>(keymap[keycode / 8]) >> (keycode % 8)) & 1U) != 0;
 }
 
 }  // namespace sdl_adapter
