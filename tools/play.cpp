@@ -1,6 +1,7 @@
 // greenhold-play: the game in a terminal. Commands come from standard input,
-// one per line, and are typed into the command line exactly as keys would
-// be; every line the log receives goes to standard output, as wrapped.
+// one per line, typed as the command line types them; each echo and every
+// text the game says goes to standard output, broken into lines exactly as
+// the window's log breaks them.
 #include <unistd.h>
 
 #include <cctype>
@@ -11,8 +12,9 @@
 
 #include "command_line.hpp"
 #include "game.hpp"
+#include "log_lines.hpp"
 #include "table_files.hpp"
-#include "util.hpp"
+#include "typing.hpp"
 
 namespace {
 
@@ -39,7 +41,7 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (std::optional<int> status =
-                answer_help_or_version(arg, kUsage, "greenhold-play 1.0.0\n")) {
+                answer_help_or_version(arg, kUsage, "greenhold-play " GREENHOLD_VERSION "\n")) {
             return status;
         }
         if (arg == "--quiet") {
@@ -54,36 +56,44 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
-// The key code a typed character gives, or 0 for a character no key types.
-int key_for(char character) {
-    const auto c = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(character)));
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') {
-        return c;
+// Prints every text as the log's lines, flushed after each text.
+class PrintingNarrator final : public Narrator {
+  public:
+    void say(std::string_view text) override {
+        for_each_log_line(text, [](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+        });
+        std::fflush(stdout);
     }
-    return 0;
-}
+};
 
-void type_command(Input& input, std::string_view line) {
-    for (char character : line) {
-        if (const int key = key_for(character)) {
-            handleKeyPress(input, key);
+// The engine's progress and diagnostic lines on standard error, unless quiet.
+class ErrorReporter final : public Reporter {
+  public:
+    explicit ErrorReporter(bool quiet) : quiet_(quiet) {}
+    void report(const Diagnostic& diagnostic) override {
+        if (!quiet_) {
+            std::cerr << format_diagnostic(diagnostic) << '\n';
         }
     }
-    handleKeyPress(input, KEY_ENTER);
-}
 
-// Writes the log lines from `printed` on and flushes.
-void print_new_lines(const Log& log, std::size_t& printed) {
-    for (; printed < log.lines.size(); ++printed) {
-        std::fwrite(log.lines[printed].data(), 1, log.lines[printed].size(), stdout);
-        std::fputc('\n', stdout);
-    }
-    std::fflush(stdout);
+  private:
+    bool quiet_;
+};
+
+// What Enter does in the window: the echo, then the command handled.
+void submit_command(Game& game, std::string_view line) {
+    const std::string command = typed_command(line);
+    say(game, ">" + command);
+    game_handle_command(game, command);
 }
 
 std::unique_ptr<Game> create_game(const Options& options, int& status) {
+    auto narrator = std::make_unique<PrintingNarrator>();
+    auto reporter = std::make_unique<ErrorReporter>(options.quiet);
     if (options.tables.empty()) {
-        return game_create();
+        return game_create(builtin_tables(), std::move(narrator), std::move(reporter));
     }
     std::string error;
     std::optional<TableFiles> files = read_table_files(options.tables, error);
@@ -92,7 +102,8 @@ std::unique_ptr<Game> create_game(const Options& options, int& status) {
         status = 2;
         return nullptr;
     }
-    std::unique_ptr<Game> game = game_create(files->texts());
+    std::unique_ptr<Game> game =
+        game_create(files->texts(), std::move(narrator), std::move(reporter));
     if (game == nullptr) {
         std::cerr << "greenhold-play: the tables in " << options.tables
                   << " have no room to start in\n";
@@ -108,19 +119,12 @@ int main(int argc, char** argv) {
     if (std::optional<int> status = parse_options(argc, argv, options)) {
         return *status;
     }
-    set_report_sink([quiet = options.quiet](std::string_view line) {
-        if (!quiet) {
-            std::cerr << line << '\n';
-        }
-    });
     int status = 0;
     std::unique_ptr<Game> game = create_game(options, status);
     if (game == nullptr) {
         return status;
     }
     const bool interactive = isatty(STDIN_FILENO) != 0;
-    std::size_t printed = 0;
-    print_new_lines(*game->log, printed);
     std::string line;
     while (!game->quit) {
         if (interactive) {
@@ -129,8 +133,7 @@ int main(int argc, char** argv) {
         if (!std::getline(std::cin, line)) {
             break;
         }
-        type_command(*game->input, line);
-        print_new_lines(*game->log, printed);
+        submit_command(*game, line);
     }
     free_game(std::move(game));
     return 0;

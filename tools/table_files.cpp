@@ -7,13 +7,17 @@
 #include <sstream>
 
 TableTexts TableFiles::texts() const {
-    return TableTexts{contents[0], contents[1], contents[2], contents[3], contents[4], contents[5]};
+    TableTexts texts;
+    for (std::size_t i = 0; i < kTableKinds.size(); ++i) {
+        texts.*kTableKinds[i].text = contents[i];
+    }
+    return texts;
 }
 
 std::optional<TableFiles> read_table_files(const std::string& folder, std::string& error) {
     TableFiles files;
-    for (std::size_t i = 0; i < kTableFileNames.size(); ++i) {
-        const std::string path = folder + "/" + kTableFileNames[i];
+    for (std::size_t i = 0; i < kTableKinds.size(); ++i) {
+        const std::string path = folder + "/" + std::string(kTableKinds[i].file_name);
         std::ifstream stream(path, std::ios::binary);
         std::ostringstream buffer;
         if (stream) {

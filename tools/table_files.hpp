@@ -5,14 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "game.hpp"
+#include "tables.hpp"
 
-// The six file names, in load order.
-constexpr std::array<const char*, 6> kTableFileNames{
-    "words.txt", "flags.txt", "actions.txt", "rooms.txt", "room_ins.txt", "items.txt",
-};
-
-// The contents of the six files; `texts()` views them in load order.
+// The contents of the six files, in the order of kTableKinds; `texts()` views
+// them.
 struct TableFiles {
     std::array<std::string, 6> contents;
     TableTexts texts() const;

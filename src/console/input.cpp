@@ -39,8 +39,8 @@ void handleKeyPress(Input& input, int key) {
         pop_character(input);
     } else if (key == KEY_ENTER) {
         submit(input);
-    } else if ((key >= KEY_A && key <= KEY_Z) || (key >= KEY_ZERO && key <= KEY_NINE) ||
-               key == KEY_SPACE) {
+    } else if (key > 0 && key < 128 && is_typable(static_cast<char>(key))) {
+        // The letter, digit and space keys' codes are their characters.
         push_character(input, static_cast<char>(key));
     }
 }

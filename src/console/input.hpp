@@ -7,11 +7,12 @@
 #include <memory>
 
 #include "platform/platform.hpp"
+#include "typing.hpp"
 
 struct Game;
 struct Log;
 
-constexpr std::int32_t kInputCapacity = 80;
+constexpr auto kInputCapacity = static_cast<std::int32_t>(kCommandCapacity);
 constexpr char kPromptMark = '>';
 
 struct Input {

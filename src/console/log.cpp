@@ -1,52 +1,19 @@
-// Breaking texts into log lines and drawing them; the only place that decides
-// how story text is laid out.
+// The log's lines and their drawing: each appended text broken into lines
+// as log_lines.hpp says, drawn upward from the command line.
 #include "log.hpp"
 
 #include "input.hpp"
+#include "log_lines.hpp"
 #include "platform/platform.hpp"
 
-#include <algorithm>
 #include <cstdint>
-
-namespace {
-
-struct Cut {
-    std::size_t length;  // characters that go on the line
-    bool drops_space;    // the character at `length` is a space to drop
-};
-
-Cut find_cut(std::string_view text) {
-    if (text.size() < kLogLineWidth) {
-        return {text.size(), false};
-    }
-    // Look at position 60 (which may be just past the end) and step back to
-    // the nearest space.
-    for (std::size_t position = kLogLineWidth + 1; position-- > 0;) {
-        if (position < text.size() && text[position] == ' ') {
-            return {position, true};
-        }
-    }
-    return {kLogLineWidth, false};
-}
-
-}  // namespace
 
 std::unique_ptr<Log> create_log() {
     return std::make_unique<Log>();
 }
 
 void push_line_to_log(Log& log, std::string_view text) {
-    for (;;) {
-        const Cut cut = find_cut(text);
-        log.lines.emplace_back(text.substr(0, cut.length));
-        const std::size_t rest = cut.length + (cut.drops_space ? 1 : 0);
-        // A rest is appended even when it is empty, but only after a dropped
-        // space: a forced cut at the very end leaves nothing behind.
-        if (!cut.drops_space && rest >= text.size()) {
-            return;
-        }
-        text = text.substr(rest);
-    }
+    for_each_log_line(text, [&log](std::string_view line) { log.lines.emplace_back(line); });
 }
 
 void draw_log(const Log& log) {

@@ -9,7 +9,6 @@
 
 struct Input;
 
-constexpr std::size_t kLogLineWidth = 60;
 constexpr int kLogFontSize = 20;
 
 struct Log {

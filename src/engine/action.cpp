@@ -2,7 +2,6 @@
 // and "#" lines skipped) and the choice of the rule that answers a command.
 #include "action.hpp"
 
-#include "data.hpp"
 #include "game.hpp"
 #include "parse.hpp"
 #include "util.hpp"
@@ -21,28 +20,26 @@ struct ActionColumns {
 using WordPieces = Pieces<kActionWordCapacity>;
 using ListPieces = Pieces<kActionListCapacity>;
 
-bool rule_fits(const ActionTable& table, const ActionColumns& columns, const WordPieces& words,
+bool rule_fits(Game& game, const ActionColumns& columns, const WordPieces& words,
                const ListPieces& predicates, const ListPieces& effects) {
     if (!columns.message) {
-        report_load_problem(
-            "a rule needs at least four columns (words, predicates, priority, message); "
-            "line refused");
+        game.reporting(DiagnosticCode::missing_columns);
         return false;
     }
-    if (table.entries.full()) {
-        report_load_problem("the action table holds at most 1000 rules; line refused");
+    if (game.actions->entries.full()) {
+        game.reporting(DiagnosticCode::table_full);
         return false;
     }
     if (words.overflow) {
-        report_load_problem("a rule holds at most 4 words; line refused");
+        game.reporting(DiagnosticCode::too_many_words);
         return false;
     }
     if (predicates.overflow) {
-        report_load_problem("a rule holds at most 10 predicates; line refused");
+        game.reporting(DiagnosticCode::too_many_predicates);
         return false;
     }
     if (effects.overflow) {
-        report_load_problem("a rule holds at most 10 effects; line refused");
+        game.reporting(DiagnosticCode::too_many_effects);
         return false;
     }
     return true;
@@ -78,12 +75,8 @@ bool rule_matches(Game& game, const Action& action, const ParsedCommand& typed) 
 
 }  // namespace
 
-void game_load_actions(Game& game) {
-    game_load_actions(game, {data_actions_txt, data_actions_txt_len});
-}
-
 void game_load_actions(Game& game, std::string_view text) {
-    load_table(game, game.actions, "actions.txt", text, load_action, "loaded actions");
+    load_table(game, game.actions, TableId::actions, text, load_action);
 }
 
 void load_action(Game& game, char* line) {
@@ -101,24 +94,25 @@ void load_action(Game& game, char* line) {
     const WordPieces words = cut_pieces<kActionWordCapacity>(columns.words, " ");
     const ListPieces predicates = cut_pieces<kActionListCapacity>(columns.predicates, " &");
     const ListPieces effects = cut_pieces<kActionListCapacity>(columns.effects, " &");
-    if (!rule_fits(table, columns, words, predicates, effects)) {
+    if (!rule_fits(game, columns, words, predicates, effects)) {
         return;
     }
     Action& action = table.entries.add();
     action.word_count = static_cast<std::int32_t>(words.count);
     for (std::size_t i = 0; i < words.count; ++i) {
-        action.words[i] = find_word(*game.words, words.items[i]);
+        action.words[i] = find_word(*game.words, words.items[i], game.reporting);
     }
     action.predicates.reserve(predicates.count);
     for (const std::string_view piece : predicates) {
-        action.predicates.push_back(create_predicate(game, piece));
+        action.predicates.push_back(create_predicate(piece, game.reporting));
     }
-    action.priority = read_table_number(columns.priority.text);
+    action.priority = read_table_number(columns.priority.text, game.reporting);
     action.message = columns.message.view();
     action.effects.reserve(effects.count);
     for (const std::string_view piece : effects) {
-        action.effects.push_back(create_effect(game, piece));
+        action.effects.push_back(create_effect(piece, game.reporting));
     }
+    action.line = game.reporting.position.line;
     ++table.count;
 }
 
@@ -138,4 +132,13 @@ const Action* find_action(Game& game, std::string_view command) {
         }
     }
     return best;
+}
+
+void carry_out_action(Game& game, const Action& action) {
+    if (action.message != "*") {
+        say(game, action.message);
+    }
+    for (const Effect& effect : action.effects) {
+        cause_effect(game, effect);
+    }
 }

@@ -27,6 +27,7 @@ struct Action {
     std::int32_t priority = 0;
     std::pmr::string message;  // "*" for none
     EffectList effects;
+    std::int32_t line = 0;  // its line in the action table
 
     explicit Action(std::pmr::memory_resource* storage)
         : predicates(storage), message(storage), effects(storage) {}
@@ -38,10 +39,13 @@ struct ActionTable {
     std::int32_t count = 0;
 };
 
-void game_load_actions(Game& game);
 void game_load_actions(Game& game, std::string_view text);
 void load_action(Game& game, char* line);
 
 // The matching rule with the highest priority whose predicates hold, the
 // later of equal ones; nullptr when none matches.
 const Action* find_action(Game& game, std::string_view command);
+
+// Carries out a winning rule: tells its message unless it is "*", then
+// applies its effects in order, each seeing what the ones before it did.
+void carry_out_action(Game& game, const Action& action);

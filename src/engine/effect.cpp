@@ -3,38 +3,22 @@
 #include "effect.hpp"
 
 #include "game.hpp"
+#include "language.hpp"
 #include "util.hpp"
-
-#include <array>
-#include <utility>
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, EffectType>, 11> kKeywords{{
-    {"GOTO", EFFECT_GOTO},
-    {"INCREMENT", EFFECT_INCREMENT},
-    {"DECREMENT", EFFECT_DECREMENT},
-    {"ENABLE", EFFECT_ENABLE},
-    {"DISABLE", EFFECT_DISABLE},
-    {"QUIT_GAME", EFFECT_QUIT_GAME},
-    {"LOOK_ROOM", EFFECT_LOOK_ROOM},
-    {"TAKE", EFFECT_TAKE},
-    {"DROP", EFFECT_DROP},
-    {"DESTROY", EFFECT_DESTROY},
-    {"CHECK_INVENTORY", EFFECT_CHECK_INVENTORY},
-}};
-
 EffectType effect_type_of(std::string_view keyword) {
-    for (const auto& [name, type] : kKeywords) {
-        if (keyword == name) {
-            return type;
+    for (const EffectKeyword& entry : kEffectKeywords) {
+        if (keyword == entry.keyword) {
+            return entry.type;
         }
     }
     return EFFECT_INVALID;
 }
 
 void change_flag(Game& game, const Effect& effect) {
-    Flag* flag = find_flag(*game.flags, effect.argument);
+    Flag* flag = find_flag(*game.flags, effect.argument, game.reporting);
     if (flag == nullptr) {
         return;
     }
@@ -55,20 +39,19 @@ void change_flag(Game& game, const Effect& effect) {
 }
 
 void go_to_room(Game& game, const Effect& effect) {
-    if (Room* room = find_room(*game.rooms, effect.argument)) {
+    if (Room* room = find_room(*game.rooms, effect.argument, game.reporting)) {
         change_current_room(game, *room);
     }
 }
 
 bool needs_argument(EffectType type) {
-    return type == EFFECT_GOTO || type == EFFECT_INCREMENT || type == EFFECT_DECREMENT ||
-           type == EFFECT_ENABLE || type == EFFECT_DISABLE || type == EFFECT_TAKE ||
-           type == EFFECT_DROP || type == EFFECT_DESTROY;
+    const EffectKeyword* entry = effect_keyword(type);
+    return entry != nullptr && entry->argument != NameKind::none;
 }
 
 }  // namespace
 
-Effect create_effect(Game& /*game*/, std::string_view text) {
+Effect create_effect(std::string_view text, const Reporting& reporting) {
     Effect effect;
     const CallText call = cut_call_text(text);
     if (call.keyword.empty()) {
@@ -77,7 +60,7 @@ Effect create_effect(Game& /*game*/, std::string_view text) {
     }
     effect.type = effect_type_of(call.keyword);
     if (effect.type == EFFECT_INVALID) {
-        report("Unknown effect " + std::string(call.keyword));
+        reporting(DiagnosticCode::unknown_effect, call.keyword);
     }
     effect.argument = call.argument;
     return effect;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostic.hpp"
+
 struct Game;
 
 enum EffectType : std::int32_t {
@@ -37,6 +39,6 @@ using EffectList = std::pmr::vector<Effect>;
 
 // Parses one effect text; an unknown keyword reports "Unknown effect
 // <keyword>" and gives EFFECT_INVALID, which does nothing.
-Effect create_effect(Game& game, std::string_view text);
+Effect create_effect(std::string_view text, const Reporting& reporting);
 
 void cause_effect(Game& game, const Effect& effect);

@@ -2,16 +2,11 @@
 // number; lookups by exact name in table order.
 #include "flag.hpp"
 
-#include "data.hpp"
 #include "game.hpp"
 #include "util.hpp"
 
-void game_load_flags(Game& game) {
-    game_load_flags(game, {data_flags_txt, data_flags_txt_len});
-}
-
 void game_load_flags(Game& game, std::string_view text) {
-    load_table(game, game.flags, "flags.txt", text, load_flag, "loaded flags");
+    load_table(game, game.flags, TableId::flags, text, load_flag);
 }
 
 void load_flag(Game& game, char* line) {
@@ -20,46 +15,46 @@ void load_flag(Game& game, char* line) {
     const Piece name = cut_piece(cursor, "|");
     const Piece value = cut_piece(cursor, "|");
     if (!name) {
-        report_load_problem("a flag needs a name; line refused");
+        game.reporting(DiagnosticCode::missing_name);
         return;
     }
     if (!value) {
-        report_load_problem("flag " + std::string(name.view()) +
-                            " has no value column; line refused");
+        game.reporting(DiagnosticCode::missing_columns, name.view());
         return;
     }
     if (table.entries.full()) {
-        report_load_problem("the flag table holds at most 200 flags; line refused");
+        game.reporting(DiagnosticCode::table_full);
         return;
     }
     Flag& flag = table.entries.add();
     flag.name = name.view();
-    flag.value = read_table_number(value.text);
+    flag.value = read_table_number(value.text, game.reporting);
+    flag.line = game.reporting.position.line;
     ++table.count;
 }
 
 namespace {
 
 template <typename Table>
-auto* find_flag_in(Table& table, std::string_view name) {
+auto* find_flag_in(Table& table, std::string_view name, const Reporting& reporting) {
     auto* flag = find_by_name(table, name);
     if (flag == nullptr) {
-        report("Couldn't find flag " + std::string(name));
+        reporting(DiagnosticCode::flag_not_found, name);
     }
     return flag;
 }
 
 }  // namespace
 
-const Flag* find_flag(const FlagTable& table, std::string_view name) {
-    return find_flag_in(table, name);
+const Flag* find_flag(const FlagTable& table, std::string_view name, const Reporting& reporting) {
+    return find_flag_in(table, name, reporting);
 }
 
-Flag* find_flag(FlagTable& table, std::string_view name) {
-    return find_flag_in(table, name);
+Flag* find_flag(FlagTable& table, std::string_view name, const Reporting& reporting) {
+    return find_flag_in(table, name, reporting);
 }
 
-std::int32_t flag_value(const FlagTable& table, std::string_view name) {
-    const Flag* flag = find_flag(table, name);
+std::int32_t flag_value(const FlagTable& table, std::string_view name, const Reporting& reporting) {
+    const Flag* flag = find_flag(table, name, reporting);
     return flag != nullptr ? flag->value : -1;
 }

@@ -1,63 +1,38 @@
-// Creating and tearing down the game, entering rooms, carrying out commands,
-// and the frame loop that feeds keys to the command line and redraws.
+// Creating and tearing down the game, entering rooms and carrying out
+// commands.
 #include "game.hpp"
 
-#include "data.hpp"
-#include "platform/platform.hpp"
-#include "util.hpp"
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
-namespace {
-
-constexpr Vector2 kCommandLinePosition{20.0f, 400.0f};
-
-void link_console(Game& game) {
-    game.log = create_log();
-    std::unique_ptr<Input> input = create_input(kCommandLinePosition);
-    input->log = game.log.get();
-    input->length = 0;
-    game.log->input = input.get();
-    input->game = &game;
-    input->text[0] = kPromptMark;
-    game.input = std::move(input);
-}
-
-}  // namespace
-
-TableTexts builtin_tables() {
-    return TableTexts{
-        {data_words_txt, data_words_txt_len},       {data_flags_txt, data_flags_txt_len},
-        {data_actions_txt, data_actions_txt_len},   {data_rooms_txt, data_rooms_txt_len},
-        {data_room_ins_txt, data_room_ins_txt_len}, {data_items_txt, data_items_txt_len},
-    };
-}
-
-std::unique_ptr<Game> game_create() {
-    return game_create(builtin_tables());
-}
-
-std::unique_ptr<Game> game_create(const TableTexts& tables) {
+std::unique_ptr<Game> game_create(const TableTexts& tables, std::unique_ptr<Narrator> narrator,
+                                  std::unique_ptr<Reporter> reporter) {
     auto game = std::make_unique<Game>();
     game->quit = false;
-    game_load_words(*game, tables.words);
-    game_load_flags(*game, tables.flags);
-    game_load_actions(*game, tables.actions);
-    game_load_rooms(*game, tables.rooms);
-    game_load_room_ins(*game, tables.room_ins);
-    game_load_items(*game, tables.items);
+    game->narrator = std::move(narrator);
+    game->reporter = std::move(reporter);
+    game->reporting.reporter = game->reporter.get();
+    game->story = story_fingerprint(tables);
+    for (const TableKind& kind : kTableKinds) {
+        kind.load(*game, tables.*kind.text);
+    }
     if (game->rooms->count == 0) {
-        report("rooms.txt: the room table is empty, so there is no room to start in");
+        game->reporting(DiagnosticCode::empty_room_table);
         return nullptr;
     }
-    link_console(*game);
     change_current_room(*game, game->rooms->entries[0]);
     return game;
 }
 
 void free_game(std::unique_ptr<Game> game) {
-    free_rooms(*game->rooms);
-    free_input(std::move(game->input));
-    free_log(std::move(game->log));
+    free_rooms(std::move(game->rooms));
+    game->narrator.reset();
     game.reset();
+}
+
+void say(Game& game, std::string_view text) {
+    game.narrator->say(text);
 }
 
 void change_current_room(Game& game, Room& room) {
@@ -69,39 +44,42 @@ void change_current_room(Game& game, Room& room) {
 }
 
 void game_handle_command(Game& game, std::string_view command) {
-    Log& log = *game.input->log;
     if (command.empty()) {
-        push_line_to_log(log, "?");
+        say(game, "?");
         return;
     }
-    const Action* action = find_action(game, command);
-    if (action == nullptr) {
-        push_line_to_log(log, "I don't know how to " + std::string(command));
-        return;
-    }
-    if (action->message != "*") {
-        push_line_to_log(log, action->message);
-    }
-    for (const Effect& effect : action->effects) {
-        cause_effect(game, effect);
+    if (const Action* action = find_action(game, command)) {
+        carry_out_action(game, *action);
+    } else {
+        say(game, "I don't know how to " + std::string(command));
     }
 }
 
-void game_run_until_close(Game& game) {
-    while (!WindowShouldClose() && !game.quit) {
-        game_handle_input(game);
-        game_draw(game);
+std::string story_fingerprint(const TableTexts& tables) {
+    // Two lanes of eight bytes a step, then each text's length, so that texts
+    // differing anywhere, or only in where one ends and the next begins, hash
+    // apart.
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t lanes[2] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull};
+    for (const TableKind& kind : kTableKinds) {
+        const std::string_view text = tables.*kind.text;
+        std::size_t i = 0;
+        for (; i + 16 <= text.size(); i += 16) {
+            std::uint64_t chunk[2];
+            std::memcpy(chunk, text.data() + i, 16);
+            lanes[0] = (lanes[0] ^ chunk[0]) * kMultiplier;
+            lanes[1] = (lanes[1] ^ chunk[1]) * kMultiplier;
+        }
+        std::uint64_t tail[2] = {0, 0};
+        if (i < text.size()) {
+            std::memcpy(tail, text.data() + i, text.size() - i);
+        }
+        lanes[0] = (lanes[0] ^ tail[0] ^ (lanes[1] >> 29)) * kMultiplier;
+        lanes[1] = (lanes[1] ^ tail[1] ^ text.size()) * kMultiplier;
     }
-}
-
-void game_handle_input(Game& game) {
-    handle_pressed_keys(*game.input);
-}
-
-void game_draw(Game& game) {
-    BeginDrawing();
-    ClearBackground(BLACK);
-    draw_log(*game.log);
-    draw_text(*game.input);
-    EndDrawing();
+    const std::uint64_t hash = (lanes[0] ^ (lanes[1] >> 31) ^ (lanes[1] << 17)) * kMultiplier;
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx",
+                  static_cast<unsigned long long>(hash ^ (hash >> 32)));
+    return digits;
 }

@@ -1,24 +1,30 @@
-// The game record: the six tables, the console, the current room and the
-// request to quit; its creation and tear-down, room entry, command handling
-// and the steps of one frame.
+// The game record: the six tables, the current room and the request to
+// quit, and the front end's narrator and reporter; its creation from six
+// table texts and tear-down, room entry and command handling.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "action.hpp"
+#include "diagnostic.hpp"
 #include "flag.hpp"
-#include "input.hpp"
 #include "item.hpp"
-#include "log.hpp"
+#include "narrator.hpp"
 #include "room.hpp"
 #include "room_in.hpp"
+#include "tables.hpp"
 #include "word.hpp"
+
+// The window's console, which the engine never touches.
+struct Input;
+struct Log;
 
 struct Game {
     bool quit = false;
-    std::unique_ptr<Input> input;
-    std::unique_ptr<Log> log;
+    Input* input = nullptr;  // the window's command line, when it has one
+    Log* log = nullptr;      // the window's log, when it has one
     std::unique_ptr<RoomTable> rooms;
     std::unique_ptr<RoomInTable> room_ins;
     Room* current_room = nullptr;
@@ -26,36 +32,31 @@ struct Game {
     std::unique_ptr<FlagTable> flags;
     std::unique_ptr<ActionTable> actions;
     std::unique_ptr<ItemTable> items;
+    std::unique_ptr<Narrator> narrator;  // hears every text for the player
+    std::unique_ptr<Reporter> reporter;  // hears every progress and diagnostic line
+    Reporting reporting;                 // the reporter, and the line being loaded
+    std::string story;                   // names the six table texts: a fingerprint
 };
 
-// The six texts a game is made of, in load order.
-struct TableTexts {
-    std::string_view words;
-    std::string_view flags;
-    std::string_view actions;
-    std::string_view rooms;
-    std::string_view room_ins;
-    std::string_view items;
-};
+// Loads the six tables, then enters the first room, which narrates its
+// description. A null reporter hears nothing. Returns nullptr (after
+// reporting why) only when the room table is empty.
+std::unique_ptr<Game> game_create(const TableTexts& tables, std::unique_ptr<Narrator> narrator,
+                                  std::unique_ptr<Reporter> reporter);
 
-// The tables built into the program.
-TableTexts builtin_tables();
-
-// Loads the built-in story, links the console and enters the first room.
-// Returns nullptr (after reporting why) only when the room table is empty.
-std::unique_ptr<Game> game_create();
-std::unique_ptr<Game> game_create(const TableTexts& tables);
-
+// Releases the rooms, then the narrator (and with it a console), then the
+// rest of the game.
 void free_game(std::unique_ptr<Game> game);
 
-// Makes `room` the current room; on its first visit logs its description and
-// the items lying there.
+// Hands a text for the player to the narrator.
+void say(Game& game, std::string_view text);
+
+// Makes `room` the current room; on its first visit tells its description
+// and the items lying there.
 void change_current_room(Game& game, Room& room);
 
 // Answers one submitted command (the typed text without the prompt mark).
 void game_handle_command(Game& game, std::string_view command);
 
-// The frame loop and its two steps.
-void game_run_until_close(Game& game);
-void game_handle_input(Game& game);
-void game_draw(Game& game);
+// Sixteen hexadecimal digits that tell the six texts apart.
+std::string story_fingerprint(const TableTexts& tables);

@@ -2,9 +2,7 @@
 // or "*"), the movements of items and the sentences that list them.
 #include "item.hpp"
 
-#include "data.hpp"
 #include "game.hpp"
-#include "log.hpp"
 #include "util.hpp"
 
 namespace {
@@ -20,17 +18,13 @@ void log_sentence(Game& game, std::string_view before, const Item& item, std::st
     std::string sentence(before);
     sentence += item.display_name;
     sentence += after;
-    push_line_to_log(*game.input->log, sentence);
+    say(game, sentence);
 }
 
 }  // namespace
 
-void game_load_items(Game& game) {
-    game_load_items(game, {data_items_txt, data_items_txt_len});
-}
-
 void game_load_items(Game& game, std::string_view text) {
-    load_table(game, game.items, "items.txt", text, load_item, "loaded items");
+    load_table(game, game.items, TableId::items, text, load_item);
 }
 
 void load_item(Game& game, char* line) {
@@ -42,17 +36,15 @@ void load_item(Game& game, char* line) {
     const Piece description = cut_piece(cursor, "|");
     const Piece start = cut_piece(cursor, "|");
     if (!name) {
-        report_load_problem("an item needs a name; line refused");
+        game.reporting(DiagnosticCode::missing_name);
         return;
     }
     if (!start) {
-        report_load_problem("item " + std::string(name.view()) +
-                            " needs five columns (name, phrase, takeable, description, room); "
-                            "line refused");
+        game.reporting(DiagnosticCode::missing_columns, name.view());
         return;
     }
     if (table.entries.full()) {
-        report_load_problem("the item table holds at most 200 items; line refused");
+        game.reporting(DiagnosticCode::table_full);
         return;
     }
     Item& item = table.entries.add();
@@ -61,7 +53,9 @@ void load_item(Game& game, char* line) {
     item.takeable = takeable.view() == "true";
     item.description = description.view();
     item.in_inventory = false;
-    item.room = start.view() == "*" ? nullptr : find_room(*game.rooms, start.view());
+    item.room =
+        start.view() == "*" ? nullptr : find_room(*game.rooms, start.view(), game.reporting);
+    item.line = game.reporting.position.line;
     ++table.count;
 }
 
@@ -112,6 +106,6 @@ void check_inventory(Game& game) {
         }
     }
     if (!any) {
-        push_line_to_log(*game.input->log, "Your inventory is empty.");
+        say(game, "Your inventory is empty.");
     }
 }

@@ -22,6 +22,7 @@ struct Item {
     std::string description;   // stored; never shown
     bool in_inventory = false;
     Room* room = nullptr;
+    std::int32_t line = 0;  // its line in the item table
 };
 
 struct ItemTable {
@@ -29,7 +30,6 @@ struct ItemTable {
     std::int32_t count = 0;
 };
 
-void game_load_items(Game& game);
 void game_load_items(Game& game, std::string_view text);
 void load_item(Game& game, char* line);
 

@@ -15,7 +15,7 @@ ParsedCommand parse(Game& game, std::string_view command) {
             break;
         }
         const std::size_t end = std::min(command.find(' ', start), command.size());
-        slots[slot] = find_word(*game.words, command.substr(start, end - start));
+        slots[slot] = find_word(*game.words, command.substr(start, end - start), game.reporting);
         position = end;
     }
     return slots;

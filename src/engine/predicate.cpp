@@ -3,20 +3,10 @@
 #include "predicate.hpp"
 
 #include "game.hpp"
+#include "language.hpp"
 #include "util.hpp"
 
-#include <array>
-#include <utility>
-
 namespace {
-
-constexpr std::array<std::pair<std::string_view, PredicateType>, 5> kKeywords{{
-    {"IN", PREDICATE_IN},
-    {"ITEM_HERE", PREDICATE_ITEM_HERE},
-    {"ITEM_NOT_HERE", PREDICATE_ITEM_NOT_HERE},
-    {"HAS_ITEM", PREDICATE_HAS_ITEM},
-    {"ENABLED", PREDICATE_ENABLED},
-}};
 
 const Item* named_item(const Game& game, const Predicate& predicate) {
     return find_item(static_cast<const ItemTable&>(*game.items), predicate.argument);
@@ -24,27 +14,25 @@ const Item* named_item(const Game& game, const Predicate& predicate) {
 
 }  // namespace
 
-Predicate create_predicate(Game& /*game*/, std::string_view text) {
+Predicate create_predicate(std::string_view text, const Reporting& reporting) {
     Predicate predicate;
     const CallText call = cut_call_text(text);
     if (call.keyword.empty()) {
         // Nothing but "(": no keyword to recognise.
-        report("Invalid predicate " + std::string(text));
+        reporting(DiagnosticCode::invalid_predicate, text);
         predicate.type = PREDICATE_INVALID;
         return predicate;
     }
-    if (call.keyword == "*") {
-        predicate.type = PREDICATE_ANY;
-        return predicate;
-    }
-    for (const auto& [keyword, type] : kKeywords) {
-        if (call.keyword == keyword) {
-            predicate.type = type;
-            predicate.argument = call.argument;
+    for (const PredicateKeyword& entry : kPredicateKeywords) {
+        if (call.keyword == entry.keyword) {
+            predicate.type = entry.type;
+            if (entry.argument != NameKind::none) {
+                predicate.argument = call.argument;
+            }
             return predicate;
         }
     }
-    report("Invalid predicate " + std::string(call.keyword));
+    reporting(DiagnosticCode::invalid_predicate, call.keyword);
     predicate.type = PREDICATE_INVALID;
     return predicate;
 }
@@ -69,10 +57,11 @@ bool predicate_fulfilled(Game& game, const Predicate& predicate) {
             return item != nullptr && item->in_inventory;
         }
         case PREDICATE_ENABLED:
-            return !predicate.argument.empty() && flag_value(*game.flags, predicate.argument) > 0;
+            return !predicate.argument.empty() &&
+                   flag_value(*game.flags, predicate.argument, game.reporting) > 0;
         case PREDICATE_INVALID:
             break;
     }
-    report("Invalid predicate type");
+    game.reporting(DiagnosticCode::invalid_predicate_type);
     return false;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostic.hpp"
+
 struct Game;
 
 enum PredicateType : std::int32_t {
@@ -31,7 +33,7 @@ using PredicateList = std::pmr::vector<Predicate>;
 
 // Parses one predicate text; an unknown keyword reports "Invalid predicate
 // <keyword>" and gives PREDICATE_INVALID.
-Predicate create_predicate(Game& game, std::string_view text);
+Predicate create_predicate(std::string_view text, const Reporting& reporting);
 
 // Whether the predicate holds now. Changes no state; an invalid kind reports
 // "Invalid predicate type" and does not hold.

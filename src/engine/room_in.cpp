@@ -2,17 +2,11 @@
 // line, and the choice of the description to show.
 #include "room_in.hpp"
 
-#include "data.hpp"
 #include "game.hpp"
-#include "log.hpp"
 #include "util.hpp"
 
-void game_load_room_ins(Game& game) {
-    game_load_room_ins(game, {data_room_ins_txt, data_room_ins_txt_len});
-}
-
 void game_load_room_ins(Game& game, std::string_view text) {
-    load_table(game, game.room_ins, "room_ins.txt", text, load_room_in, "loaded room ins");
+    load_table(game, game.room_ins, TableId::room_ins, text, load_room_in);
 }
 
 void load_room_in(Game& game, char* line) {
@@ -23,32 +17,32 @@ void load_room_in(Game& game, char* line) {
     const Piece priority = cut_piece(cursor, "|");
     const Piece description = cut_piece(cursor, "|");
     if (!room_name) {
-        report_load_problem("a room description needs a room; line refused");
+        game.reporting(DiagnosticCode::missing_name);
         return;
     }
     if (!description) {
-        report_load_problem("a room description needs four columns (room, predicates, " +
-                            std::string("priority, description); line refused"));
+        game.reporting(DiagnosticCode::missing_columns);
         return;
     }
     if (table.entries.full()) {
-        report_load_problem("the room description table holds at most 200 entries; line refused");
+        game.reporting(DiagnosticCode::table_full);
         return;
     }
     const Pieces<kRoomInPredicateCapacity> pieces =
         cut_pieces<kRoomInPredicateCapacity>(predicates, " &");
     if (pieces.overflow) {
-        report_load_problem("a room description holds at most 10 predicates; line refused");
+        game.reporting(DiagnosticCode::too_many_predicates);
         return;
     }
     RoomIn& room_in = table.entries.add();
-    room_in.room = find_room(*game.rooms, room_name.view());
+    room_in.room = find_room(*game.rooms, room_name.view(), game.reporting);
     room_in.predicates.reserve(pieces.count);
     for (const std::string_view piece : pieces) {
-        room_in.predicates.push_back(create_predicate(game, piece));
+        room_in.predicates.push_back(create_predicate(piece, game.reporting));
     }
-    room_in.priority = read_table_number(priority.text);
+    room_in.priority = read_table_number(priority.text, game.reporting);
     room_in.description = description.view();
+    room_in.line = game.reporting.position.line;
     ++table.count;
 }
 
@@ -74,13 +68,13 @@ const RoomIn* find_room_in(Game& game) {
     if (best != nullptr) {
         return best;
     }
-    report("Couldn't find a valid room_in");
+    game.reporting(DiagnosticCode::no_valid_room_in);
     return table.count > 0 ? &table.entries[0] : nullptr;
 }
 
 void describe_current_room(Game& game) {
     if (const RoomIn* room_in = find_room_in(game)) {
-        push_line_to_log(*game.input->log, room_in->description);
+        say(game, room_in->description);
         log_items_in_room(game, game.current_room);
     }
 }

@@ -21,6 +21,7 @@ struct RoomIn {
     PredicateList predicates;
     std::int32_t priority = 0;
     std::pmr::string description;
+    std::int32_t line = 0;  // its line in the room description table
 
     explicit RoomIn(std::pmr::memory_resource* storage)
         : predicates(storage), description(storage) {}
@@ -32,7 +33,6 @@ struct RoomInTable {
     std::int32_t count = 0;
 };
 
-void game_load_room_ins(Game& game);
 void game_load_room_ins(Game& game, std::string_view text);
 void load_room_in(Game& game, char* line);
 
@@ -41,6 +41,6 @@ void load_room_in(Game& game, char* line);
 // falls back to the table's first entry; nullptr only for an empty table.
 const RoomIn* find_room_in(Game& game);
 
-// Logs the chosen description of the current room and the items lying there
-// (nothing when there is no description at all).
+// Tells the chosen description of the current room and the items lying
+// there (nothing when there is no description at all).
 void describe_current_room(Game& game);

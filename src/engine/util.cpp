@@ -1,80 +1,78 @@
-// The engine's reporting function, the line splitter and the field cutting
-// and number reading shared by the six table loaders.
+// The line splitter, the field cutting and number reading shared by the six
+// table loaders.
 #include "util.hpp"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <limits>
-#include <utility>
+
+#include "game.hpp"
+
+std::size_t find_control_byte(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        const bool line_end = byte == '\r' && i + 1 == line.size();
+        if ((byte < 32 && !line_end) || byte == 127) {
+            return i;
+        }
+    }
+    return line.size();
+}
 
 namespace {
 
-std::function<void(std::string_view)>& report_sink() {
-    static std::function<void(std::string_view)> sink;
-    return sink;
-}
+// Sixteen bytes, compared lane by lane: the compilers turn these into the
+// machine's vector instructions, or plain loops where it has none.
+typedef unsigned char ByteLanes __attribute__((vector_size(16)));
 
-LoadPosition& current_load_position() {
-    static LoadPosition position;
-    return position;
+bool is_control_byte(unsigned char byte) {
+    return (byte < 32 && byte != '\n') || byte == 127;
 }
 
 }  // namespace
 
-void report(std::string_view line) {
-    if (auto& sink = report_sink()) {
-        sink(line);
-        return;
+bool may_hold_control_bytes(std::string_view text) {
+    ByteLanes found{};
+    std::size_t i = 0;
+    for (; i + sizeof(ByteLanes) <= text.size(); i += sizeof(ByteLanes)) {
+        ByteLanes bytes;
+        std::memcpy(&bytes, text.data() + i, sizeof bytes);
+        found |= reinterpret_cast<ByteLanes>((bytes < 32) & (bytes != '\n')) |
+                 reinterpret_cast<ByteLanes>(bytes == 127);
     }
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-void set_report_sink(std::function<void(std::string_view)> sink) {
-    report_sink() = std::move(sink);
-}
-
-const LoadPosition& load_position() {
-    return current_load_position();
-}
-
-void begin_loading_table(std::string_view table_file) {
-    current_load_position() = LoadPosition{table_file, 0};
-}
-
-void end_loading_table() {
-    current_load_position() = LoadPosition{};
-}
-
-void report_load_problem(std::string_view what) {
-    const LoadPosition& position = load_position();
-    std::string line(position.table);
-    line += ':';
-    line += std::to_string(position.line);
-    line += ": ";
-    line += what;
-    report(line);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &found, sizeof halves);
+    bool any = (halves[0] | halves[1]) != 0;
+    for (; i < text.size(); ++i) {
+        any = any || is_control_byte(static_cast<unsigned char>(text[i]));
+    }
+    return any;
 }
 
 void parse_multiline_string(Game& game, std::string_view text, LineLoader loader) {
     std::string scratch;
-    std::size_t position = 0;
-    int line_number = 0;
-    for (;;) {
-        const std::size_t newline = text.find('\n', position);
-        if (newline == std::string_view::npos) {
-            break;
+    const bool check_lines = may_hold_control_bytes(text);
+    for_each_line(text, [&](std::string_view line, std::int32_t number) {
+        game.reporting.position.line = number;
+        const std::size_t control = check_lines ? find_control_byte(line) : line.size();
+        if (control < line.size()) {
+            game.reporting(DiagnosticCode::control_character, {},
+                           static_cast<unsigned char>(line[control]));
+            return;
         }
-        scratch.assign(text.substr(position, newline - position));
-        current_load_position().line = ++line_number;
+        scratch.assign(line);
         loader(game, scratch.data());
-        position = newline + 1;
-    }
+    });
 }
 
-std::int32_t read_table_number(const char* text) {
+void parse_table(Game& game, TableId id, std::string_view text, LineLoader loader) {
+    game.reporting.position = LoadPosition{id, 0};
+    parse_multiline_string(game, text, loader);
+    game.reporting.position = LoadPosition{};
+    Reporting{game.reporting.reporter, LoadPosition{id, 0}}(DiagnosticCode::table_loaded);
+}
+
+std::int32_t read_table_number(const char* text, const Reporting& reporting) {
     constexpr std::int64_t max = std::numeric_limits<std::int32_t>::max();
     constexpr std::int64_t min = std::numeric_limits<std::int32_t>::min();
     const char* p = text;
@@ -106,8 +104,7 @@ std::int32_t read_table_number(const char* text) {
         return static_cast<std::int32_t>(value);
     }
     const std::int32_t clamped = static_cast<std::int32_t>(negative ? min : max);
-    report_load_problem("the number " + std::string(text) +
-                        " lies outside the 32-bit range; read as " + std::to_string(clamped));
+    reporting(DiagnosticCode::number_out_of_range, text, clamped);
     return clamped;
 }
 

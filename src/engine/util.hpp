@@ -1,17 +1,17 @@
-// Shared helpers of the engine: the one reporting function through which
-// every progress and diagnostic line leaves the engine, the line splitter that
-// feeds table texts to their line loaders, and the in-place field cutting and
-// number reading that every loader uses.
+// Shared helpers of the engine: the line splitter that feeds table texts to
+// their line loaders, the in-place field cutting and number reading that
+// every loader uses, and the reporting of what goes wrong while loading.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "diagnostic.hpp"
 
 struct Game;
 
@@ -19,30 +19,35 @@ struct Game;
 // one line, which it may cut up in place but must not keep.
 using LineLoader = void (*)(Game& game, char* line);
 
-// Writes one line (a newline is added) to standard output, or to the sink set
-// with set_report_sink. The text is never used as a format.
-void report(std::string_view line);
+// Calls `visit(line, number)` for every newline-terminated line of `text`, in
+// order, with its 1-based number. A line ends at a newline and holds
+// everything before it; text after the last newline is no line.
+template <typename Visit>
+void for_each_line(std::string_view text, Visit&& visit) {
+    std::size_t position = 0;
+    std::int32_t number = 0;
+    for (;;) {
+        const std::size_t newline = text.find('\n', position);
+        if (newline == std::string_view::npos) {
+            return;
+        }
+        visit(text.substr(position, newline - position), ++number);
+        position = newline + 1;
+    }
+}
 
-// Routes every reported line to `sink`; an empty function restores standard
-// output.
-void set_report_sink(std::function<void(std::string_view)> sink);
+// The first byte of `line` that no table text may hold (below 32, or 127),
+// or the end. A carriage return ending the line is part of a Windows line end
+// and allowed.
+std::size_t find_control_byte(std::string_view line);
 
-// Where the loaders are: the table file being read and the 1-based number of
-// the line being loaded (0 outside loading).
-struct LoadPosition {
-    std::string_view table;
-    int line = 0;
-};
-const LoadPosition& load_position();
-void begin_loading_table(std::string_view table_file);
-void end_loading_table();
+// Whether `text` holds any byte below 32 but the newline, or 127: a quick
+// look at the whole text, eight bytes a step, before any line is checked.
+bool may_hold_control_bytes(std::string_view text);
 
-// Reports a problem with the line being loaded, prefixed with its table file
-// and line number ("actions.txt:12: ...").
-void report_load_problem(std::string_view what);
-
-// Feeds every newline-terminated line of `text` to `loader`, in order, each as
-// the same reused scratch copy. Text after the last newline is no line.
+// Feeds every line of `text` to `loader`, in order, each as the same reused
+// scratch copy, with the game's load position on that line. A line holding a
+// control byte is refused and reported instead.
 void parse_multiline_string(Game& game, std::string_view text, LineLoader loader);
 
 // A piece cut off a scratch line: NUL-terminated in place, so that it can be
@@ -138,8 +143,8 @@ Pieces<Capacity> cut_pieces(Piece column, const char* separators) {
 // Reads a decimal integer the way the tables write numbers: optional leading
 // white space, optional sign, digits, stopping at the first other character;
 // no digits read as 0. Values outside the signed 32-bit range are clamped to
-// the nearest limit and reported as a load problem.
-std::int32_t read_table_number(const char* text);
+// the nearest limit and reported.
+std::int32_t read_table_number(const char* text, const Reporting& reporting);
 
 // A "KEYWORD(ARGUMENT)" text cut as the predicate and effect parsers cut it;
 // both parts view the text.
@@ -153,16 +158,15 @@ CallText cut_call_text(std::string_view text);
 std::int32_t saturating_increment(std::int32_t value);
 std::int32_t saturating_decrement(std::int32_t value);
 
-// Makes `table` anew, feeds every line of `text` to `loader` with `file_name`
-// as the load position's table, then writes the table's progress line.
+// Makes `table` anew, feeds every line of `text` to `loader` with the load
+// position in table `id`, then reports the table loaded.
+void parse_table(Game& game, TableId id, std::string_view text, LineLoader loader);
+
 template <typename Table>
-void load_table(Game& game, std::unique_ptr<Table>& table, std::string_view file_name,
-                std::string_view text, LineLoader loader, std::string_view progress_line) {
+void load_table(Game& game, std::unique_ptr<Table>& table, TableId id, std::string_view text,
+                LineLoader loader) {
     table = std::make_unique<Table>();
-    begin_loading_table(file_name);
-    parse_multiline_string(game, text, loader);
-    end_loading_table();
-    report(progress_line);
+    parse_table(game, id, text, loader);
 }
 
 // The first record of `table`, in line order, whose name is exactly `name`,

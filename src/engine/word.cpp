@@ -2,7 +2,6 @@
 // synonyms in the rest of the line, cut at runs of commas.
 #include "word.hpp"
 
-#include "data.hpp"
 #include "game.hpp"
 #include "util.hpp"
 
@@ -43,12 +42,8 @@ std::size_t next_key_match(const std::vector<std::uint64_t>& keys, std::uint64_t
 
 }  // namespace
 
-void game_load_words(Game& game) {
-    game_load_words(game, {data_words_txt, data_words_txt_len});
-}
-
 void game_load_words(Game& game, std::string_view text) {
-    load_table(game, game.words, "words.txt", text, load_word, "loaded words");
+    load_table(game, game.words, TableId::words, text, load_word);
 }
 
 void load_word(Game& game, char* line) {
@@ -58,20 +53,21 @@ void load_word(Game& game, char* line) {
     // included, belongs to the synonyms.
     const Piece name = cut_piece(cursor, "|");
     if (!name) {
-        report_load_problem("a word needs a name; line refused");
+        game.reporting(DiagnosticCode::missing_name);
         return;
     }
     if (table.entries.full()) {
-        report_load_problem("the word table holds at most 200 words; line refused");
+        game.reporting(DiagnosticCode::table_full);
         return;
     }
     const Pieces<kSynonymCapacity> synonyms = cut_pieces<kSynonymCapacity>({cursor, 0}, ",");
     if (synonyms.overflow) {
-        report_load_problem("a word holds at most 100 synonyms; line refused");
+        game.reporting(DiagnosticCode::too_many_synonyms);
         return;
     }
     Word& word = table.entries.add();
     word.name = name.view();
+    word.line = game.reporting.position.line;
     word.synonyms.assign(synonyms.begin(), synonyms.end());
     for (const std::string& synonym : word.synonyms) {
         table.walk_keys.push_back(synonym_key(synonym));
@@ -80,7 +76,7 @@ void load_word(Game& game, char* line) {
     ++table.count;
 }
 
-const Word* find_word(const WordTable& table, std::string_view text) {
+const Word* find_word(const WordTable& table, std::string_view text, const Reporting& reporting) {
     const std::uint64_t key = synonym_key(text);
     const bool key_decides = text.size() <= 7;
     const std::vector<std::uint64_t>& keys = table.walk_keys;
@@ -90,6 +86,6 @@ const Word* find_word(const WordTable& table, std::string_view text) {
             return table.walk[i].word;
         }
     }
-    report("Can't find " + std::string(text));
+    reporting(DiagnosticCode::word_not_found, text);
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostic.hpp"
 #include "table_block.hpp"
 
 struct Game;
@@ -17,6 +18,7 @@ constexpr std::size_t kSynonymCapacity = 100;
 struct Word {
     std::string name;                   // stored; nothing reads it
     std::vector<std::string> synonyms;  // every text that finds this word
+    std::int32_t line = 0;              // its line in the word table
 };
 
 // One synonym in the order find_word walks them: table order, and within a
@@ -36,10 +38,9 @@ struct WordTable {
     std::vector<SynonymEntry> walk;
 };
 
-void game_load_words(Game& game);
 void game_load_words(Game& game, std::string_view text);
 void load_word(Game& game, char* line);
 
 // The first word, in table order, listing `text` among its synonyms; reports
 // "Can't find <text>" and returns nullptr when none does.
-const Word* find_word(const WordTable& table, std::string_view text);
+const Word* find_word(const WordTable& table, std::string_view text, const Reporting& reporting);

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game.hpp"
+#include "console.hpp"
+#include "frame_loop.hpp"
 #include "intro.hpp"
 #include "platform/open_window.hpp"
 #include "platform/platform.hpp"

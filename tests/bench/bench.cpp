@@ -9,28 +9,24 @@
 #include <string_view>
 #include <vector>
 
+#include "console.hpp"
 #include "fake_platform.hpp"
-#include "game.hpp"
 #include "input.hpp"
 #include "log.hpp"
+#include "log_lines.hpp"
 #include "util.hpp"
 
 namespace {
 
-// Every benchmark runs with the engine's reports silenced.
-struct SilencedReports {
-    SilencedReports() {
-        set_report_sink([](std::string_view) {});
-    }
-    ~SilencedReports() { set_report_sink({}); }
-    SilencedReports(const SilencedReports&) = delete;
-    SilencedReports& operator=(const SilencedReports&) = delete;
-};
+// Every benchmark runs on the shipped story with nothing reported.
+std::unique_ptr<Game> silent_game() {
+    return game_create(builtin_tables(), nullptr);
+}
 
 // The full solution as the story gives it: the message of the second rule
 // answering WALKTHROUGH (the one for a request made twice), cut at ", ".
 std::vector<std::string> walkthrough_commands(const Game& game) {
-    const Word* walkthrough = find_word(*game.words, "WALKTHROUGH");
+    const Word* walkthrough = find_word(*game.words, "WALKTHROUGH", game.reporting);
     std::string_view solution;
     int seen = 0;
     for (std::int32_t i = 0; i < game.actions->count && seen < 2; ++i) {
@@ -55,7 +51,7 @@ std::vector<std::string> one_pass() {
     std::vector<std::string> pass = {"LOOK", "I",    "",           "XYZZY PLUGH", "N",
                                      "HELP", "S",    "LOOK ROBOT", "WALKTHROUGH", "WALKTHROUGH",
                                      "TAKE", "DROP", "L"};
-    const std::unique_ptr<Game> game = game_create();
+    const std::unique_ptr<Game> game = silent_game();
     std::vector<std::string> walkthrough = walkthrough_commands(*game);
     if (walkthrough.empty()) {
         std::fputs("greenhold_bench: the shipped rules hold no walkthrough\n", stderr);
@@ -68,9 +64,8 @@ std::vector<std::string> one_pass() {
 }
 
 void BM_game_create(benchmark::State& state) {
-    const SilencedReports silenced;
     for (auto _ : state) {
-        std::unique_ptr<Game> game = game_create();
+        std::unique_ptr<Game> game = silent_game();
         benchmark::DoNotOptimize(game.get());
         // Tearing the game down is not part of creating it.
         state.PauseTiming();
@@ -84,14 +79,13 @@ BENCHMARK(BM_game_create);
 // the old one freed) while the timer is paused; the pause itself adds a few
 // timer reads per pass, under a microsecond spread over about 60 commands.
 void BM_game_handle_command(benchmark::State& state) {
-    const SilencedReports silenced;
     const std::vector<std::string> pass = one_pass();
-    std::unique_ptr<Game> game = game_create();
+    std::unique_ptr<Game> game = silent_game();
     std::size_t next = 0;
     for (auto _ : state) {
         if (next == pass.size()) {
             state.PauseTiming();
-            game = game_create();
+            game = silent_game();
             next = 0;
             state.ResumeTiming();
         }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game.hpp"
+#include "console.hpp"
 #include "input.hpp"
 #include "log_check.hpp"
 #include "util.hpp"
@@ -34,13 +34,8 @@ void check_line(const Input& input, const std::string& typed) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    set_report_sink([](std::string_view) {});
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::unique_ptr<Game> game = game_create();
+    std::unique_ptr<Game> game = game_create(builtin_tables(), nullptr);
     int games = 1;
     std::string typed;  // what the command line should hold
     for (std::size_t i = 0; i + 1 < size; i += 2) {
@@ -77,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             free_game(std::move(game));
-            game = game_create();
+            game = game_create(builtin_tables(), nullptr);
             typed.clear();
         }
     }

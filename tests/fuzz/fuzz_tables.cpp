@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game.hpp"
+#include "console.hpp"
 #include "log_check.hpp"
 #include "util.hpp"
 
@@ -71,15 +71,10 @@ void check_game(const Game& game) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    set_report_sink([](std::string_view) {});
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto pieces = split({reinterpret_cast<const char*>(data), size});
     const TableTexts texts{pieces[0], pieces[1], pieces[2], pieces[3], pieces[4], pieces[5]};
-    std::unique_ptr<Game> game = game_create(texts);
+    std::unique_ptr<Game> game = game_create(texts, nullptr);
     if (game == nullptr) {
         return 0;  // no room to start in: refused, as it should be
     }

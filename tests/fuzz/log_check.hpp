@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "log.hpp"
+#include "log_lines.hpp"
 
 namespace fuzz_check {
 

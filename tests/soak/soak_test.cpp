@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "game.hpp"
+#include "console.hpp"
+#include "log_lines.hpp"
 #include "util.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -85,19 +86,13 @@ std::size_t memory_in_use() {
 #endif
 }
 
-class SilencedReports {
-  public:
-    SilencedReports() {
-        set_report_sink([](std::string_view) {});
-    }
-    ~SilencedReports() { set_report_sink({}); }
-    SilencedReports(const SilencedReports&) = delete;
-    SilencedReports& operator=(const SilencedReports&) = delete;
-};
+// The shipped story with nothing reported.
+std::unique_ptr<Game> silent_game() {
+    return game_create(builtin_tables(), nullptr);
+}
 
 TEST(Soak, RandomRuleCommandsKeepTheLogWellFormedAndMemoryFlat) {
-    const SilencedReports silenced;
-    std::unique_ptr<Game> game = game_create();
+    std::unique_ptr<Game> game = silent_game();
     ASSERT_NE(game, nullptr);
     const std::vector<std::string> commands = rule_commands(*game);
     ASSERT_FALSE(commands.empty());
@@ -120,7 +115,7 @@ TEST(Soak, RandomRuleCommandsKeepTheLogWellFormedAndMemoryFlat) {
 
         if (game->quit) {
             free_game(std::move(game));
-            game = game_create();
+            game = silent_game();
             ASSERT_NE(game, nullptr);
             lines_seen = game->log->lines.size();
             ++games;

@@ -10,7 +10,7 @@
 
 class StoryGame {
   public:
-    StoryGame() : game(game_create()) { reports.take(); }
+    StoryGame() : game(make_game(builtin_tables())) { reports.take(); }
 
     // Types each command and presses Enter; returns the log lines the
     // commands added, echoes included.
@@ -32,7 +32,7 @@ class StoryGame {
         return lines;
     }
 
-    int flag(std::string_view name) { return flag_value(*game->flags, name); }
+    int flag(std::string_view name) { return flag_value(*game->flags, name, game->reporting); }
     std::string room() const { return game->current_room->name; }
 
     CapturedReports reports;

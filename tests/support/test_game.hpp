@@ -7,24 +7,55 @@
 #include <string_view>
 #include <vector>
 
-#include "game.hpp"
+#include "console.hpp"
 #include "util.hpp"
 
-// Captures every reported line while it lives.
+// Captures, while it lives, every line that the games made by the tests
+// report (the innermost capture alive takes them).
 class CapturedReports {
   public:
-    CapturedReports() {
-        set_report_sink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~CapturedReports() { set_report_sink({}); }
+    CapturedReports() { captures().push_back(this); }
+    ~CapturedReports() { captures().pop_back(); }
     CapturedReports(const CapturedReports&) = delete;
     CapturedReports& operator=(const CapturedReports&) = delete;
 
     // The lines reported so far, forgetting them.
     std::vector<std::string> take() { return std::exchange(lines, {}); }
 
+    // The innermost capture alive, or null.
+    static CapturedReports* innermost() { return captures().empty() ? nullptr : captures().back(); }
+
     std::vector<std::string> lines;
+    std::vector<Diagnostic> diagnostics;
+
+  private:
+    static std::vector<CapturedReports*>& captures() {
+        static std::vector<CapturedReports*> alive;
+        return alive;
+    }
 };
+
+// The reporter of the tests' games: to the innermost capture, or standard
+// output when none is alive.
+class TestReporter final : public Reporter {
+  public:
+    void report(const Diagnostic& diagnostic) override {
+        if (CapturedReports* capture = CapturedReports::innermost()) {
+            capture->lines.push_back(format_diagnostic(diagnostic));
+            capture->diagnostics.push_back(diagnostic);
+        } else {
+            fallback_.report(diagnostic);
+        }
+    }
+
+  private:
+    StdoutReporter fallback_;
+};
+
+// A window game of `tables` whose reports the captures see.
+inline std::unique_ptr<Game> make_game(const TableTexts& tables) {
+    return game_create(tables, std::make_unique<TestReporter>());
+}
 
 // Fixture tables: every column defaults to a small working world with one
 // room, so a test spells out only the table it is about.
@@ -40,7 +71,7 @@ struct Fixture {
 };
 
 inline std::unique_ptr<Game> make_game(const Fixture& fixture) {
-    return game_create(fixture.texts());
+    return make_game(fixture.texts());
 }
 
 // Submits `command` through the command handler, as Enter would after

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_platform.hpp"
+#include "frame_loop.hpp"
 #include "test_game.hpp"
 
 namespace {

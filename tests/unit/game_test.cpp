@@ -35,8 +35,8 @@ TEST(GameCreate, LinksTheConsoleBothWays) {
     CapturedReports reports;
     std::unique_ptr<Game> game = make_game(Fixture{});
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->input->log, game->log.get());
-    EXPECT_EQ(game->log->input, game->input.get());
+    EXPECT_EQ(game->input->log, game->log);
+    EXPECT_EQ(game->log->input, game->input);
     EXPECT_EQ(game->input->game, game.get());
     EXPECT_EQ(game->input->length, 0);
     EXPECT_STREQ(game->input->text.data(), ">");
@@ -46,7 +46,7 @@ TEST(GameCreate, LinksTheConsoleBothWays) {
 
 TEST(GameCreate, ShippedTablesReportOnlyTheProgressLinesAndShowTheHut) {
     CapturedReports reports;
-    std::unique_ptr<Game> game = game_create();
+    std::unique_ptr<Game> game = make_game(builtin_tables());
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(reports.lines, kProgressLines);
     EXPECT_EQ(game->current_room->name, "HUT");
@@ -70,13 +70,10 @@ TEST(GameCreate, AnEmptyRoomTableIsReportedAndNoGameStarts) {
     EXPECT_EQ(reports.lines[6].rfind("rooms.txt: ", 0), 0u) << reports.lines[6];
 }
 
-TEST(FreeGame, ReleasesTheRoomNamesAndTheConsole) {
+TEST(FreeGame, ReleasesTheRoomsAndTheConsole) {
     CapturedReports reports;
     std::unique_ptr<Game> game = make_game(Fixture{});
     ASSERT_NE(game, nullptr);
-    RoomTable& rooms = *game->rooms;
-    free_rooms(rooms);
-    EXPECT_TRUE(rooms.entries[0].name.empty());
     free_game(std::move(game));  // and nothing is left to leak (checked under ASan)
 }
 

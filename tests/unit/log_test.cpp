@@ -7,6 +7,7 @@
 #include "fake_platform.hpp"
 #include "input.hpp"
 #include "log.hpp"
+#include "log_lines.hpp"
 
 namespace {
 

@@ -57,7 +57,7 @@ TEST(CreatePredicate, CutsKeywordAndArgument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CapturedReports reports;
-        const Predicate predicate = create_predicate(*game, c.text);
+        const Predicate predicate = create_predicate(c.text, game->reporting);
         EXPECT_EQ(predicate.type, c.type);
         EXPECT_EQ(predicate.argument, c.argument);
         EXPECT_EQ(reports.take(), c.reports);
@@ -100,7 +100,7 @@ TEST(CreateEffect, CutsKeywordAndArgument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CapturedReports reports;
-        const Effect effect = create_effect(*game, c.text);
+        const Effect effect = create_effect(c.text, game->reporting);
         EXPECT_EQ(effect.type, c.type);
         EXPECT_EQ(effect.argument, c.argument);
         EXPECT_EQ(reports.take(), c.reports);
@@ -168,7 +168,7 @@ TEST(PredicateFulfilled, EachKindTestsTheStateItNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CapturedReports reports;
-        const Predicate predicate = create_predicate(*game, c.text);
+        const Predicate predicate = create_predicate(c.text, game->reporting);
         reports.take();
         EXPECT_EQ(predicate_fulfilled(*game, predicate), c.holds);
         EXPECT_EQ(reports.take(), c.reports);
@@ -181,8 +181,8 @@ TEST(PredicateFulfilled, EachKindTestsTheStateItNames) {
 TEST(PredicateFulfilled, ItemNotHereIsTheOppositeOfItemHereForAnExistingItem) {
     const auto game = predicate_world();
     Room& yard = game->rooms->entries[1];
-    const Predicate here = create_predicate(*game, "ITEM_HERE(BELL)");
-    const Predicate not_here = create_predicate(*game, "ITEM_NOT_HERE(BELL)");
+    const Predicate here = create_predicate("ITEM_HERE(BELL)", game->reporting);
+    const Predicate not_here = create_predicate("ITEM_NOT_HERE(BELL)", game->reporting);
     auto expect_opposite = [&](bool bell_here) {
         EXPECT_EQ(predicate_fulfilled(*game, here), bell_here);
         EXPECT_EQ(predicate_fulfilled(*game, not_here), !bell_here);
@@ -201,7 +201,7 @@ TEST(PredicateFulfilled, ItemNotHereIsTheOppositeOfItemHereForAnExistingItem) {
 // ---- Effects ---------------------------------------------------------------
 
 void apply_effect(Game& game, const std::string& text) {
-    cause_effect(game, create_effect(game, text));
+    cause_effect(game, create_effect(text, game.reporting));
 }
 
 TEST(CauseEffect, FlagArithmeticStopsAtTheThirtyTwoBitLimits) {
@@ -240,8 +240,8 @@ TEST(CauseEffect, FlagArithmeticStopsAtTheThirtyTwoBitLimits) {
         const auto game = make_game(fixture);
         reports.take();
         apply_effect(*game, c.keyword + "(F)");
-        EXPECT_EQ(flag_value(*game->flags, "F"), c.after);
-        EXPECT_EQ(flag_value(*game->flags, "OTHER"), 5);
+        EXPECT_EQ(flag_value(*game->flags, "F", game->reporting), c.after);
+        EXPECT_EQ(flag_value(*game->flags, "OTHER", game->reporting), 5);
         EXPECT_TRUE(reports.take().empty());
     }
 }
@@ -250,14 +250,14 @@ TEST(CauseEffect, RepeatedCountingIsReadByEnabled) {
     Fixture fixture;
     fixture.flags = "UP|0\nDOWN|0\n";
     const auto game = make_game(fixture);
-    const Predicate up = create_predicate(*game, "ENABLED(UP)");
-    const Predicate down = create_predicate(*game, "ENABLED(DOWN)");
+    const Predicate up = create_predicate("ENABLED(UP)", game->reporting);
+    const Predicate down = create_predicate("ENABLED(DOWN)", game->reporting);
     apply_effect(*game, "INCREMENT(UP)");
     apply_effect(*game, "INCREMENT(UP)");
     apply_effect(*game, "DECREMENT(DOWN)");
-    EXPECT_EQ(flag_value(*game->flags, "UP"), 2);
+    EXPECT_EQ(flag_value(*game->flags, "UP", game->reporting), 2);
     EXPECT_TRUE(predicate_fulfilled(*game, up));
-    EXPECT_EQ(flag_value(*game->flags, "DOWN"), -1);
+    EXPECT_EQ(flag_value(*game->flags, "DOWN", game->reporting), -1);
     EXPECT_FALSE(predicate_fulfilled(*game, down));
 }
 
@@ -327,7 +327,7 @@ TEST(CauseEffect, MissingNamesAndUnknownKindsChangeNothing) {
         const auto game = predicate_world();
         const std::string before = snapshot(*game);
         CapturedReports reports;
-        const Effect effect = create_effect(*game, c.text);
+        const Effect effect = create_effect(c.text, game->reporting);
         reports.take();
         cause_effect(*game, effect);
         EXPECT_EQ(snapshot(*game), before);
@@ -342,8 +342,8 @@ TEST(CauseEffect, NamedEffectsWithoutAnArgumentChangeNothing) {
         const auto game = predicate_world();
         apply_effect(*game, text);
         EXPECT_EQ(game->current_room, &game->rooms->entries[0]);
-        EXPECT_EQ(flag_value(*game->flags, "TWO"), 2);
-        EXPECT_EQ(flag_value(*game->flags, "ZERO"), 0);
+        EXPECT_EQ(flag_value(*game->flags, "TWO", game->reporting), 2);
+        EXPECT_EQ(flag_value(*game->flags, "ZERO", game->reporting), 0);
         EXPECT_EQ(game->items->entries[2].room, nullptr);  // CANDLE still nowhere
         EXPECT_TRUE(game->items->entries[3].in_inventory);
         EXPECT_EQ(game->log->lines.size(), 2u);

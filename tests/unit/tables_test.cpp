@@ -98,8 +98,8 @@ TEST(FlagTable, LinesPastTwoHundredFlagsAreRefused) {
     expect_reports(loaded.reports, {"flags.txt:201: ..."});
     EXPECT_EQ(table.count, 200);
     CapturedReports reports;
-    EXPECT_EQ(flag_value(table, "F199"), 1);
-    EXPECT_EQ(find_flag(table, "F200"), nullptr);
+    EXPECT_EQ(flag_value(table, "F199", loaded.game->reporting), 1);
+    EXPECT_EQ(find_flag(table, "F200", loaded.game->reporting), nullptr);
     EXPECT_EQ(reports.take(), (std::vector<std::string>{"Couldn't find flag F200"}));
 }
 
@@ -109,13 +109,13 @@ TEST(FlagLookup, FirstExactNameWinsAndAMissReportsOncePerCall) {
     const Loaded loaded = load(fixture, "loaded flags");
     FlagTable& table = *loaded.game->flags;
     CapturedReports reports;
-    EXPECT_EQ(find_flag(table, "SEEN"), &table.entries[0]);
-    EXPECT_EQ(flag_value(table, "SEEN"), 3);
-    EXPECT_EQ(flag_value(table, "LOW"), -1);
+    EXPECT_EQ(find_flag(table, "SEEN", loaded.game->reporting), &table.entries[0]);
+    EXPECT_EQ(flag_value(table, "SEEN", loaded.game->reporting), 3);
+    EXPECT_EQ(flag_value(table, "LOW", loaded.game->reporting), -1);
     EXPECT_TRUE(reports.take().empty());
-    EXPECT_EQ(flag_value(table, "seen"), -1);
-    EXPECT_EQ(flag_value(table, "SEEN "), -1);
-    EXPECT_EQ(find_flag(table, "MISSING"), nullptr);
+    EXPECT_EQ(flag_value(table, "seen", loaded.game->reporting), -1);
+    EXPECT_EQ(flag_value(table, "SEEN ", loaded.game->reporting), -1);
+    EXPECT_EQ(find_flag(table, "MISSING", loaded.game->reporting), nullptr);
     EXPECT_EQ(reports.take(),
               (std::vector<std::string>{"Couldn't find flag seen", "Couldn't find flag SEEN ",
                                         "Couldn't find flag MISSING"}));
@@ -163,8 +163,8 @@ TEST(RoomTable, LinesPastOneHundredRoomsAreRefused) {
     expect_reports(loaded.reports, {"rooms.txt:101: ..."});
     EXPECT_EQ(table.count, 100);
     CapturedReports reports;
-    EXPECT_EQ(find_room(table, "R99"), &table.entries[99]);
-    EXPECT_EQ(find_room(table, "R100"), nullptr);
+    EXPECT_EQ(find_room(table, "R99", loaded.game->reporting), &table.entries[99]);
+    EXPECT_EQ(find_room(table, "R100", loaded.game->reporting), nullptr);
     EXPECT_EQ(reports.take(), (std::vector<std::string>{"Couldn't find room R100"}));
 }
 
@@ -182,9 +182,9 @@ TEST(RoomLookup, FirstExactNameWinsAndOnlyTheStartingRoomIsVisited) {
     EXPECT_FALSE(table.entries[1].visited);
     EXPECT_FALSE(table.entries[2].visited);
     CapturedReports reports;
-    EXPECT_EQ(find_room(table, "YARD"), &table.entries[0]);
-    EXPECT_EQ(find_room(table, "HUT"), &table.entries[1]);
-    EXPECT_EQ(find_room(table, "hut"), nullptr);
+    EXPECT_EQ(find_room(table, "YARD", loaded.game->reporting), &table.entries[0]);
+    EXPECT_EQ(find_room(table, "HUT", loaded.game->reporting), &table.entries[1]);
+    EXPECT_EQ(find_room(table, "hut", loaded.game->reporting), nullptr);
     EXPECT_EQ(reports.take(), (std::vector<std::string>{"Couldn't find room hut"}));
 }
 

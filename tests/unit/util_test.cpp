@@ -1,6 +1,6 @@
-// The shared helpers of the engine: the one reporting function, the line
-// splitter with its load positions, the field cutting and the number reading
-// that every loader relies on.
+// The shared helpers of the engine: the line splitter with its load
+// positions and its refusal of control bytes, the field cutting and the
+// number reading that every loader relies on.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,11 +20,10 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 // What the line loaders below saw, one entry per call.
 std::vector<std::string> seen_lines;
 std::vector<int> seen_line_numbers;
-std::vector<std::int32_t> read_numbers;
 
-void collect_line(Game& /*game*/, char* line) {
+void collect_line(Game& game, char* line) {
     seen_lines.emplace_back(line);
-    seen_line_numbers.push_back(load_position().line);
+    seen_line_numbers.push_back(game.reporting.position.line);
 }
 
 // Cuts its scratch copy in place, as the table loaders do: the next line must
@@ -35,12 +34,8 @@ void collect_first_field(Game& /*game*/, char* line) {
     seen_lines.emplace_back(piece ? piece.view() : "<none>");
 }
 
-void collect_number(Game& /*game*/, char* line) {
-    read_numbers.push_back(read_table_number(line));
-}
-
-void complain(Game& /*game*/, char* line) {
-    report_load_problem(line);
+void complain(Game& game, char* line) {
+    game.reporting(DiagnosticCode::missing_columns, line);
 }
 
 class UtilTest : public ::testing::Test {
@@ -48,7 +43,8 @@ class UtilTest : public ::testing::Test {
     void SetUp() override {
         seen_lines.clear();
         seen_line_numbers.clear();
-        read_numbers.clear();
+        game.reporter = std::make_unique<TestReporter>();
+        game.reporting.reporter = game.reporter.get();
     }
     Game game;
 };
@@ -66,7 +62,7 @@ TEST_F(UtilTest, SplitterFeedsEveryNewlineTerminatedLineInOrder) {
         {"first\nunterminated tail", {"first"}},
         {"\n\n", {"", ""}},
         {"crlf\r\nline\r\n", {"crlf\r", "line\r"}},
-        {"tab\there|#\n", {"tab\there|#"}},
+        {"bar and hash|#\n", {"bar and hash|#"}},
         {long_line + "\nshort\n", {long_line, "short"}},
     };
     for (const Case& c : cases) {
@@ -84,15 +80,18 @@ TEST_F(UtilTest, SplitterHandsAFreshCopyOfEachLineEvenAfterTheLoaderCutTheLastOn
 
 TEST_F(UtilTest, LoadProblemsNameTheTableAndThePhysicalLineNumber) {
     CapturedReports reports;
-    begin_loading_table("things.txt");
-    parse_multiline_string(game, "first\n\n#third\n", collect_line);
+    parse_table(game, TableId::flags, "first\n\n#third\n", collect_line);
     EXPECT_EQ(seen_line_numbers, (std::vector<int>{1, 2, 3}));
-    parse_multiline_string(game, "ok\nbroken %s %n\n", complain);
-    end_loading_table();
+    parse_table(game, TableId::flags, "ok\nbroken %s %n\n", complain);
     EXPECT_EQ(reports.take(),
-              (std::vector<std::string>{"things.txt:1: ok", "things.txt:2: broken %s %n"}));
-    EXPECT_EQ(load_position().line, 0);
-    EXPECT_TRUE(load_position().table.empty());
+              (std::vector<std::string>{
+                  "loaded flags",
+                  "flags.txt:1: flag ok has no value column; line refused",
+                  "flags.txt:2: flag broken %s %n has no value column; line refused",
+                  "loaded flags",
+              }));
+    EXPECT_EQ(game.reporting.position.line, 0);
+    EXPECT_FALSE(game.reporting.position.table.has_value());
 }
 
 TEST_F(UtilTest, CutPieceTreatsARunOfSeparatorsAsOne) {
@@ -160,39 +159,94 @@ TEST_F(UtilTest, TableNumbersReadLikeTheTablesWriteThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CapturedReports reports;
-        read_numbers.clear();
-        begin_loading_table("numbers.txt");
-        parse_multiline_string(game, c.text + "\n", collect_number);
-        end_loading_table();
-        ASSERT_EQ(read_numbers.size(), 1u);
-        EXPECT_EQ(read_numbers[0], c.value);
+        const Reporting at_line{game.reporter.get(), LoadPosition{TableId::rooms, 1}};
+        EXPECT_EQ(read_table_number(c.text.c_str(), at_line), c.value);
         const std::vector<std::string> lines = reports.take();
         if (c.clamped) {
             ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(lines[0].rfind("numbers.txt:1: ", 0), 0u) << lines[0];
+            EXPECT_EQ(lines[0], "rooms.txt:1: the number " + c.text +
+                                    " lies outside the 32-bit range; read as " +
+                                    std::to_string(c.value));
         } else {
             EXPECT_TRUE(lines.empty()) << lines.front();
         }
     }
 }
 
-TEST_F(UtilTest, ReportWritesTheLineAndOneNewlineToStandardOutputNeverAsAFormat) {
-    ::testing::internal::CaptureStdout();
-    report("Can't find %s%n%d");
-    report("");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Can't find %s%n%d\n\n");
+TEST_F(UtilTest, LinesHoldingAControlByteAreRefusedAndTheRestStillLoad) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> loaded;
+        std::vector<std::string> reports;
+    };
+    const std::string refused = "; line refused";
+    const std::vector<Case> cases = {
+        {"ok\nbell\a here\nnext\n",
+         {"ok", "next"},
+         {"rooms.txt:2: the line holds the control byte 0x07, which no table text may hold" +
+          refused}},
+        {std::string("nul\0cut|effects\nafter\n", 22),
+         {"after"},
+         {"rooms.txt:1: the line holds the control byte 0x00, which no table text may hold" +
+          refused}},
+        {"\x1b]0;title\x07\n\x7f\n",
+         {},
+         {"rooms.txt:1: the line holds the control byte 0x1B, which no table text may hold" +
+              refused,
+          "rooms.txt:2: the line holds the control byte 0x7F, which no table text may hold" +
+              refused}},
+        {"tab\there\n",
+         {},
+         {"rooms.txt:1: the line holds the control byte 0x09, which no "
+          "table text may hold" +
+          refused}},
+        // A carriage return is allowed only as the end of a Windows line end.
+        {"crlf\r\ncr\rmid\n",
+         {"crlf\r"},
+         {"rooms.txt:2: the line holds the control byte 0x0D, which no table text may hold" +
+          refused}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CapturedReports reports;
+        seen_lines.clear();
+        parse_table(game, TableId::rooms, c.text, collect_line);
+        EXPECT_EQ(seen_lines, c.loaded);
+        std::vector<std::string> lines = reports.take();
+        lines.pop_back();  // the progress line
+        EXPECT_EQ(lines, c.reports);
+    }
 }
 
-TEST_F(UtilTest, ReportSinkTakesEveryLineUntilItIsCleared) {
-    std::vector<std::string> routed;
-    set_report_sink([&](std::string_view line) { routed.emplace_back(line); });
+TEST(ControlBytes, TheQuickLookFindsEveryControlByteAtEveryPosition) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const bool control = (byte < 32 && byte != '\n') || byte == 127;
+        for (std::size_t at = 0; at < 17; ++at) {
+            // Neighbours that a careless eight-byte test would let leak into
+            // the byte tested: a newline, a NUL, a DEL and bytes above 127.
+            for (const char neighbour : {'a', '\n', '\0', '\x7f', '\xff', '\x80'}) {
+                std::string text(17, 'a');
+                if (at > 0) {
+                    text[at - 1] = neighbour;
+                }
+                text[at] = static_cast<char>(byte);
+                const bool neighbour_control = at > 0 && neighbour != '\n' &&
+                                               (neighbour == '\0' || neighbour == '\x7f');
+                EXPECT_EQ(may_hold_control_bytes(text), control || neighbour_control)
+                    << "byte " << byte << " at " << at << " after " << int{neighbour};
+            }
+        }
+    }
+}
+
+TEST_F(UtilTest, AGameWithoutAReporterReportsNothing) {
+    game.reporter.reset();
+    game.reporting.reporter = nullptr;
+    CapturedReports reports;
     ::testing::internal::CaptureStdout();
-    report("loaded words");
-    report("Couldn't find flag X");
-    set_report_sink({});
-    report("back on stdout");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "back on stdout\n");
-    EXPECT_EQ(routed, (std::vector<std::string>{"loaded words", "Couldn't find flag X"}));
+    parse_table(game, TableId::words, "x\n", complain);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(reports.take().empty());
 }
 
 }  // namespace

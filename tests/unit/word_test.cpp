@@ -92,8 +92,8 @@ TEST(WordTable, AWordOfMoreThanOneHundredSynonymsIsRefusedWhole) {
     EXPECT_EQ(table.entries[0].synonyms.size(), 100u);
     EXPECT_EQ(table.entries[1].name, "NEXT");
     CapturedReports reports;
-    EXPECT_EQ(find_word(table, "FULL_99"), &table.entries[0]);
-    EXPECT_EQ(find_word(table, "OVER_0"), nullptr);
+    EXPECT_EQ(find_word(table, "FULL_99", loaded.game->reporting), &table.entries[0]);
+    EXPECT_EQ(find_word(table, "OVER_0", loaded.game->reporting), nullptr);
     EXPECT_EQ(reports.take(), (std::vector<std::string>{"Can't find OVER_0"}));
 }
 
@@ -108,11 +108,11 @@ TEST(WordTable, LinesPastTwoHundredWordsAreRefusedAndLoadingGoesOn) {
     expect_reports(loaded.reports, {"words.txt:201: ...", "words.txt:202: ..."});
     EXPECT_EQ(table.count, 200);
     CapturedReports reports;
-    EXPECT_EQ(find_word(table, "W199"), &table.entries[199]);
+    EXPECT_EQ(find_word(table, "W199", loaded.game->reporting), &table.entries[199]);
     // The first word was found through a reference taken when it loaded: the
     // block did not move while the other 199 were added.
-    EXPECT_EQ(find_word(table, "W0"), &table.entries[0]);
-    EXPECT_EQ(find_word(table, "W200"), nullptr);
+    EXPECT_EQ(find_word(table, "W0", loaded.game->reporting), &table.entries[0]);
+    EXPECT_EQ(find_word(table, "W200", loaded.game->reporting), nullptr);
     EXPECT_EQ(reports.take(), (std::vector<std::string>{"Can't find W200"}));
 }
 
@@ -158,7 +158,7 @@ TEST(FindWord, ScansWordsThenSynonymsInOrderAndTheFirstExactMatchWins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CapturedReports reports;
-        EXPECT_EQ(find_word(table, c.text), c.word);
+        EXPECT_EQ(find_word(table, c.text, loaded.game->reporting), c.word);
         const std::vector<std::string> expected =
             c.word == nullptr ? std::vector<std::string>{"Can't find " + c.text}
                               : std::vector<std::string>{};

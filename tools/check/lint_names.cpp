@@ -5,6 +5,7 @@
 
 #include "lint.hpp"
 #include "table_language.hpp"
+#include "typing.hpp"
 
 namespace {
 
@@ -96,7 +97,7 @@ void check_words(const LoadedTables& loaded, const Action& action, int line, Fin
         }
         shortest_command += (i > 0 ? 1 : 0) + synonym.size();
     }
-    if (shortest_command > static_cast<std::size_t>(kInputCapacity)) {
+    if (shortest_command > kCommandCapacity) {
         findings.error(kActions, line,
                        "the rule's shortest command has " + std::to_string(shortest_command) +
                            " characters, but the command line holds 80, so it never matches");

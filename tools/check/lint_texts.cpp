@@ -2,7 +2,7 @@
 // longer than their scratch areas, and line ends the splitter treats
 // differently from what an author expects.
 #include "lint.hpp"
-#include "log.hpp"
+#include "log_lines.hpp"
 #include "table_language.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
-// Loads the tables twice with the engine's loaders: once through game_create
-// to capture its reports, once table by table, counting records per line.
+// Loads the tables with the engine's loaders, capturing its reports, and
+// reads each record's line off the record.
 #include "loaded_tables.hpp"
 
 #include <string_view>
@@ -9,58 +9,39 @@
 
 namespace {
 
-// The record-line list being filled by counting_loader; set only for the
-// duration of one map_table_lines call.
-std::vector<int>* g_record_lines = nullptr;
+// The checker plays silently: what the game says is never read.
+class SilentNarrator final : public Narrator {
+  public:
+    void say(std::string_view) override {}
+};
 
-// Runs the engine's line loader and notes the line when it added a record.
-template <LineLoader kLoader, auto kTable>
-void counting_loader(Game& game, char* line) {
-    const auto& table = *(game.*kTable);
-    const std::int32_t before = table.count;
-    kLoader(game, line);
-    if (table.count != before) {
-        g_record_lines->push_back(load_position().line);
+class CollectingReporter final : public Reporter {
+  public:
+    explicit CollectingReporter(std::vector<EngineReport>& reports) : reports_(reports) {}
+    void report(const Diagnostic& d) override {
+        const std::size_t table = d.table ? static_cast<std::size_t>(*d.table) : kTableCount;
+        reports_.push_back({d.code, table, d.line, format_diagnostic(d)});
+    }
+
+  private:
+    std::vector<EngineReport>& reports_;
+};
+
+template <typename Table>
+void note_record_lines(const Table& table, std::vector<int>& lines) {
+    for (std::int32_t i = 0; i < table.count; ++i) {
+        lines.push_back(table.entries[static_cast<std::size_t>(i)].line);
     }
 }
 
-template <LineLoader kLoader, auto kTable>
-void map_table_lines(Game& scratch, std::size_t table, std::string_view text,
-                     std::vector<int>& lines) {
-    g_record_lines = &lines;
-    begin_loading_table(table_file_name(table));
-    parse_multiline_string(scratch, text, counting_loader<kLoader, kTable>);
-    end_loading_table();
-    g_record_lines = nullptr;
-}
-
-// The same loaders in the same order as game_create, into a scratch game
-// that is never played.
-void map_record_lines(const TableTexts& texts, LoadedTables& loaded) {
-    Game scratch;
-    scratch.words = std::make_unique<WordTable>();
-    scratch.flags = std::make_unique<FlagTable>();
-    scratch.actions = std::make_unique<ActionTable>();
-    scratch.rooms = std::make_unique<RoomTable>();
-    scratch.room_ins = std::make_unique<RoomInTable>();
-    scratch.items = std::make_unique<ItemTable>();
+void map_record_lines(const Game& game, LoadedTables& loaded) {
     auto& lines = loaded.record_lines;
-    map_table_lines<load_word, &Game::words>(scratch, kWords, texts.words, lines[kWords]);
-    map_table_lines<load_flag, &Game::flags>(scratch, kFlags, texts.flags, lines[kFlags]);
-    map_table_lines<load_action, &Game::actions>(scratch, kActions, texts.actions, lines[kActions]);
-    map_table_lines<load_room, &Game::rooms>(scratch, kRooms, texts.rooms, lines[kRooms]);
-    map_table_lines<load_room_in, &Game::room_ins>(scratch, kRoomIns, texts.room_ins,
-                                                   lines[kRoomIns]);
-    map_table_lines<load_item, &Game::items>(scratch, kItems, texts.items, lines[kItems]);
-}
-
-std::size_t table_index(std::string_view file) {
-    for (std::size_t t = 0; t < kTableCount; ++t) {
-        if (file == table_file_name(t)) {
-            return t;
-        }
-    }
-    return kTableCount;
+    note_record_lines(*game.words, lines[kWords]);
+    note_record_lines(*game.flags, lines[kFlags]);
+    note_record_lines(*game.actions, lines[kActions]);
+    note_record_lines(*game.rooms, lines[kRooms]);
+    note_record_lines(*game.room_ins, lines[kRoomIns]);
+    note_record_lines(*game.items, lines[kItems]);
 }
 
 void split_lines(const std::string& text, std::vector<std::string>& lines,
@@ -76,7 +57,7 @@ void split_lines(const std::string& text, std::vector<std::string>& lines,
 }  // namespace
 
 const char* table_file_name(std::size_t table) {
-    return table < kTableCount ? kTableFileNames[table] : "";
+    return table < kTableCount ? kTableKinds[table].file_name.data() : "";
 }
 
 int LoadedTables::record_line(std::size_t table, std::int32_t record) const {
@@ -92,10 +73,6 @@ const std::string& LoadedTables::raw_line(std::size_t table, int line) const {
     return line >= 1 && index < table_lines.size() ? table_lines[index] : none;
 }
 
-void silence_engine_reports() {
-    set_report_sink([](std::string_view) {});
-}
-
 std::unique_ptr<LoadedTables> load_tables(const TableTexts& texts) {
     auto loaded = std::make_unique<LoadedTables>();
     const std::array<std::string_view, kTableCount> views{
@@ -104,12 +81,12 @@ std::unique_ptr<LoadedTables> load_tables(const TableTexts& texts) {
         loaded->texts[t] = std::string(views[t]);
         split_lines(loaded->texts[t], loaded->lines[t], loaded->unterminated[t]);
     }
-    set_report_sink([&reports = loaded->reports](std::string_view line) {
-        const LoadPosition& position = load_position();
-        reports.push_back({table_index(position.table), position.line, std::string(line)});
-    });
-    loaded->game = game_create(texts);
-    silence_engine_reports();
-    map_record_lines(texts, *loaded);
+    loaded->game = game_create(texts, std::make_unique<SilentNarrator>(),
+                               std::make_unique<CollectingReporter>(loaded->reports));
+    if (loaded->game != nullptr) {
+        loaded->game->reporter.reset();
+        loaded->game->reporting.reporter = nullptr;
+        map_record_lines(*loaded->game, *loaded);
+    }
     return loaded;
 }

@@ -1,6 +1,6 @@
 // Loading an author's six tables with the engine's own loaders: the game,
-// every line the engine reported while creating it (with the table line it
-// was reading), the raw lines, and the line each record came from.
+// every diagnostic the engine reported while creating it (with the table
+// line it was reading), the raw lines, and the line each record came from.
 #pragma once
 
 #include <array>
@@ -11,7 +11,7 @@
 
 #include "game.hpp"
 
-// The six tables in load order (the order of kTableFileNames).
+// The six tables in load order (the order of kTableKinds).
 enum TableIndex : std::size_t {
     kWords = 0,
     kFlags = 1,
@@ -27,9 +27,10 @@ const char* table_file_name(std::size_t table);
 
 // One line the engine reported; `line` is 0 when it came outside loading.
 struct EngineReport {
+    DiagnosticCode code = DiagnosticCode::table_loaded;
     std::size_t table = kTableCount;  // kTableCount when not loading a table
     int line = 0;
-    std::string text;
+    std::string text;  // as the engine formats it
 };
 
 struct LoadedTables {
@@ -47,10 +48,6 @@ struct LoadedTables {
     const std::string& raw_line(std::size_t table, int line) const;
 };
 
-// Creates the game from `texts` with game_create, capturing what it reports,
-// and maps records to lines with a second, silent pass over the same loaders.
-// Leaves the engine's reports silenced.
+// Creates the game from `texts`, capturing what it reports, and notes the
+// line of every record. The game says nothing and reports nothing after.
 std::unique_ptr<LoadedTables> load_tables(const TableTexts& texts);
-
-// Routes the engine's reports nowhere (the tool prints its own findings).
-void silence_engine_reports();

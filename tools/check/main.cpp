@@ -43,7 +43,6 @@ int main(int argc, char** argv) {
     if (std::optional<int> status = parse_options(argc, argv, options)) {
         return *status;
     }
-    silence_engine_reports();
     const std::optional<TableFiles> files = read_tables(options);
     if (!files) {
         return 2;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "table_language.hpp"
+#include "typing.hpp"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::string command_for(const Game& game, const std::vector<const Word*>& words)
         }
         command += (command.empty() ? "" : " ") + synonym;
     }
-    return command.size() <= static_cast<std::size_t>(kInputCapacity) ? command : "";
+    return command.size() <= kCommandCapacity ? command : "";
 }
 
 }  // namespace
@@ -66,18 +67,7 @@ std::vector<Move> collect_moves(const Game& game) {
 const Action* play_move(Game& game, const Move& move) {
     const Action* winner = find_action(game, move.command);
     if (winner != nullptr) {
-        carry_out(game, *winner);
+        carry_out_action(game, *winner);
     }
     return winner;
-}
-
-void carry_out(Game& game, const Action& winner) {
-    Log& log = *game.input->log;
-    log.lines.clear();
-    if (winner.message != "*") {
-        push_line_to_log(log, winner.message);
-    }
-    for (const Effect& effect : winner.effects) {
-        cause_effect(game, effect);
-    }
 }

@@ -25,10 +25,5 @@ struct Move {
 std::vector<Move> collect_moves(const Game& game);
 
 // Answers the move's command as game_handle_command does: the winning rule
-// of find_action, then carry_out. Returns the winner.
+// of find_action, carried out. Returns the winner.
 const Action* play_move(Game& game, const Move& move);
-
-// What game_handle_command does with a winning rule: its message into the
-// log unless "*", then its effects in order. The log is emptied first so
-// that it never grows.
-void carry_out(Game& game, const Action& winner);

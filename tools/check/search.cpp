@@ -156,7 +156,7 @@ const Action* Searcher::play(std::uint32_t move) {
     if (winner == nullptr || !changes_state(*winner) || ends_game(*winner)) {
         return nullptr;
     }
-    carry_out(game_, *winner);
+    carry_out_action(game_, *winner);
     return winner;
 }
 

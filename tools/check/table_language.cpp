@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game.hpp"
+#include "typing.hpp"
 #include "util.hpp"
 
 namespace {
@@ -124,12 +125,14 @@ bool ends_game(const Action& action) {
 
 namespace {
 
+// A synonym is typed as one piece of a command: typable characters, no
+// space, within the command line's capacity.
 bool typable(const std::string& text) {
-    if (text.empty() || text.size() > static_cast<std::size_t>(kInputCapacity)) {
+    if (text.empty() || text.size() > kCommandCapacity) {
         return false;
     }
     for (const char c : text) {
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+        if (c == ' ' || !is_typable(c)) {
             return false;
         }
     }
@@ -149,7 +152,7 @@ bool room_has_description(const Game& game, const Room& room) {
 
 std::string typable_synonym(const Game& game, const Word& word) {
     for (const std::string& synonym : word.synonyms) {
-        if (typable(synonym) && find_word(*game.words, synonym) == &word) {
+        if (typable(synonym) && find_word(*game.words, synonym, Reporting{}) == &word) {
             return synonym;
         }
     }

@@ -1,0 +1,38 @@
+// The window's text console as the engine's narrator: the log and the command
+// line, linked to each other and to the game, and the game creations that
+// build one.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "game.hpp"
+#include "input.hpp"
+#include "log.hpp"
+
+// Every text the engine says goes into the log through the command line's
+// log link, broken into lines.
+struct Console final : Narrator {
+    std::unique_ptr<Log> log;
+    std::unique_ptr<Input> input;
+
+    void say(std::string_view text) override;
+    ~Console() override;  // releases the command line, then the log
+};
+
+// Progress and diagnostic lines on standard output, one a line.
+class StdoutReporter final : public Reporter {
+  public:
+    void report(const Diagnostic& diagnostic) override;
+};
+
+// The log and the command line, anchored at (20, 400) and linked both ways,
+// with the prompt mark in place and nothing typed.
+std::unique_ptr<Console> create_console();
+
+// Creates the game with a console, links the game to it, and enters the
+// first room; reports to `reporter` (standard output by default). Returns
+// nullptr (after reporting why) only when the room table is empty.
+std::unique_ptr<Game> game_create();
+std::unique_ptr<Game> game_create(const TableTexts& tables);
+std::unique_ptr<Game> game_create(const TableTexts& tables, std::unique_ptr<Reporter> reporter);
