@@ -74,10 +74,24 @@ inline std::unique_ptr<Game> make_game(const Fixture& fixture) {
     return make_game(fixture.texts());
 }
 
+// A table text of `count` lines, the i-th reading `prefix`, i, `suffix`.
+inline std::string numbered_lines(const std::string& prefix, int count, const std::string& suffix) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += prefix + std::to_string(i) + suffix + "\n";
+    }
+    return text;
+}
+
 // Submits `command` through the command handler, as Enter would after
 // typing it (without the echo).
 inline void run(Game& game, std::string_view command) {
     game_handle_command(game, command);
+}
+
+// Parses one effect text and applies it at once.
+inline void apply_effect(Game& game, const std::string& text) {
+    cause_effect(game, create_effect(text, game.reporting));
 }
 
 // The log lines added since `from`.
