@@ -2,13 +2,15 @@
 // what the engine reports, build a game from six texts, type commands.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console.hpp"
-#include "util.hpp"
 
 // Captures, while it lives, every line that the games made by the tests
 // report (the innermost capture alive takes them).
@@ -26,7 +28,6 @@ class CapturedReports {
     static CapturedReports* innermost() { return captures().empty() ? nullptr : captures().back(); }
 
     std::vector<std::string> lines;
-    std::vector<Diagnostic> diagnostics;
 
   private:
     static std::vector<CapturedReports*>& captures() {
@@ -42,7 +43,6 @@ class TestReporter final : public Reporter {
     void report(const Diagnostic& diagnostic) override {
         if (CapturedReports* capture = CapturedReports::innermost()) {
             capture->lines.push_back(format_diagnostic(diagnostic));
-            capture->diagnostics.push_back(diagnostic);
         } else {
             fallback_.report(diagnostic);
         }
