@@ -13,7 +13,8 @@ WEB_BUILD := build/web-build
 EMSDK_ENV := NODE_PATH=/usr/share/nodejs
 
 .PHONY: all setup build run play test test-release test-asan test-fuzz test-valgrind \
-        check-story bench fuzz install uninstall format images clean web web-serve
+        check-story bench fuzz install uninstall format images clean deb test-package \
+        web web-serve
 
 all: build
 
@@ -41,7 +42,7 @@ test-asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'e2e|install|bench|web'
+	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'e2e|install|bench|package|web'
 
 test-fuzz: setup
 	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
@@ -84,6 +85,13 @@ web-serve: web
 
 images:
 	bash scripts/make_images.sh
+
+# The Debian package, in build/deb/ (its checks: make test-package).
+deb: setup
+	@JOBS=$(JOBS) bash scripts/make_deb.sh build/deb
+
+test-package: build
+	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS) -L package
 
 clean:
 	rm -rf build

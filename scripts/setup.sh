@@ -12,6 +12,8 @@ packages=(
     clang libclang-rt-14-dev valgrind
     xvfb xauth xdotool x11-utils libx11-dev imagemagick tesseract-ocr tesseract-ocr-eng
     desktop-file-utils strace
+    debhelper dpkg-dev fakeroot lintian appstream man-db groff-base
+    x11-xserver-utils
     emscripten chromium nodejs
 )
 # npm comes with some builds of nodejs; Debian packages it apart.
