@@ -1,7 +1,8 @@
 // The service worker of Greenhold's page: keeps every file of the page in a
 // cache named after this build, so that the page plays offline once it has
 // been opened, and answers from that cache first. The build writes in the
-// version and the list of files; a new build replaces the old cache.
+// version and the list of files; a new build replaces the old cache, filled
+// from the server itself, never from the browser's HTTP cache.
 const VERSION = '@CACHE_VERSION@';
 const FILES = [
   @CACHED_FILES@
@@ -13,7 +14,7 @@ self.addEventListener('install', (event) => {
   event.waitUntil(
     caches
       .open(CACHE)
-      .then((cache) => cache.addAll(FILES))
+      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
       .then(() => self.skipWaiting()),
   );
 });

@@ -133,6 +133,12 @@ describe('greenhold-play in WebAssembly under node', () => {
     await assertSame(['--tables', join(sourceDir, 'data')], walkthrough, 'the walkthrough from table files');
   });
 
+  test('answers --help, --version and a wrong argument as the native build does', async () => {
+    for (const args of [['--help'], ['--version'], ['--bogus']]) {
+      await assertSame(args, '', args.join(' '));
+    }
+  });
+
   test('plays other tables, diagnostics and all, as the native build does', async () => {
     const tables = join(sourceDir, 'tests/web/fixtures/markup');
     const result = await assertSame(['--tables', tables], 'LOOK\nWAVE\nUNDO\nlamp\nQUIT\nLOOK\n', 'the markup story');
