@@ -55,6 +55,10 @@ PageState& page() {
     return state;
 }
 
+Game* game() {
+    return page().game.get();
+}
+
 std::string_view input() {
     return page().input;
 }
@@ -127,12 +131,14 @@ EMSCRIPTEN_KEEPALIVE int greenhold_create(int builtin) {
     return state.game != nullptr ? 1 : 0;
 }
 
-// Puts the story's fingerprint in the result.
+// Puts the story's fingerprint in the result (empty with no game in play).
 EMSCRIPTEN_KEEPALIVE void greenhold_story() {
-    set_result(page().game->story);
+    set_result(game() != nullptr ? std::string_view(game()->story) : std::string_view{});
 }
 
 // --- Playing --------------------------------------------------------------------
+// With no game in play (the last tables had no room to start in), these do
+// nothing and answer 0.
 
 // Puts the input as the command line would hold it, typed key by key, in the
 // result.
@@ -142,43 +148,52 @@ EMSCRIPTEN_KEEPALIVE void greenhold_typed() {
 
 // Whether the story's vocabulary has the input among its words.
 EMSCRIPTEN_KEEPALIVE int greenhold_defines_word() {
-    return find_word(*page().game->words, input(), Reporting{}) != nullptr ? 1 : 0;
+    return game() != nullptr && find_word(*game()->words, input(), Reporting{}) != nullptr ? 1 : 0;
 }
 
 // Answers the input as a submitted command.
 EMSCRIPTEN_KEEPALIVE void greenhold_command() {
-    game_handle_command(*page().game, input());
+    if (Game* played = game()) {
+        game_handle_command(*played, input());
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE int greenhold_ended() {
-    return page().game->quit ? 1 : 0;
+    return game() != nullptr && game()->quit ? 1 : 0;
 }
 
 // Narrates the current room again, as looking around does.
 EMSCRIPTEN_KEEPALIVE void greenhold_describe() {
-    describe_current_room(*page().game);
+    if (Game* played = game()) {
+        describe_current_room(*played);
+    }
 }
 
 // --- Snapshots ------------------------------------------------------------------
 
 // Puts the text form of the game's state in the result.
 EMSCRIPTEN_KEEPALIVE void greenhold_snapshot() {
-    const Game& game = *page().game;
-    set_result(snapshot_to_text(game, take_snapshot(game)));
+    const Game* played = game();
+    set_result(played != nullptr ? snapshot_to_text(*played, take_snapshot(*played))
+                                 : std::string{});
 }
 
 // Reads the input as a text form. When it is one of this story, restores it
 // if `apply` is set and returns 1; otherwise returns 0 with the reason in the
 // result, and nothing changes.
 EMSCRIPTEN_KEEPALIVE int greenhold_restore(int apply) {
-    Game& game = *page().game;
-    SnapshotText read = snapshot_from_text(game, input());
+    Game* played = game();
+    if (played == nullptr) {
+        set_result("no story is in play");
+        return 0;
+    }
+    SnapshotText read = snapshot_from_text(*played, input());
     if (!read.snapshot) {
         set_result(read.error);
         return 0;
     }
     if (apply != 0) {
-        restore_snapshot(game, *read.snapshot);
+        restore_snapshot(*played, *read.snapshot);
     }
     set_result({});
     return 1;
