@@ -14,7 +14,7 @@ packages=(
     desktop-file-utils strace
     debhelper dpkg-dev fakeroot lintian appstream man-db groff-base
     x11-xserver-utils
-    emscripten chromium nodejs
+    emscripten chromium nodejs python3
 )
 # npm comes with some builds of nodejs; Debian packages it apart.
 if ! command -v npm >/dev/null 2>&1; then
