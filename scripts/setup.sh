@@ -10,6 +10,7 @@ packages=(
     clang libclang-rt-14-dev valgrind
     xvfb xauth xdotool x11-utils libx11-dev imagemagick tesseract-ocr tesseract-ocr-eng
     desktop-file-utils strace
+    libedit-dev tmux
 )
 
 missing=()
