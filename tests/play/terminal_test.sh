@@ -5,8 +5,8 @@
 # refused while the game goes on, and a save kept whole when writing fails.
 # Usage: terminal_test.sh PATH/TO/greenhold-play SOURCE_DIR
 set -uo pipefail
-play=$1
-source_dir=$2
+play=$(realpath "$1")
+source_dir=$(realpath "$2")
 here="$source_dir/tests/play"
 
 if ! command -v tmux > /dev/null; then
@@ -53,17 +53,21 @@ exec sleep 600
 EOF
 chmod +x "$work/run.sh"
 
+# The screen and its scrollback, wrapped lines joined, trailing blanks dropped.
 pane() {
-    tmux -L "$socket" capture-pane -p -J -S -2000 -t play
+    tmux -L "$socket" capture-pane -p -J -S -2000 -t play | sed 's/[[:space:]]*$//'
 }
 
-# Starts a fresh game in a 120 x 50 terminal; extra words go to the shell
-# line before the program (for instance "ulimit -f 0;").
+# One idle session keeps the tmux server up while games come and go.
+tmux -L "$socket" -f /dev/null new-session -d -s keeper "exec sleep 3600"
+tmux -L "$socket" set-option -g history-limit 5000 > /dev/null
+
+# Starts a fresh game in a 120 x 50 terminal; $PREFIX_COMMANDS go to the
+# shell line before the program (for instance "ulimit -f 0;").
 start() {
     tmux -L "$socket" kill-session -t play 2> /dev/null
-    tmux -L "$socket" -f /dev/null new-session -d -s play -x 120 -y 50 \
+    tmux -L "$socket" new-session -d -s play -x 120 -y 50 \
         "${PREFIX_COMMANDS:-} exec $work/run.sh --quiet $*"
-    tmux -L "$socket" set-option -t play history-limit 5000 > /dev/null
     wait_for_prompt
 }
 
@@ -100,10 +104,22 @@ keys() {
     tmux -L "$socket" send-keys -t play "$@"
 }
 
-# Types a line and Enter, then waits for the next prompt.
+prompts() {
+    pane | grep -c '^>\( \|$\)'
+}
+
+# Types a line and Enter, then waits for its answer and the next prompt.
 type_line() {
+    local before tries
+    before=$(prompts)
     keys -l "$1"
     keys Enter
+    for tries in $(seq 100); do
+        if [ "$(prompts)" -gt "$before" ]; then
+            break
+        fi
+        sleep 0.1
+    done
     wait_for_prompt
 }
 
@@ -136,19 +152,12 @@ keys Enter
 wait_for "the recalled line is played" '^You swing the footlocker open'
 
 # Without XDG_STATE_HOME the history is in ~/.local/state.
-before=$failures
-(
-    unset XDG_STATE_HOME
-    tmux -L "$socket" kill-server 2> /dev/null
-    start
-    type_line "inventory"
-    keys C-d
-    wait_for "Ctrl-D" '^\[exit status 0\]$'
-    grep -qx inventory "$HOME/.local/state/greenhold/history" 2> /dev/null ||
-        fail "history falls back to ~/.local/state/greenhold/history"
-    tmux -L "$socket" kill-server 2> /dev/null
-    exit $((failures - before))
-) || failures=$((failures + $?))
+PREFIX_COMMANDS="unset XDG_STATE_HOME;" start
+type_line "inventory"
+keys C-d
+wait_for "Ctrl-D" '^\[exit status 0\]$'
+grep -qx inventory "$HOME/.local/state/greenhold/history" 2> /dev/null ||
+    fail "history falls back to ~/.local/state/greenhold/history"
 
 # --- Ctrl-C -------------------------------------------------------------------
 start

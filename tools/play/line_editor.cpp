@@ -34,6 +34,21 @@ unsigned char interrupt_handler(EditLine* editor, int) {
     return editor_of(editor).on_interrupt();
 }
 
+// Ctrl-D: the end of input on an empty line (without the "^D" libedit would
+// leave there), else it deletes the character under the cursor.
+unsigned char end_of_file_handler(EditLine* editor, int) {
+    const LineInfo* line = el_line(editor);
+    if (line->lastchar == line->buffer) {
+        return CC_EOF;
+    }
+    if (line->cursor == line->lastchar) {
+        return CC_ERROR;
+    }
+    el_cursor(editor, 1);
+    el_deletestr(editor, 1);
+    return CC_REFRESH;
+}
+
 int key_reader(EditLine* editor, wchar_t* key) {
     return editor_of(editor).read_key(key);
 }
@@ -60,10 +75,13 @@ LineEditor::LineEditor(const char* program, std::FILE* terminal,
     el_set(editor_, EL_PROMPT, prompt);
     el_set(editor_, EL_HIST, history, history_);
     el_set(editor_, EL_GETCFN, key_reader);
-    el_set(editor_, EL_SETTY, "-d", "intr=", nullptr);
+    el_set(editor_, EL_SETTY, "-d", "-isig", nullptr);
     el_set(editor_, EL_ADDFN, "greenhold-interrupt", "Clear the line, or quit when it is empty",
            interrupt_handler);
     el_set(editor_, EL_BIND, "^C", "greenhold-interrupt", nullptr);
+    el_set(editor_, EL_ADDFN, "greenhold-end-of-file", "End on an empty line, else delete",
+           end_of_file_handler);
+    el_set(editor_, EL_BIND, "^D", "greenhold-end-of-file", nullptr);
     el_source(editor_, nullptr);
 }
 
@@ -105,10 +123,12 @@ unsigned char LineEditor::on_interrupt() {
     } else {
         interrupt_ = key_before_ == kControlC ? Event::quit : Event::interrupted;
     }
-    // Show "^C" at the end of the line, then leave it as the shell does.
+    // Show "^C" at the end of the line, then leave it as Enter would (the line
+    // itself is dropped), as a shell does.
     el_cursor(editor_, static_cast<int>(line->lastchar - line->cursor));
     el_insertstr(editor_, "^C");
-    return CC_NEWLINE;
+    el_push(editor_, "\n");
+    return CC_REFRESH;
 }
 
 LineEditor::Entry LineEditor::read() {

@@ -176,7 +176,7 @@ bool Session::restore(const std::string& file) {
     }
     SnapshotText read = snapshot_from_text(*game_, *file_text.text);
     if (!read.snapshot) {
-        tell_problem("/restore: " + *path + " is no save of this story: " + read.error +
+        tell_problem("/restore: cannot restore " + *path + ": " + read.error +
                      "; the game goes on as it was");
         return false;
     }
