@@ -9,7 +9,7 @@ ASAN := build/asan
 FUZZ := build/fuzz
 
 .PHONY: all setup build run play test test-release test-asan test-fuzz test-valgrind \
-        check-story bench fuzz install uninstall format images clean
+        check-story bench fuzz install uninstall format images clean deb test-package
 
 all: build
 
@@ -44,7 +44,7 @@ test-asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'e2e|install|bench'
+	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'e2e|install|bench|package'
 
 test-fuzz: setup
 	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
@@ -75,6 +75,13 @@ format:
 
 images:
 	bash scripts/make_images.sh
+
+# The Debian package, in build/deb/ (its checks: make test-package).
+deb: setup
+	@JOBS=$(JOBS) bash scripts/make_deb.sh build/deb
+
+test-package: build
+	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS) -L package
 
 clean:
 	rm -rf build

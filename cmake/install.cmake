@@ -8,6 +8,7 @@
 #   share/greenhold/img/*.png              the three splash images
 #   share/applications/greenhold.desktop   the desktop entry
 #   share/icons/hicolor/256x256/apps/greenhold.png  its icon
+#   share/man/man6/greenhold.6, greenhold-play.6, man1/greenhold-check.1  the manual pages
 # The directories follow GNUInstallDirs (CMAKE_INSTALL_BINDIR, _LIBEXECDIR,
 # _DATADIR). When they are relative, as by default, the launcher finds the game
 # and its data relative to its own location, so the tree is relocatable.
@@ -94,6 +95,14 @@ foreach(tool greenhold-play greenhold-check)
         install(TARGETS ${tool} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
     endif()
 endforeach()
+
+# The manual pages: the game's in section 6, with greenhold-play's.
+install(FILES "${PROJECT_SOURCE_DIR}/man/greenhold.6" "${PROJECT_SOURCE_DIR}/man/greenhold-play.6"
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+if(TARGET greenhold-check)
+    install(FILES "${PROJECT_SOURCE_DIR}/man/greenhold-check.1"
+            DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+endif()
 
 # The desktop entry and its icon.
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/greenhold.desktop"

@@ -56,30 +56,30 @@ void game_handle_command(Game& game, std::string_view command) {
 }
 
 std::string story_fingerprint(const TableTexts& tables) {
-    // Eight bytes a step, then the text's length, so that texts differing
-    // anywhere, or only in where one ends and the next begins, hash apart.
-    std::uint64_t hash = 0x243F6A8885A308D3ull;
-    const auto mix = [&hash](std::uint64_t value) {
-        hash ^= value;
-        hash *= 0x9E3779B97F4A7C15ull;
-        hash ^= hash >> 29;
-    };
+    // Two lanes of eight bytes a step, then each text's length, so that texts
+    // differing anywhere, or only in where one ends and the next begins, hash
+    // apart.
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t lanes[2] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull};
     for (const TableKind& kind : kTableKinds) {
         const std::string_view text = tables.*kind.text;
         std::size_t i = 0;
-        for (; i + 8 <= text.size(); i += 8) {
-            std::uint64_t chunk = 0;
-            std::memcpy(&chunk, text.data() + i, 8);
-            mix(chunk);
+        for (; i + 16 <= text.size(); i += 16) {
+            std::uint64_t chunk[2];
+            std::memcpy(chunk, text.data() + i, 16);
+            lanes[0] = (lanes[0] ^ chunk[0]) * kMultiplier;
+            lanes[1] = (lanes[1] ^ chunk[1]) * kMultiplier;
         }
-        std::uint64_t tail = 0;
+        std::uint64_t tail[2] = {0, 0};
         if (i < text.size()) {
-            std::memcpy(&tail, text.data() + i, text.size() - i);
+            std::memcpy(tail, text.data() + i, text.size() - i);
         }
-        mix(tail);
-        mix(text.size());
+        lanes[0] = (lanes[0] ^ tail[0] ^ (lanes[1] >> 29)) * kMultiplier;
+        lanes[1] = (lanes[1] ^ tail[1] ^ text.size()) * kMultiplier;
     }
+    const std::uint64_t hash = (lanes[0] ^ (lanes[1] >> 31) ^ (lanes[1] << 17)) * kMultiplier;
     char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    std::snprintf(digits, sizeof digits, "%016llx",
+                  static_cast<unsigned long long>(hash ^ (hash >> 32)));
     return digits;
 }

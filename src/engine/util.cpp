@@ -19,11 +19,42 @@ std::size_t find_control_byte(std::string_view line) {
     return line.size();
 }
 
+namespace {
+
+// Sixteen bytes, compared lane by lane: the compilers turn these into the
+// machine's vector instructions, or plain loops where it has none.
+typedef unsigned char ByteLanes __attribute__((vector_size(16)));
+
+bool is_control_byte(unsigned char byte) {
+    return (byte < 32 && byte != '\n') || byte == 127;
+}
+
+}  // namespace
+
+bool may_hold_control_bytes(std::string_view text) {
+    ByteLanes found{};
+    std::size_t i = 0;
+    for (; i + sizeof(ByteLanes) <= text.size(); i += sizeof(ByteLanes)) {
+        ByteLanes bytes;
+        std::memcpy(&bytes, text.data() + i, sizeof bytes);
+        found |= reinterpret_cast<ByteLanes>((bytes < 32) & (bytes != '\n')) |
+                 reinterpret_cast<ByteLanes>(bytes == 127);
+    }
+    std::uint64_t halves[2];
+    std::memcpy(halves, &found, sizeof halves);
+    bool any = (halves[0] | halves[1]) != 0;
+    for (; i < text.size(); ++i) {
+        any = any || is_control_byte(static_cast<unsigned char>(text[i]));
+    }
+    return any;
+}
+
 void parse_multiline_string(Game& game, std::string_view text, LineLoader loader) {
     std::string scratch;
+    const bool check_lines = may_hold_control_bytes(text);
     for_each_line(text, [&](std::string_view line, std::int32_t number) {
         game.reporting.position.line = number;
-        const std::size_t control = find_control_byte(line);
+        const std::size_t control = check_lines ? find_control_byte(line) : line.size();
         if (control < line.size()) {
             game.reporting(DiagnosticCode::control_character, {},
                            static_cast<unsigned char>(line[control]));

@@ -41,6 +41,10 @@ void for_each_line(std::string_view text, Visit&& visit) {
 // and allowed.
 std::size_t find_control_byte(std::string_view line);
 
+// Whether `text` holds any byte below 32 but the newline, or 127: a quick
+// look at the whole text, eight bytes a step, before any line is checked.
+bool may_hold_control_bytes(std::string_view text);
+
 // Feeds every line of `text` to `loader`, in order, each as the same reused
 // scratch copy, with the game's load position on that line. A line holding a
 // control byte is refused and reported instead.

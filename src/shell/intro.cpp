@@ -4,6 +4,15 @@
 
 #include <array>
 #include <cstring>
+#include <string>
+#include <system_error>
+
+// The folder the images' "img/..." paths start from. Empty, as in the
+// development and PREFIX builds: the working directory. A packaged build fixes
+// it; a relative folder is taken from the running program's own folder.
+#ifndef GREENHOLD_DATA_DIR
+#define GREENHOLD_DATA_DIR ""
+#endif
 
 namespace {
 
@@ -15,6 +24,22 @@ constexpr std::array<const char*, 3> kImagePaths{
     "img/made_w_raylib.png",
     "img/title.png",
 };
+
+// The running program's folder; empty when the system does not tell.
+std::filesystem::path running_program_folder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program.parent_path();
+}
+
+// Where this build reads `image` from.
+std::string image_file(const char* image) {
+    const std::filesystem::path data_dir = GREENHOLD_DATA_DIR;
+    const bool from_program = !data_dir.empty() && data_dir.is_relative();
+    const std::filesystem::path program_folder =
+        from_program ? running_program_folder() : std::filesystem::path();
+    return splash_image_file(data_dir, program_folder, image).string();
+}
 
 void draw_splash_frame(Texture2D texture, float elapsed) {
     BeginDrawing();
@@ -41,6 +66,15 @@ bool skip_intro_requested(const char* value) {
     return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
+std::filesystem::path splash_image_file(const std::filesystem::path& data_dir,
+                                        const std::filesystem::path& program_folder,
+                                        const char* image) {
+    if (data_dir.empty()) {
+        return image;
+    }
+    return (program_folder / data_dir / image).lexically_normal();
+}
+
 void display_loading() {
     const int width = GetRenderWidth();
     const int height = GetRenderHeight();
@@ -54,7 +88,7 @@ void display_loading() {
 std::unique_ptr<Intro> load_intro() {
     auto intro = std::make_unique<Intro>();
     for (const char* path : kImagePaths) {
-        Image image = LoadImage(path);
+        Image image = LoadImage(image_file(path).c_str());
         intro->textures.push_back(LoadTextureFromImage(image));
         UnloadImage(image);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,13 @@ struct Intro {
 // Whether the environment's SKIP_INTRO value (null when unset) skips the
 // splash: only exactly "1" does.
 bool skip_intro_requested(const char* value);
+
+// Where the game reads `image` ("img/title.png"): the path itself, relative to
+// the working directory, when `data_dir` is empty; else under `data_dir`, which
+// when relative is taken from `program_folder` (an absolute one stands alone).
+std::filesystem::path splash_image_file(const std::filesystem::path& data_dir,
+                                        const std::filesystem::path& program_folder,
+                                        const char* image);
 
 void display_loading();
 std::unique_ptr<Intro> load_intro();

@@ -146,6 +146,9 @@ check_program "$GH_BINDIR/greenhold-play"
 if [[ -x "$build/tools/check/greenhold-check" ]]; then
     check_program "$GH_BINDIR/greenhold-check"
 fi
+GH_MANDIR="$(cache_value CMAKE_INSTALL_MANDIR share/man)"
+check_file "$GH_MANDIR/man6/greenhold.6"
+check_file "$GH_MANDIR/man6/greenhold-play.6"
 for image in made_by_oxa made_w_raylib title; do
     check_file "$GH_DATADIR/greenhold/img/$image.png"
     cmp -s "$source_dir/img/$image.png" "$prefix/$GH_DATADIR/greenhold/img/$image.png" \

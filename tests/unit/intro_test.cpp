@@ -67,6 +67,30 @@ TEST_F(Splash, ImagesLoadInPlayOrder) {
     EXPECT_EQ(intro->end_time, 0.0);
 }
 
+TEST(SplashImageFile, EmptyDataDirKeepsThePathOfTheWorkingDirectory) {
+    EXPECT_EQ(splash_image_file("", "/usr/games", "img/title.png"), "img/title.png");
+}
+
+TEST(SplashImageFile, DataDirIsTakenFromTheProgramsFolderUnlessAbsolute) {
+    struct Case {
+        const char* data_dir;
+        const char* program_folder;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"../share/games/greenhold", "/usr/games", "/usr/share/games/greenhold/img/title.png"},
+        {"../share/games/greenhold", "/tmp/root/usr/games",
+         "/tmp/root/usr/share/games/greenhold/img/title.png"},
+        {"data/", "/opt/gh", "/opt/gh/data/img/title.png"},
+        {"/usr/share/games/greenhold", "/usr/games", "/usr/share/games/greenhold/img/title.png"},
+        {"../share/games/greenhold", "", "../share/games/greenhold/img/title.png"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(splash_image_file(c.data_dir, c.program_folder, "img/title.png"), c.expected)
+            << c.data_dir << " from " << c.program_folder;
+    }
+}
+
 TEST_F(Splash, EachImagePlaysThreeSecondsUnderItsOverlay) {
     fake::set_time(10.0);
     fake::script_keys({{KEY_ENTER, KEY_ESCAPE, KEY_A}});

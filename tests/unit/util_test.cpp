@@ -218,6 +218,27 @@ TEST_F(UtilTest, LinesHoldingAControlByteAreRefusedAndTheRestStillLoad) {
     }
 }
 
+TEST(ControlBytes, TheQuickLookFindsEveryControlByteAtEveryPosition) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const bool control = (byte < 32 && byte != '\n') || byte == 127;
+        for (std::size_t at = 0; at < 17; ++at) {
+            // Neighbours that a careless eight-byte test would let leak into
+            // the byte tested: a newline, a NUL, a DEL and bytes above 127.
+            for (const char neighbour : {'a', '\n', '\0', '\x7f', '\xff', '\x80'}) {
+                std::string text(17, 'a');
+                if (at > 0) {
+                    text[at - 1] = neighbour;
+                }
+                text[at] = static_cast<char>(byte);
+                const bool neighbour_control = at > 0 && neighbour != '\n' &&
+                                               (neighbour == '\0' || neighbour == '\x7f');
+                EXPECT_EQ(may_hold_control_bytes(text), control || neighbour_control)
+                    << "byte " << byte << " at " << at << " after " << int{neighbour};
+            }
+        }
+    }
+}
+
 TEST_F(UtilTest, AGameWithoutAReporterReportsNothing) {
     game.reporter.reset();
     game.reporting.reporter = nullptr;

@@ -34,7 +34,7 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (std::optional<int> status =
-                answer_help_or_version(arg, kUsage, "greenhold-play 1.0.0\n")) {
+                answer_help_or_version(arg, kUsage, "greenhold-play " GREENHOLD_VERSION "\n")) {
             return status;
         }
         if (arg == "--quiet") {
