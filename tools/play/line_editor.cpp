@@ -76,12 +76,14 @@ LineEditor::LineEditor(const char* program, std::FILE* terminal,
     el_set(editor_, EL_HIST, history, history_);
     el_set(editor_, EL_GETCFN, key_reader);
     el_set(editor_, EL_SETTY, "-d", "-isig", nullptr);
-    el_set(editor_, EL_ADDFN, "greenhold-interrupt", "Clear the line, or quit when it is empty",
-           interrupt_handler);
-    el_set(editor_, EL_BIND, "^C", "greenhold-interrupt", nullptr);
-    el_set(editor_, EL_ADDFN, "greenhold-end-of-file", "End on an empty line, else delete",
-           end_of_file_handler);
-    el_set(editor_, EL_BIND, "^D", "greenhold-end-of-file", nullptr);
+    // The wide calls: libedit keeps the names it is given, and the narrow
+    // EL_ADDFN would leave copies of them behind.
+    el_wset(editor_, EL_ADDFN, L"greenhold-interrupt", L"Clear the line, or quit when it is empty",
+            interrupt_handler);
+    el_wset(editor_, EL_BIND, L"^C", L"greenhold-interrupt", nullptr);
+    el_wset(editor_, EL_ADDFN, L"greenhold-end-of-file", L"End on an empty line, else delete",
+            end_of_file_handler);
+    el_wset(editor_, EL_BIND, L"^D", L"greenhold-end-of-file", nullptr);
     el_source(editor_, nullptr);
 }
 
