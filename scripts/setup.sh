@@ -10,12 +10,9 @@ packages=(
     clang libclang-rt-14-dev valgrind
     xvfb xauth xdotool x11-utils libx11-dev imagemagick tesseract-ocr tesseract-ocr-eng
     desktop-file-utils strace
-<<<<<<< HEAD
-    libedit-dev tmux
-=======
     debhelper dpkg-dev fakeroot lintian appstream man-db groff-base
     x11-xserver-utils
->>>>>>> main
+    libedit-dev tmux
 )
 
 missing=()
