@@ -2,6 +2,8 @@
 # Plays the shipped walkthrough (the commands of data/actions.txt's second
 # WALKTHROUGH rule, then QUIT) through greenhold-play under valgrind; fails on
 # any memory error, on a definite or indirect leak, or when the story does not end.
+# Then plays every player command (/undo, /restart, /save, /restore,
+# /transcript, /help, and failing ones) the same way.
 # Usage: scripts/valgrind_walkthrough.sh BUILD_DIR
 set -uo pipefail
 
