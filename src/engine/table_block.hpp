@@ -38,7 +38,6 @@ class TableBlock {
     Record& operator[](std::size_t index) { return records_[index]; }
     const Record& operator[](std::size_t index) const { return records_[index]; }
     Record* data() { return records_.data(); }
-    const Record* data() const { return records_.data(); }
 
   private:
     // One allocation serves many records' texts; nothing in it is released
