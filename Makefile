@@ -28,8 +28,15 @@ build: setup
 run: build
 	./$(RELEASE)/greenhold
 
-play: build
-	./$(RELEASE)/tools/greenhold-play
+# Quiet before the story: set-up and build output go to standard error, and
+# a build with nothing to do says nothing.
+play:
+	@bash scripts/setup.sh >&2
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target greenhold-play > $(RELEASE)/play-build.log 2>&1; \
+	  status=$$?; grep -v -e '] Built target ' -e '^g\?make\[[0-9]*\]: ' $(RELEASE)/play-build.log >&2; \
+	  exit $$status
+	@./$(RELEASE)/tools/greenhold-play --quiet
 
 test: setup test-release test-asan test-fuzz test-valgrind check-story
 	@echo "make test: all suites passed"

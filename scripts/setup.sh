@@ -14,6 +14,7 @@ packages=(
     desktop-file-utils strace
     debhelper dpkg-dev fakeroot lintian appstream man-db groff-base
     x11-xserver-utils
+    libedit-dev tmux
     emscripten chromium nodejs python3
 )
 # npm comes with some builds of nodejs; Debian packages it apart.
