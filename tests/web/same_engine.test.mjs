@@ -2,7 +2,8 @@
 // emscripten and run under node prints what the native greenhold-play
 // prints (standard output, standard error and exit status), on the
 // walkthrough, on a story of other tables, and on thousands of random
-// command sequences drawn from the story's vocabulary with a fixed seed.
+// command sequences drawn from the story's vocabulary with a fixed seed,
+// played fifty to a run with greenhold-play's /restart between them.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
@@ -13,7 +14,7 @@ import { sourceDir } from './support.mjs';
 
 const native = process.env.GREENHOLD_PLAY ?? join(sourceDir, 'build/release/tools/greenhold-play');
 const wasm = process.env.GREENHOLD_PLAY_WASM ?? join(sourceDir, 'build/web-build/greenhold-play.js');
-const SEQUENCES = Number(process.env.GREENHOLD_SEQUENCES ?? 2000);
+const SEQUENCES = Number(process.env.GREENHOLD_SEQUENCES ?? 3000);
 const SEED = 14;
 
 for (const [what, path] of [['the native greenhold-play', native], ['the WebAssembly greenhold-play', wasm]]) {
@@ -65,18 +66,34 @@ function generator(seed) {
   };
 }
 
-// Every synonym of the word table, the texts a player's words are found by.
+// The story's vocabulary: the synonyms of each word of the word table, and
+// apart from them those of the words of the rules that end the game.
 function vocabulary() {
-  const words = readFileSync(join(sourceDir, 'data/words.txt'), 'latin1');
-  return words.split('\n').filter(Boolean).flatMap((line) => (line.split('|')[1] ?? '').split(',')).filter(Boolean);
+  const read = (name) => readFileSync(join(sourceDir, 'data', name), 'latin1').split('\n').filter(Boolean);
+  const words = read('words.txt').map((line) => (line.split('|')[1] ?? '').split(',').filter(Boolean));
+  const quitting = new Set(
+    read('actions.txt')
+      .map((line) => line.split('|'))
+      .filter((columns) => (columns[4] ?? '').includes('QUIT_GAME'))
+      .flatMap((columns) => columns[0].split(' ')),
+  );
+  const quitWords = words.filter((synonyms) => synonyms.some((text) => quitting.has(text)));
+  return {
+    playing: words.filter((synonyms) => !quitWords.includes(synonyms)).flat(),
+    quitting: quitWords.flat(),
+  };
 }
 
 // A command as a player might type it: mostly the story's words, now and
 // then a word it does not know, lower case, punctuation, runs of spaces, or
-// more than fit the command line.
+// more than fit the command line; and now and then a player command that
+// takes moves back.
 function randomCommand(random, words) {
   if (random.chance(0.02)) {
     return random.chance(0.5) ? '' : random.pick(words).repeat(20);
+  }
+  if (random.chance(0.03)) {
+    return random.pick(['/undo', `/undo ${1 + random.below(5)}`]);
   }
   const count = 1 + random.below(random.chance(0.1) ? 6 : 3);
   const pieces = [];
@@ -93,16 +110,23 @@ function randomCommand(random, words) {
   return pieces.join(random.chance(0.05) ? '   ' : ' ');
 }
 
-function randomSequences(count) {
+// Batches of random sequences, each a game from the start: within a batch
+// "/restart" begins the next one. A sequence never quits, so the batch goes
+// on; the last one of a batch ends by quitting now and then.
+function randomBatches(count, perBatch) {
   const random = generator(SEED);
   const words = vocabulary();
-  const sequences = [];
-  for (let i = 0; i < count; i += 1) {
-    const length = 1 + random.below(40);
-    const commands = Array.from({ length }, () => randomCommand(random, words));
-    sequences.push(`${commands.join('\n')}${random.chance(0.9) ? '\n' : ''}`);
+  const batches = [];
+  for (let first = 0; first < count; first += perBatch) {
+    const sequences = [];
+    for (let i = first; i < Math.min(first + perBatch, count); i += 1) {
+      const length = 1 + random.below(40);
+      sequences.push(Array.from({ length }, () => randomCommand(random, words.playing)).join('\n'));
+    }
+    const ending = random.chance(0.5) ? `\n${random.pick(words.quitting)}` : '';
+    batches.push({ first, count: sequences.length, input: `${sequences.join('\n/restart\n')}${ending}\n` });
   }
-  return sequences;
+  return batches;
 }
 
 // Runs `work` on every item, a few at a time; resolves to the first failure.
@@ -147,9 +171,11 @@ describe('greenhold-play in WebAssembly under node', () => {
   });
 
   test(`prints what the native build prints on ${SEQUENCES} random command sequences`, async () => {
-    const sequences = randomSequences(SEQUENCES);
-    const failure = await eachConcurrently(sequences, (input, index) =>
-      assertSame(['--quiet'], input, `random sequence ${index} (seed ${SEED}):\n${input}`));
+    const batches = randomBatches(SEQUENCES, 50);
+    assert.equal(batches.reduce((sum, batch) => sum + batch.count, 0), SEQUENCES);
+    const failure = await eachConcurrently(batches, (batch) =>
+      assertSame(['--quiet'], batch.input,
+        `random sequences ${batch.first} to ${batch.first + batch.count - 1} (seed ${SEED}):\n${batch.input}`));
     if (failure) {
       throw failure;
     }
