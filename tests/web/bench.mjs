@@ -46,21 +46,28 @@ function instrument() {
   };
   new MutationObserver(check).observe(document, { subtree: true, childList: true });
   document.addEventListener('focusin', check);
+  // The frame after Enter and the frame after the answer are one frame when
+  // their animation-frame callbacks get the same frame time.
   let pressed = null;
   document.addEventListener('keydown', (event) => {
     if (event.key === 'Enter') {
-      pressed = event.timeStamp;
+      pressed = { at: event.timeStamp, frame: null };
+      const waiting = pressed;
+      requestAnimationFrame((time) => {
+        waiting.frame = time;
+      });
     }
   }, true);
   new MutationObserver(() => {
     if (pressed === null) {
       return;
     }
-    const answer = { inLog: performance.now() - pressed };
-    const start = pressed;
+    const key = pressed;
+    const answer = { inLog: performance.now() - key.at };
     pressed = null;
-    requestAnimationFrame(() => {
-      answer.frame = performance.now() - start;
+    requestAnimationFrame((time) => {
+      answer.frame = performance.now() - key.at;
+      answer.firstFrame = time === key.frame;
       figures.answers.push(answer);
     });
   }).observe(document, { subtree: true, childList: true });
@@ -106,7 +113,9 @@ async function answerTimes(browser, url) {
   const frame = answers.map((answer) => answer.frame);
   console.log(`web: Enter to the answer, over the ${answers.length} walkthrough commands (one frame is 16.7 ms at 60 Hz)`);
   console.log(`  in the log                   median ${ms(median(inLog))}, worst ${ms(Math.max(...inLog))}`);
-  console.log(`  to the frame that shows it   median ${ms(median(frame))}, worst ${ms(Math.max(...frame))}; ${frame.filter((time) => time > 1000 / 60).length} of ${frame.length} past one frame`);
+  const first = answers.filter((answer) => answer.firstFrame).length;
+  console.log(`  to the frame that shows it   median ${ms(median(frame))}, worst ${ms(Math.max(...frame))}`);
+  console.log(`  shown in the first frame after Enter: ${first} of ${answers.length} (goal: all)`);
 }
 
 transferSize();
