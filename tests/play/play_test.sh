@@ -144,7 +144,10 @@ expect_equal "a full standard output: status" 1 "$?"
 expect_equal "a full standard output: why" \
     "greenhold-play: cannot write standard output: No space left on device" "$(cat "$work/err")"
 
-status=$(trap '' PIPE; "$play" --quiet < "$here/walkthrough.commands" 2> "$work/err" | head -n 1 > /dev/null;
+# Far more output than a pipe holds, so the writes go on after head has gone
+# whatever the timing.
+yes look | head -n 5000 > "$work/looks"
+status=$(trap '' PIPE; "$play" --quiet < "$work/looks" 2> "$work/err" | head -n 1 > /dev/null;
     echo "${PIPESTATUS[0]}")
 expect_equal "a closed pipe with SIGPIPE ignored: status" 1 "$status"
 grep -q 'cannot write standard output: Broken pipe' "$work/err" || fail "a closed pipe: why"
