@@ -7,9 +7,14 @@ FUZZ_SECONDS ?= 30
 RELEASE := build/release
 ASAN := build/asan
 FUZZ := build/fuzz
+WEB := build/web
+WEB_BUILD := build/web-build
+# Debian's emscripten needs its own node modules on a newer node.
+EMSDK_ENV := NODE_PATH=/usr/share/nodejs
 
 .PHONY: all setup build run play test test-release test-asan test-fuzz test-valgrind \
-        check-story bench fuzz install uninstall format images clean deb test-package
+        check-story bench fuzz install uninstall format images clean deb test-package \
+        web web-serve
 
 all: build
 
@@ -23,13 +28,20 @@ build: setup
 run: build
 	./$(RELEASE)/greenhold
 
-play: build
-	./$(RELEASE)/tools/greenhold-play
+# Quiet before the story: set-up and build output go to standard error, and
+# a build with nothing to do says nothing.
+play:
+	@bash scripts/setup.sh >&2
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target greenhold-play > $(RELEASE)/play-build.log 2>&1; \
+	  status=$$?; grep -v -e '] Built target ' -e '^g\?make\[[0-9]*\]: ' $(RELEASE)/play-build.log >&2; \
+	  exit $$status
+	@./$(RELEASE)/tools/greenhold-play --quiet
 
 test: setup test-release test-asan test-fuzz test-valgrind check-story
 	@echo "make test: all suites passed"
 
-test-release: build
+test-release: build web
 	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS) -LE e2e
 	ctest --test-dir $(RELEASE) --output-on-failure -j 2 -L e2e
 
@@ -37,7 +49,7 @@ test-asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'e2e|install|bench|package'
+	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'e2e|install|bench|package|web'
 
 test-fuzz: setup
 	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
@@ -48,12 +60,13 @@ test-valgrind: build
 check-story: build
 	./$(RELEASE)/tools/check/greenhold-check
 
-bench: build
+bench: build web
 	./$(RELEASE)/tests/bench/greenhold_bench
 	@bash tests/bench/check_figures.sh $(RELEASE)/tools/check/greenhold-check
 	@if [ -f $(RELEASE)/tests/bench/frame_probe.so ]; then \
 	  bash tests/bench/window_figures.sh $(RELEASE)/greenhold $(RELEASE)/tests/bench/frame_probe.so; \
 	else echo "window figures: measured only in the SDL2 adapter build"; fi
+	@node tests/web/bench.mjs $(WEB)
 
 fuzz: setup
 	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
@@ -66,6 +79,17 @@ uninstall:
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp' '*.c')
+
+# The browser page in build/web, and the node build of greenhold-play beside
+# its module in build/web-build.
+web: setup
+	@$(EMSDK_ENV) emcmake cmake -S web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DGREENHOLD_SITE_DIR=$(abspath $(WEB)) >/dev/null
+	@$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-serve: web
+	@echo "Serving Greenhold's page on http://127.0.0.1:8000/ (Ctrl+C stops it)"
+	@python3 -m http.server --bind 127.0.0.1 --directory $(WEB) 8000
 
 images:
 	bash scripts/make_images.sh

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Greenhold needs to build, run and test, and
-# nothing when they are all there. Runs apt-get through sudo when not root.
+# the npm test tools of the browser page (npm ci, when package-lock.json has
+# changed since the last install); nothing when all is there. Runs apt-get
+# through sudo when not root.
 set -euo pipefail
 
 packages=(
@@ -11,8 +13,15 @@ packages=(
     xvfb xauth xdotool x11-utils libx11-dev imagemagick tesseract-ocr tesseract-ocr-eng
     desktop-file-utils strace
     debhelper dpkg-dev fakeroot lintian appstream man-db groff-base
+    x11-xserver-utils
+    libedit-dev tmux
+    emscripten chromium nodejs python3
     vim
 )
+# npm comes with some builds of nodejs; Debian packages it apart.
+if ! command -v npm >/dev/null 2>&1; then
+    packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -21,15 +30,22 @@ for package in "${packages[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        as_root=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "setup: installing ${missing[*]}"
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-    as_root=(sudo)
+# The browser page's test tools, exactly as locked.
+cd "$(dirname "$0")/.."
+stamp=node_modules/.greenhold-lock.sha256
+if ! sha256sum --status -c "$stamp" 2>/dev/null; then
+    echo "setup: npm ci (the browser page's test tools)"
+    npm ci --no-audit --no-fund --loglevel=error
+    sha256sum package-lock.json > "$stamp"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -8,6 +8,19 @@ namespace {
 
 constexpr Vector2 kCommandLinePosition{20.0f, 400.0f};
 
+// The log and the command line, anchored at (20, 400) and linked both ways,
+// with the prompt mark in place and nothing typed.
+std::unique_ptr<Console> create_console() {
+    auto console = std::make_unique<Console>();
+    console->log = create_log();
+    console->input = create_input(kCommandLinePosition);
+    console->input->log = console->log.get();
+    console->input->length = 0;
+    console->log->input = console->input.get();
+    console->input->text[0] = kPromptMark;
+    return console;
+}
+
 }  // namespace
 
 void Console::say(std::string_view text) {
@@ -26,23 +39,8 @@ void StdoutReporter::report(const Diagnostic& diagnostic) {
     std::fflush(stdout);
 }
 
-std::unique_ptr<Console> create_console() {
-    auto console = std::make_unique<Console>();
-    console->log = create_log();
-    console->input = create_input(kCommandLinePosition);
-    console->input->log = console->log.get();
-    console->input->length = 0;
-    console->log->input = console->input.get();
-    console->input->text[0] = kPromptMark;
-    return console;
-}
-
 std::unique_ptr<Game> game_create() {
-    return game_create(builtin_tables());
-}
-
-std::unique_ptr<Game> game_create(const TableTexts& tables) {
-    return game_create(tables, std::make_unique<StdoutReporter>());
+    return game_create(builtin_tables(), std::make_unique<StdoutReporter>());
 }
 
 std::unique_ptr<Game> game_create(const TableTexts& tables, std::unique_ptr<Reporter> reporter) {

@@ -26,13 +26,9 @@ class StdoutReporter final : public Reporter {
     void report(const Diagnostic& diagnostic) override;
 };
 
-// The log and the command line, anchored at (20, 400) and linked both ways,
-// with the prompt mark in place and nothing typed.
-std::unique_ptr<Console> create_console();
-
 // Creates the game with a console, links the game to it, and enters the
-// first room; reports to `reporter` (standard output by default). Returns
-// nullptr (after reporting why) only when the room table is empty.
+// first room; reports to `reporter` (standard output for the built-in
+// tables). Returns nullptr (after reporting why) only when the room table is
+// empty.
 std::unique_ptr<Game> game_create();
-std::unique_ptr<Game> game_create(const TableTexts& tables);
 std::unique_ptr<Game> game_create(const TableTexts& tables, std::unique_ptr<Reporter> reporter);

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -25,12 +24,14 @@ struct Action {
     std::int32_t word_count = 0;  // words written, null slots included
     PredicateList predicates;
     std::int32_t priority = 0;
-    std::pmr::string message;  // "*" for none
+    TableString message;  // "*" for none
     EffectList effects;
     std::int32_t line = 0;  // its line in the action table
 
-    explicit Action(std::pmr::memory_resource* storage)
-        : predicates(storage), message(storage), effects(storage) {}
+    explicit Action(TableArena* storage)
+        : predicates(TableAllocator<Predicate>(storage)),
+          message(TableAllocator<char>(storage)),
+          effects(TableAllocator<Effect>(storage)) {}
 };
 static_assert(UsesTableStorage<Action>);
 

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "diagnostic.hpp"
+#include "table_storage.hpp"
 
 struct Game;
 
@@ -35,7 +35,7 @@ struct Effect {
 
 // The effects of one rule, in the order they run. The list is kept in its
 // table's storage; each argument is a string of its own.
-using EffectList = std::pmr::vector<Effect>;
+using EffectList = TableVector<Effect>;
 
 // Parses one effect text; an unknown keyword reports "Unknown effect
 // <keyword>" and gives EFFECT_INVALID, which does nothing.

@@ -57,6 +57,3 @@ void change_current_room(Game& game, Room& room);
 
 // Answers one submitted command (the typed text without the prompt mark).
 void game_handle_command(Game& game, std::string_view command);
-
-// Sixteen hexadecimal digits that tell the six texts apart.
-std::string story_fingerprint(const TableTexts& tables);

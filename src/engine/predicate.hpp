@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "diagnostic.hpp"
+#include "table_storage.hpp"
 
 struct Game;
 
@@ -29,7 +29,7 @@ struct Predicate {
 
 // The predicates of one rule or room description, in the order written. The
 // list is kept in its table's storage; each argument is a string of its own.
-using PredicateList = std::pmr::vector<Predicate>;
+using PredicateList = TableVector<Predicate>;
 
 // Parses one predicate text; an unknown keyword reports "Invalid predicate
 // <keyword>" and gives PREDICATE_INVALID.

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -20,11 +19,12 @@ struct RoomIn {
     Room* room = nullptr;  // null when the room name matched no room
     PredicateList predicates;
     std::int32_t priority = 0;
-    std::pmr::string description;
+    TableString description;
     std::int32_t line = 0;  // its line in the room description table
 
-    explicit RoomIn(std::pmr::memory_resource* storage)
-        : predicates(storage), description(storage) {}
+    explicit RoomIn(TableArena* storage)
+        : predicates(TableAllocator<Predicate>(storage)),
+          description(TableAllocator<char>(storage)) {}
 };
 static_assert(UsesTableStorage<RoomIn>);
 

@@ -7,15 +7,15 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <memory_resource>
 #include <type_traits>
 #include <vector>
+#include "table_storage.hpp"
 
 // A record kind that keeps texts or lists in its table's storage is made with
 // that storage: it has a constructor taking it. Plain records are aggregates.
 template <typename Record>
 concept UsesTableStorage =
-    !std::is_aggregate_v<Record> && std::is_constructible_v<Record, std::pmr::memory_resource*>;
+    !std::is_aggregate_v<Record> && std::is_constructible_v<Record, TableArena*>;
 
 template <typename Record, std::int32_t Capacity>
 class TableBlock {
@@ -38,13 +38,10 @@ class TableBlock {
     Record& operator[](std::size_t index) { return records_[index]; }
     const Record& operator[](std::size_t index) const { return records_[index]; }
     Record* data() { return records_.data(); }
-    const Record* data() const { return records_.data(); }
 
   private:
-    // One allocation serves many records' texts; nothing in it is released
-    // before the table is. Declared first, so the records go before it.
-    std::pmr::monotonic_buffer_resource storage_{kStorageChunk};
+    // The records' texts and lists; declared first, so the records go
+    // before it.
+    TableArena storage_;
     std::vector<Record> records_;
-
-    static constexpr std::size_t kStorageChunk = 16 * 1024;
 };

@@ -1,8 +1,7 @@
 // The one seam between the program and the graphics library: the subset of
 // its API the game uses. With the real library installed this header is just
 // <raylib.h>; otherwise it declares the same names, values and signatures,
-// implemented by the SDL2 adapter (sdl.cpp), the terminal tools' headless
-// platform (headless.cpp) or the tests' double.
+// implemented by the SDL2 adapter (sdl/) or the tests' double.
 #pragma once
 
 #if defined(GREENHOLD_USE_RAYLIB)

@@ -2,7 +2,6 @@
 // full-window images, each shown three seconds with half-second fades.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>

@@ -7,36 +7,11 @@
 #include "console.hpp"
 #include "frame_loop.hpp"
 #include "intro.hpp"
+#include "platform/open_window.hpp"
 #include "platform/platform.hpp"
 
-namespace {
-
-// Opens the window, or says on standard error why it could not. Our SDL2
-// adapter explains its own failures; the real library writes only a warning
-// of its own, and crashes in InitWindow when there is no display at all.
-bool open_window() {
-#if defined(GREENHOLD_USE_RAYLIB)
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        std::fputs("ERROR: No window could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
-                   stderr);
-        return false;
-    }
-#endif
-    InitWindow(800, 450, "Greenhold");
-    if (IsWindowReady()) {
-        return true;
-    }
-#if defined(GREENHOLD_USE_RAYLIB)
-    std::fputs("ERROR: No window could be opened: the graphics library could not create it\n",
-               stderr);
-#endif
-    return false;
-}
-
-}  // namespace
-
 int main() {
-    if (!open_window()) {
+    if (!open_window(800, 450, "Greenhold")) {
         return 1;
     }
     SetTargetFPS(60);

@@ -83,16 +83,17 @@ TEST(OutputTest, RunningOutOfMemoryFailsCleanlyWithTheOutputSoFar) {
     EXPECT_EQ(lines_starting(run, "search: goal room END_OF_GAME").size(), 1u);
 }
 
-// Sixteen megabytes of blank lines within a gigabyte of address space.
+// Nearly sixteen megabytes of blank lines (the most a table file may hold)
+// within a gigabyte of address space.
 TEST(OutputTest, AFloodOfBlankLinesFitsASmallAddressSpace) {
     Tables tables;
-    tables.words += std::string(16 << 20, '\n');
+    tables.words += std::string((16 << 20) - 4096, '\n');
     const std::filesystem::path folder = write_tables(tables);
     const Outcome run = run_command("ulimit -v 1000000; '" + std::string(GREENHOLD_CHECK) +
                                     "' --tables '" + folder.string() + "'");
     EXPECT_EQ(run.status, 1) << run.errors;
     ASSERT_FALSE(run.lines.empty());
-    EXPECT_EQ(run.lines.back(), "greenhold-check: 16,777,216 errors, 0 warnings");
+    EXPECT_EQ(run.lines.back(), "greenhold-check: 16,773,120 errors, 0 warnings");
 }
 #endif
 

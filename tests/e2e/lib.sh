@@ -41,11 +41,12 @@ pass() { echo "PASS: $*"; }
 # The Debian package that brings each tool the tests use.
 e2e_package_of() {
     case "$1" in
-        xvfb-run) echo xvfb ;;
+        xvfb-run | Xvfb) echo xvfb ;;
         xdotool) echo xdotool ;;
         "$E2E_IM_CONVERT" | "$E2E_IM_IMPORT") echo imagemagick ;;
         tesseract) echo tesseract-ocr ;;
         strace) echo strace ;;
+        xset) echo x11-xserver-utils ;;
         *) echo "$1" ;;
     esac
 }
@@ -188,9 +189,22 @@ game_own_output() {
 
 # --- Keys -------------------------------------------------------------------------------------
 
-# Typing faster than 5 ms a key merges doubled letters; 30 ms is what a quick typist does.
+# 30 ms a key is what a quick typist does.
 type_text() { xdotool type --delay 30 "$1"; }
 press() { xdotool key --delay 30 "$@"; }
+
+# require_auto_repeat_within MS: fails unless the X server auto-repeats held keys, starting
+# within MS milliseconds: only then does holding a key that long test auto-repeat at all.
+require_auto_repeat_within() {
+    e2e_require xset
+    local settings delay
+    settings=$(xset q) || fail "xset could not read the X server's keyboard settings"
+    grep -q 'auto repeat: *on' <<<"$settings" ||
+        fail "the X server's auto-repeat is off: holding a key down would test nothing"
+    delay=$(sed -n 's/.*auto repeat delay: *\([0-9]*\).*/\1/p' <<<"$settings")
+    [ -n "$delay" ] && [ "$delay" -lt "$1" ] ||
+        fail "the X server starts auto-repeat after ${delay:-an unknown number of} ms, not within $1 ms"
+}
 
 # --- Pixels -----------------------------------------------------------------------------------
 

@@ -48,6 +48,7 @@ $(cat "$E2E_TMP/zoom.txt")"
         fail "the command line still shows typed text after Enter"
     pass "ZOOM comes through whole; Enter empties the command line"
 
+    require_auto_repeat_within 1000
     xdotool keydown k
     sleep 1 # well past the X server's auto-repeat delay
     xdotool keyup k

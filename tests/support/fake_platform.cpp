@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr double kFrameSeconds = 1.0 / 60.0;  // the clock's step at each EndDrawing
+
 struct State {
     std::vector<fake::DrawCall> calls;
     std::vector<std::vector<int>> batches;
@@ -14,7 +16,6 @@ struct State {
     std::deque<int> queue;
     int close_after = -1;
     double time = 0.0;
-    double frame_seconds = 1.0 / 60.0;
     int width = 800;
     int height = 450;
     int frames = 0;
@@ -88,9 +89,6 @@ void request_close_after_frames(int frames) {
 void set_time(double seconds) {
     state().time = seconds;
 }
-void set_frame_seconds(double seconds) {
-    state().frame_seconds = seconds;
-}
 void set_render_size(int width, int height) {
     state().width = width;
     state().height = height;
@@ -144,7 +142,7 @@ void EndDrawing(void) {
     State& s = state();
     s.calls.push_back({fake::Call::end, {}});
     ++s.frames;
-    s.time += s.frame_seconds;
+    s.time += kFrameSeconds;
     poll_next_batch();
 }
 

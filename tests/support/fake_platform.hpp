@@ -41,7 +41,6 @@ void script_keys(std::vector<std::vector<int>> batches);
 void request_close_after_frames(int frames);
 
 void set_time(double seconds);
-void set_frame_seconds(double seconds);
 void set_render_size(int width, int height);
 
 // Image paths for which LoadImage fails (with a warning line).

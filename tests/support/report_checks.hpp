@@ -1,11 +1,15 @@
 // Checks on the lines the engine reports while loading: picking out one
-// table's lines and comparing them with expected lines or prefixes.
+// table's lines, loading a fixture with them, and comparing them with
+// expected lines or prefixes.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "test_game.hpp"
 
 // The lines reported while one table loaded: those after the previous
 // progress line and before `progress`.
@@ -24,6 +28,27 @@ inline std::vector<std::string> table_reports(const std::vector<std::string>& al
     }
     ADD_FAILURE() << "no progress line " << progress;
     return lines;
+}
+
+// A game of `fixture`, with the lines reported while the table whose
+// progress line is `progress` loaded.
+struct Loaded {
+    std::unique_ptr<Game> game;
+    std::vector<std::string> reports;  // while the table in question loaded
+};
+
+inline Loaded load_fixture(const Fixture& fixture, const std::string& progress) {
+    CapturedReports captured;
+    Loaded loaded{make_game(fixture), {}};
+    loaded.reports = table_reports(captured.take(), progress);
+    return loaded;
+}
+
+// A game of the default fixture with `words` as its word table.
+inline Loaded load_words(const std::string& words) {
+    Fixture fixture;
+    fixture.words = words;
+    return load_fixture(fixture, "loaded words");
 }
 
 // Compares reported lines; an expected line ending in "..." only fixes the

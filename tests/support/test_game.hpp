@@ -2,13 +2,15 @@
 // what the engine reports, build a game from six texts, type commands.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console.hpp"
-#include "util.hpp"
 
 // Captures, while it lives, every line that the games made by the tests
 // report (the innermost capture alive takes them).
@@ -26,7 +28,6 @@ class CapturedReports {
     static CapturedReports* innermost() { return captures().empty() ? nullptr : captures().back(); }
 
     std::vector<std::string> lines;
-    std::vector<Diagnostic> diagnostics;
 
   private:
     static std::vector<CapturedReports*>& captures() {
@@ -42,7 +43,6 @@ class TestReporter final : public Reporter {
     void report(const Diagnostic& diagnostic) override {
         if (CapturedReports* capture = CapturedReports::innermost()) {
             capture->lines.push_back(format_diagnostic(diagnostic));
-            capture->diagnostics.push_back(diagnostic);
         } else {
             fallback_.report(diagnostic);
         }
@@ -74,10 +74,24 @@ inline std::unique_ptr<Game> make_game(const Fixture& fixture) {
     return make_game(fixture.texts());
 }
 
+// A table text of `count` lines, the i-th reading `prefix`, i, `suffix`.
+inline std::string numbered_lines(const std::string& prefix, int count, const std::string& suffix) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += prefix + std::to_string(i) + suffix + "\n";
+    }
+    return text;
+}
+
 // Submits `command` through the command handler, as Enter would after
 // typing it (without the echo).
 inline void run(Game& game, std::string_view command) {
     game_handle_command(game, command);
+}
+
+// Parses one effect text and applies it at once.
+inline void apply_effect(Game& game, const std::string& text) {
+    cause_effect(game, create_effect(text, game.reporting));
 }
 
 // The log lines added since `from`.

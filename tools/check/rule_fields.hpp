@@ -35,5 +35,5 @@ std::vector<ResolvedRule> resolve_rules(const Game& game);
 template <typename Table>
 std::int32_t index_of_name(const Table& table, std::string_view name) {
     const auto* record = name.empty() ? nullptr : find_by_name(table, name);
-    return record == nullptr ? kNoRecord : static_cast<std::int32_t>(record - table.entries.data());
+    return record == nullptr ? kNoRecord : static_cast<std::int32_t>(record - &table.entries[0]);
 }

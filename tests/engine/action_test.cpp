@@ -1,6 +1,5 @@
-// Action rules and command handling: reading the action table,
-// the priority search of find_action with predicates evaluated after each
-// matching word, and game_handle_command's answers, effects and diagnostics.
+// Action rules: reading the action table, and the priority search of
+// find_action with predicates evaluated after each matching word.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,36 +11,11 @@
 #include "game.hpp"
 #include "report_checks.hpp"
 #include "test_game.hpp"
+#include "worlds.hpp"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// The world every test here plays in: the player starts in HUT; YARD reads
-// differently once LIT is set; APPLE starts nowhere. Words 0..9 in order.
-Fixture rule_world(const std::string& actions) {
-    Fixture fixture;
-    fixture.words =
-        "LOOK|LOOK,L\n"
-        "TAKE|TAKE,GET\n"
-        "BOX|BOX,CRATE\n"
-        "PUSH|PUSH,PRESS\n"
-        "BUTTON|BUTTON\n"
-        "HASH|#\n"
-        "ATTACK|ATTACK,HIT\n"
-        "STRIKE|STRIKE,HIT\n"
-        "QUIT|QUIT\n"
-        "NORTH|NORTH,N\n";
-    fixture.flags = "ON|1\nOFF|0\nLIT|0\n";
-    fixture.actions = actions;
-    fixture.rooms = "HUT\nYARD\n";
-    fixture.room_ins =
-        "HUT|*|1|A hut.\n"
-        "YARD|*|1|A yard.\n"
-        "YARD|ENABLED(LIT)|2|A lit yard.\n";
-    fixture.items = "APPLE|an apple|true|d|*\n";
-    return fixture;
-}
 
 enum WordIndex { LOOK, TAKE, BOX, PUSH, BUTTON, HASH, NONE = -1 };
 
@@ -176,31 +150,7 @@ TEST(ActionTable, LinesPastOneThousandRulesAreRefused) {
     EXPECT_EQ(game->log->lines.back(), "Rule 999.");
 }
 
-// ---- Choosing and answering ------------------------------------------------
-
-struct CommandCase {
-    const char* what;
-    std::string actions;
-    std::vector<std::string> commands;
-    Lines logged;   // after the first room's description
-    Lines reports;  // while the commands were handled, in order
-};
-
-void check_commands(const std::vector<CommandCase>& cases) {
-    for (const CommandCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        CapturedReports reports;
-        const auto game = make_game(rule_world(c.actions));
-        ASSERT_NE(game, nullptr);
-        reports.take();
-        const std::size_t from = game->log->lines.size();
-        for (const std::string& command : c.commands) {
-            run(*game, command);
-        }
-        EXPECT_EQ(log_since(*game, from), c.logged);
-        EXPECT_EQ(reports.take(), c.reports);
-    }
-}
+// ---- Choosing --------------------------------------------------------------
 
 TEST(FindAction, TheHighestValidPriorityWinsAndTiesGoToTheLaterRule) {
     check_commands({
@@ -302,43 +252,6 @@ TEST(FindAction, WordsMatchSlotBySlotAsWordRecords) {
     });
 }
 
-TEST(GameHandleCommand, AnswersWithTheRuleOrWithTheCommandAsTyped) {
-    check_commands({
-        {"empty command", "LOOK|*|1|Look.\n", {""}, {"?"}, {}},
-        {"spaces only", "LOOK|*|1|Look.\n", {"   "}, {"I don't know how to    "}, {}},
-        {"the command exactly as typed",
-         "LOOK BOX|*|1|Box.\n",
-         {"  LOOK   NOPE "},
-         {"I don't know how to   LOOK   NOPE "},
-         {"Can't find NOPE"}},
-        {"typed and table text are never formats",
-         "LOOK|*|1|100% %s %n done.\n",
-         {"%s %n", "LOOK"},
-         {"I don't know how to %s %n", "100% %s %n done."},
-         {"Can't find %s", "Can't find %n"}},
-        {"a \"*\" message logs nothing but the effects run",
-         "LOOK|*|1|*|LOOK_ROOM()\n",
-         {"LOOK"},
-         {"A hut."},
-         {}},
-        {"the message comes before the effects",
-         "LOOK|*|1|You look around.|LOOK_ROOM() & LOOK_ROOM()\n",
-         {"LOOK"},
-         {"You look around.", "A hut.", "A hut."},
-         {}},
-        {"a rule without effects only logs its message",
-         "LOOK|*|1|Just this.\n",
-         {"LOOK"},
-         {"Just this."},
-         {}},
-        {"rules are matched in the state before the winner's effects",
-         "LOOK|*|1|One.|ENABLE(OFF)\nLOOK|ENABLED(OFF)|2|Two.|DISABLE(OFF)\n",
-         {"LOOK", "LOOK", "LOOK"},
-         {"One.", "Two.", "One."},
-         {}},
-    });
-}
-
 // find_action looks the first four pieces up ("Can't find" for each miss),
 // then walks the rules; a rule's predicates are evaluated, all of them, after
 // each of its words that matches, and the rule is dropped at the first word
@@ -399,129 +312,6 @@ TEST(FindAction, DiagnosticsFollowTheOrderOfTheSearch) {
          {"I don't know how to LOOK", "I don't know how to L"},
          {"Couldn't find flag GHOST", "Couldn't find flag GHOST"}},
     });
-}
-
-// ---- Effects of the winning rule -------------------------------------------
-
-TEST(GameHandleCommand, EffectsRunInListOrderEachSeeingTheOnesBefore) {
-    struct Case {
-        const char* what;
-        std::string actions;
-        std::vector<std::string> commands;
-        Lines logged;
-        bool quit;
-        std::int32_t off;   // the flag OFF afterwards
-        std::string apple;  // APPLE's place afterwards
-        std::string room;   // current room afterwards
-    };
-    const std::vector<Case> cases = {
-        {"QUIT_GAME does not cut the list short",
-         "QUIT|*|1000|Bye!|QUIT_GAME() & ENABLE(OFF) & TAKE(APPLE) & LOOK_ROOM()\n",
-         {"QUIT"},
-         {"Bye!", "A hut."},
-         true,
-         1,
-         "carried",
-         "HUT"},
-        {"take, then destroy",
-         "TAKE|*|1|Gone.|TAKE(APPLE) & DESTROY(APPLE)\n",
-         {"TAKE"},
-         {"Gone."},
-         false,
-         0,
-         "nowhere",
-         "HUT"},
-        {"destroy, then take",
-         "TAKE|*|1|Kept.|DESTROY(APPLE) & TAKE(APPLE)\n",
-         {"TAKE"},
-         {"Kept."},
-         false,
-         0,
-         "carried",
-         "HUT"},
-        {"an unknown effect is skipped",
-         "LOOK|*|1|Ok.|FOO(OFF) & ( & INCREMENT(OFF)\n",
-         {"LOOK"},
-         {"Ok."},
-         false,
-         1,
-         "nowhere",
-         "HUT"},
-        {"GOTO before ENABLE shows the description without the flag",
-         "NORTH|*|1|You walk.|GOTO(YARD) & ENABLE(LIT)\nLOOK|*|1|*|LOOK_ROOM()\n",
-         {"N", "LOOK"},
-         {"You walk.", "A yard.", "A lit yard."},
-         false,
-         0,
-         "nowhere",
-         "YARD"},
-        {"ENABLE before GOTO shows the description with the flag",
-         "NORTH|*|1|You walk.|ENABLE(LIT) & GOTO(YARD)\n",
-         {"N"},
-         {"You walk.", "A lit yard."},
-         false,
-         0,
-         "nowhere",
-         "YARD"},
-        {"an item dropped before GOTO stays behind",
-         "NORTH|*|1|North.|TAKE(APPLE) & DROP(APPLE) & GOTO(YARD)\n",
-         {"N"},
-         {"North.", "A yard."},
-         false,
-         0,
-         "HUT",
-         "YARD"},
-        {"an item dropped after GOTO lies in the new room, listed from the next look on",
-         "NORTH|*|1|North.|GOTO(YARD) & DROP(APPLE)\nLOOK|*|1|*|LOOK_ROOM()\n",
-         {"N", "LOOK"},
-         {"North.", "A yard.", "A yard.", "There is an apple here."},
-         false,
-         0,
-         "YARD",
-         "YARD"},
-        {"the second visit logs only the rule's message",
-         "NORTH|IN(HUT)|1|North.|GOTO(YARD)\nNORTH|IN(YARD)|1|South.|GOTO(HUT)\n",
-         {"N", "N", "N"},
-         {"North.", "A yard.", "South.", "North."},
-         false,
-         0,
-         "nowhere",
-         "YARD"},
-        {"going to the current room logs nothing",
-         "LOOK|*|1|Stay.|GOTO(HUT)\n",
-         {"LOOK"},
-         {"Stay."},
-         false,
-         0,
-         "nowhere",
-         "HUT"},
-        {"the inventory listing",
-         "TAKE|*|1|*|CHECK_INVENTORY() & TAKE(APPLE) & CHECK_INVENTORY()\n",
-         {"TAKE"},
-         {"Your inventory is empty.", "You have an apple."},
-         false,
-         0,
-         "carried",
-         "HUT"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CapturedReports reports;
-        const auto game = make_game(rule_world(c.actions));
-        const std::size_t from = game->log->lines.size();
-        for (const std::string& command : c.commands) {
-            run(*game, command);
-        }
-        EXPECT_EQ(log_since(*game, from), c.logged);
-        EXPECT_EQ(game->quit, c.quit);
-        EXPECT_EQ(game->flags->entries[1].value, c.off);
-        const Item& apple = game->items->entries[0];
-        EXPECT_EQ(apple.in_inventory ? "carried"
-                  : apple.room       ? apple.room->name
-                                     : "nowhere",
-                  c.apple);
-        EXPECT_EQ(game->current_room->name, c.room);
-    }
 }
 
 }  // namespace

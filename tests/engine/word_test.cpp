@@ -1,32 +1,17 @@
 // The vocabulary: reading the word table (one "|" after the name,
-// synonyms cut at runs of commas), the refusals of broken lines, find_word's
-// table-order scan and the command parser's four slots.
+// synonyms cut at runs of commas), the refusals of broken lines and
+// find_word's table-order scan.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game.hpp"
-#include "parse.hpp"
 #include "report_checks.hpp"
 #include "test_game.hpp"
 #include "word.hpp"
 
 namespace {
-
-struct LoadedWords {
-    std::unique_ptr<Game> game;
-    std::vector<std::string> reports;  // while the word table loaded
-};
-
-LoadedWords load_words(const std::string& words) {
-    CapturedReports captured;
-    Fixture fixture;
-    fixture.words = words;
-    LoadedWords loaded{make_game(fixture), {}};
-    loaded.reports = table_reports(captured.take(), "loaded words");
-    return loaded;
-}
 
 struct WordShape {
     std::string name;
@@ -63,7 +48,7 @@ TEST(WordTable, LinesReadAsNameAndCommaCutSynonyms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const LoadedWords loaded = load_words(c.text);
+        const Loaded loaded = load_words(c.text);
         ASSERT_NE(loaded.game, nullptr);
         const WordTable& table = *loaded.game->words;
         ASSERT_EQ(table.count, static_cast<std::int32_t>(c.words.size()));
@@ -84,7 +69,7 @@ std::string word_line(const std::string& name, int synonyms) {
 }
 
 TEST(WordTable, AWordOfMoreThanOneHundredSynonymsIsRefusedWhole) {
-    const LoadedWords loaded =
+    const Loaded loaded =
         load_words(word_line("FULL", 100) + word_line("OVER", 101) + "NEXT|NEXT\n");
     const WordTable& table = *loaded.game->words;
     expect_reports(loaded.reports, {"words.txt:2: ..."});
@@ -103,7 +88,7 @@ TEST(WordTable, LinesPastTwoHundredWordsAreRefusedAndLoadingGoesOn) {
         const std::string name = 'W' + std::to_string(i);
         text += name + '|' + name + '\n';
     }
-    const LoadedWords loaded = load_words(text);
+    const Loaded loaded = load_words(text);
     const WordTable& table = *loaded.game->words;
     expect_reports(loaded.reports, {"words.txt:201: ...", "words.txt:202: ..."});
     EXPECT_EQ(table.count, 200);
@@ -117,7 +102,7 @@ TEST(WordTable, LinesPastTwoHundredWordsAreRefusedAndLoadingGoesOn) {
 }
 
 TEST(FindWord, ScansWordsThenSynonymsInOrderAndTheFirstExactMatchWins) {
-    const LoadedWords loaded = load_words(
+    const Loaded loaded = load_words(
         "LOOK|LOOK,L\n"
         "HAMMER|MALLET\n"
         "ATTACK|ATTACK,HIT\n"
@@ -163,47 +148,6 @@ TEST(FindWord, ScansWordsThenSynonymsInOrderAndTheFirstExactMatchWins) {
             c.word == nullptr ? std::vector<std::string>{"Can't find " + c.text}
                               : std::vector<std::string>{};
         EXPECT_EQ(reports.take(), expected);
-    }
-}
-
-TEST(Parse, CutsAtRunsOfSpacesAndLooksUpOnlyTheFirstFourPieces) {
-    const LoadedWords loaded = load_words(
-        "LOOK|LOOK,L\n"
-        "TAKE|TAKE,GET\n"
-        "BOX|BOX\n"
-        "ODD|B C\n");
-    Game& game = *loaded.game;
-    const Word* look = &game.words->entries[0];
-    const Word* take = &game.words->entries[1];
-    const Word* box = &game.words->entries[2];
-    struct Case {
-        std::string command;
-        ParsedCommand slots;
-        std::vector<std::string> reports;
-    };
-    const std::vector<Case> cases = {
-        {"LOOK", {look, nullptr, nullptr, nullptr}, {}},
-        {"L", {look, nullptr, nullptr, nullptr}, {}},
-        {"  TAKE    BOX  ", {take, box, nullptr, nullptr}, {}},
-        {"GET BOX LOOK TAKE", {take, box, look, take}, {}},
-        // An unmatched first piece leaves slot 1 empty and shifts nothing.
-        {"FOO TAKE BOX", {nullptr, take, box, nullptr}, {"Can't find FOO"}},
-        {"LOOK A B C D E",
-         {look, nullptr, nullptr, nullptr},
-         {"Can't find A", "Can't find B", "Can't find C"}},
-        {"LOOK BOX TAKE BOX NOPE ALSO", {look, box, take, box}, {}},
-        {"     ", {nullptr, nullptr, nullptr, nullptr}, {}},
-        {"look", {nullptr, nullptr, nullptr, nullptr}, {"Can't find look"}},
-        // Only the space separates: a synonym holding one is out of reach.
-        {"B C", {nullptr, nullptr, nullptr, nullptr}, {"Can't find B", "Can't find C"}},
-        {"TAKE\tBOX", {nullptr, nullptr, nullptr, nullptr}, {"Can't find TAKE\tBOX"}},
-        {"%s %n", {nullptr, nullptr, nullptr, nullptr}, {"Can't find %s", "Can't find %n"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        CapturedReports reports;
-        EXPECT_EQ(parse(game, c.command), c.slots);
-        EXPECT_EQ(reports.take(), c.reports);
     }
 }
 

@@ -18,10 +18,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-void apply_effect(Game& game, const std::string& text) {
-    cause_effect(game, create_effect(text, game.reporting));
-}
-
 // ---- Reading ---------------------------------------------------------------
 
 TEST(RoomInTable, LinesReadAsRoomPredicatesPriorityDescription) {

@@ -1,208 +1,18 @@
-// The flag, room and item tables: reading their lines,
-// refusing broken ones, lookups in table order, and the item movements
-// between a room, the inventory and nowhere with the sentences that list them.
+// The item table and the items: reading its five columns, refusing broken
+// lines and those past its capacity, the movements between a room, the
+// inventory and nowhere, and the sentences that list them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
-#include "flag.hpp"
 #include "game.hpp"
 #include "item.hpp"
 #include "report_checks.hpp"
-#include "room.hpp"
 #include "test_game.hpp"
 
 namespace {
-
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-
-struct Loaded {
-    std::unique_ptr<Game> game;
-    std::vector<std::string> reports;  // while the table in question loaded
-};
-
-Loaded load(const Fixture& fixture, const std::string& progress) {
-    CapturedReports captured;
-    Loaded loaded{make_game(fixture), {}};
-    loaded.reports = table_reports(captured.take(), progress);
-    return loaded;
-}
-
-std::string numbered_lines(const std::string& prefix, int count, const std::string& suffix) {
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        text += prefix + std::to_string(i) + suffix + "\n";
-    }
-    return text;
-}
-
-// ---- Flags -----------------------------------------------------------------
-
-TEST(FlagTable, LinesReadAsNameAndDecimalValue) {
-    struct FlagShape {
-        std::string name;
-        std::int32_t value;
-    };
-    struct Case {
-        std::string text;
-        std::vector<FlagShape> flags;
-        std::vector<std::string> reports;
-    };
-    const std::vector<Case> cases = {
-        {"F|5\n", {{"F", 5}}, {}},
-        {"F||5\n", {{"F", 5}}, {}},
-        {"|F|5|\n", {{"F", 5}}, {}},
-        {"F|5|ignored|too\n", {{"F", 5}}, {}},
-        {"F|   12\n", {{"F", 12}}, {}},
-        {"F|+7\n", {{"F", 7}}, {}},
-        {"F|-3\n", {{"F", -3}}, {}},
-        {"F|12abc\n", {{"F", 12}}, {}},
-        {"F|abc\n", {{"F", 0}}, {}},
-        {"F|-\n", {{"F", 0}}, {}},
-        {"F|5\r\n", {{"F", 5}}, {}},
-        {"F|2147483647\nG|-2147483648\n", {{"F", kMax}, {"G", kMin}}, {}},
-        {"A|1\nF|2147483648\n", {{"A", 1}, {"F", kMax}}, {"flags.txt:2: ..."}},
-        {"F|-2147483649\n", {{"F", kMin}}, {"flags.txt:1: ..."}},
-        {"F|123456789012345678901234567890\n", {{"F", kMax}}, {"flags.txt:1: ..."}},
-        // Refused: no value column, or no name; loading goes on.
-        {"F\nG|1\n", {{"G", 1}}, {"flags.txt:1: ..."}},
-        {"F|\nG|1\n", {{"G", 1}}, {"flags.txt:1: ..."}},
-        {"A|1\n|||\n\nG|1\n", {{"A", 1}, {"G", 1}}, {"flags.txt:2: ...", "flags.txt:3: ..."}},
-        {"", {}, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        Fixture fixture;
-        fixture.flags = c.text;
-        const Loaded loaded = load(fixture, "loaded flags");
-        const FlagTable& table = *loaded.game->flags;
-        ASSERT_EQ(table.count, static_cast<std::int32_t>(c.flags.size()));
-        for (std::size_t i = 0; i < c.flags.size(); ++i) {
-            EXPECT_EQ(table.entries[i].name, c.flags[i].name);
-            EXPECT_EQ(table.entries[i].value, c.flags[i].value);
-        }
-        expect_reports(loaded.reports, c.reports);
-    }
-}
-
-TEST(FlagTable, LinesPastTwoHundredFlagsAreRefused) {
-    Fixture fixture;
-    fixture.flags = numbered_lines("F", 201, "|1");
-    const Loaded loaded = load(fixture, "loaded flags");
-    FlagTable& table = *loaded.game->flags;
-    expect_reports(loaded.reports, {"flags.txt:201: ..."});
-    EXPECT_EQ(table.count, 200);
-    CapturedReports reports;
-    EXPECT_EQ(flag_value(table, "F199", loaded.game->reporting), 1);
-    EXPECT_EQ(find_flag(table, "F200", loaded.game->reporting), nullptr);
-    EXPECT_EQ(reports.take(), (std::vector<std::string>{"Couldn't find flag F200"}));
-}
-
-TEST(FlagLookup, FirstExactNameWinsAndAMissReportsOncePerCall) {
-    Fixture fixture;
-    fixture.flags = "SEEN|3\nSEEN|9\nLOW|-1\n";
-    const Loaded loaded = load(fixture, "loaded flags");
-    FlagTable& table = *loaded.game->flags;
-    CapturedReports reports;
-    EXPECT_EQ(find_flag(table, "SEEN", loaded.game->reporting), &table.entries[0]);
-    EXPECT_EQ(flag_value(table, "SEEN", loaded.game->reporting), 3);
-    EXPECT_EQ(flag_value(table, "LOW", loaded.game->reporting), -1);
-    EXPECT_TRUE(reports.take().empty());
-    EXPECT_EQ(flag_value(table, "seen", loaded.game->reporting), -1);
-    EXPECT_EQ(flag_value(table, "SEEN ", loaded.game->reporting), -1);
-    EXPECT_EQ(find_flag(table, "MISSING", loaded.game->reporting), nullptr);
-    EXPECT_EQ(reports.take(),
-              (std::vector<std::string>{"Couldn't find flag seen", "Couldn't find flag SEEN ",
-                                        "Couldn't find flag MISSING"}));
-}
-
-// ---- Rooms -----------------------------------------------------------------
-
-TEST(RoomTable, LinesReadAsTheNameBeforeAnyBar) {
-    struct Case {
-        std::string text;
-        std::vector<std::string> names;
-        std::vector<std::string> reports;
-    };
-    const std::vector<Case> cases = {
-        {"HUT\nYARD\n", {"HUT", "YARD"}, {}},
-        {"HUT|ignored|too\n", {"HUT"}, {}},
-        {"||HUT||\n", {"HUT"}, {}},
-        {"HUT\r\n", {"HUT\r"}, {}},
-        {"HUT\nlast line without newline", {"HUT"}, {}},
-        {"|\nHUT\n", {"HUT"}, {"rooms.txt:1: ..."}},
-        {"HUT\n\n|||\nYARD\n", {"HUT", "YARD"}, {"rooms.txt:2: ...", "rooms.txt:3: ..."}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        Fixture fixture;
-        fixture.rooms = c.text;
-        fixture.room_ins = "";  // no description to resolve
-        const Loaded loaded = load(fixture, "loaded rooms");
-        ASSERT_NE(loaded.game, nullptr);
-        const RoomTable& table = *loaded.game->rooms;
-        ASSERT_EQ(table.count, static_cast<std::int32_t>(c.names.size()));
-        for (std::size_t i = 0; i < c.names.size(); ++i) {
-            EXPECT_EQ(table.entries[i].name, c.names[i]);
-        }
-        expect_reports(loaded.reports, c.reports);
-    }
-}
-
-TEST(RoomTable, LinesPastOneHundredRoomsAreRefused) {
-    Fixture fixture;
-    fixture.rooms = numbered_lines("R", 101, "");
-    fixture.room_ins = "R0|*|1|Room zero.\n";
-    const Loaded loaded = load(fixture, "loaded rooms");
-    RoomTable& table = *loaded.game->rooms;
-    expect_reports(loaded.reports, {"rooms.txt:101: ..."});
-    EXPECT_EQ(table.count, 100);
-    CapturedReports reports;
-    EXPECT_EQ(find_room(table, "R99", loaded.game->reporting), &table.entries[99]);
-    EXPECT_EQ(find_room(table, "R100", loaded.game->reporting), nullptr);
-    EXPECT_EQ(reports.take(), (std::vector<std::string>{"Couldn't find room R100"}));
-}
-
-TEST(RoomLookup, FirstExactNameWinsAndOnlyTheStartingRoomIsVisited) {
-    Fixture fixture;
-    fixture.rooms = "YARD\nHUT\nYARD\n";
-    fixture.room_ins = "YARD|*|1|A yard.\n";
-    const Loaded loaded = load(fixture, "loaded rooms");
-    Game& game = *loaded.game;
-    RoomTable& table = *game.rooms;
-    // The first line is the starting room, entered (and so visited) at creation.
-    EXPECT_EQ(game.current_room, &table.entries[0]);
-    EXPECT_EQ(game.log->lines, (std::vector<std::string>{"A yard."}));
-    EXPECT_TRUE(table.entries[0].visited);
-    EXPECT_FALSE(table.entries[1].visited);
-    EXPECT_FALSE(table.entries[2].visited);
-    CapturedReports reports;
-    EXPECT_EQ(find_room(table, "YARD", loaded.game->reporting), &table.entries[0]);
-    EXPECT_EQ(find_room(table, "HUT", loaded.game->reporting), &table.entries[1]);
-    EXPECT_EQ(find_room(table, "hut", loaded.game->reporting), nullptr);
-    EXPECT_EQ(reports.take(), (std::vector<std::string>{"Couldn't find room hut"}));
-}
-
-TEST(RoomTable, WithoutAnyRoomTheGameIsNotCreated) {
-    for (const char* rooms : {"", "|\n", "no newline"}) {
-        SCOPED_TRACE(rooms);
-        Fixture fixture;
-        fixture.rooms = rooms;
-        CapturedReports reports;
-        EXPECT_EQ(make_game(fixture), nullptr);
-        const std::vector<std::string> lines = reports.take();
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back().rfind("rooms.txt", 0), 0u) << lines.back();
-        EXPECT_NE(std::find(lines.begin(), lines.end(), "loaded items"), lines.end());
-    }
-}
-
-// ---- Items -----------------------------------------------------------------
 
 std::string place_of(const Item& item) {
     if (item.in_inventory) {
@@ -256,7 +66,7 @@ TEST(ItemTable, LinesReadAsFiveColumns) {
         Fixture fixture;
         fixture.rooms = "HUT\nYARD\n";
         fixture.items = c.text;
-        const Loaded loaded = load(fixture, "loaded items");
+        const Loaded loaded = load_fixture(fixture, "loaded items");
         const ItemTable& table = *loaded.game->items;
         ASSERT_EQ(table.count, static_cast<std::int32_t>(c.items.size()));
         for (std::size_t i = 0; i < c.items.size(); ++i) {
@@ -275,7 +85,7 @@ TEST(ItemTable, LinesReadAsFiveColumns) {
 TEST(ItemTable, LinesPastTwoHundredItemsAreRefused) {
     Fixture fixture;
     fixture.items = numbered_lines("I", 201, "|a thing|true|d|*");
-    const Loaded loaded = load(fixture, "loaded items");
+    const Loaded loaded = load_fixture(fixture, "loaded items");
     ItemTable& table = *loaded.game->items;
     expect_reports(loaded.reports, {"items.txt:201: ..."});
     EXPECT_EQ(table.count, 200);

@@ -1,0 +1,123 @@
+// The page for players with assistive technology: axe-core's WCAG 2.1 A and
+// AA rules find nothing, at the start, after some commands and in each of
+// the page's states; the accessibility tree has the log as a polite live
+// region that holds the answers but not the echoes, the command line named
+// "Command", and the named buttons with their shortcuts.
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+  enter, enterAll, openPage, pressShortcut, sourceDir, startSession, waitUntilReady,
+} from './support.mjs';
+
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+const WCAG21_A_AA = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
+
+let session;
+before(async () => {
+  session = await startSession();
+});
+after(async () => {
+  await session?.close();
+});
+
+// The page's policy runs no script that is not its own, so axe is let in by
+// setting the policy aside for the tab that checks.
+async function checkedPage(viewport) {
+  const page = await session.page(viewport);
+  await page.setBypassCSP(true);
+  await page.goto(session.url);
+  await waitUntilReady(page);
+  return page;
+}
+
+async function violations(page) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) {
+    await page.addScriptTag({ path: axePath });
+  }
+  const found = await page.evaluate(
+    (tags) => window.axe.run(document, { runOnly: { type: 'tag', values: tags } }).then((result) => result.violations),
+    WCAG21_A_AA,
+  );
+  return found.map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+}
+
+describe('axe-core, WCAG 2.1 A and AA', () => {
+  test('no violation at the start, after a few commands, after a reload and with the dialog open', async () => {
+    const page = await checkedPage();
+    assert.deepEqual(await violations(page), [], 'at the start');
+    await enterAll(page, ['OPEN LOCKER', 'TAKE HAMMER', 'WEST', 'X'.repeat(80), 'HELP']);
+    await page.click('#save');
+    assert.deepEqual(await violations(page), [], 'after a few commands');
+    await page.reload();
+    await waitUntilReady(page);
+    assert.deepEqual(await violations(page), [], 'with the resume notice');
+    await pressShortcut(page, 'R');
+    assert.deepEqual(await violations(page), [], 'with the restart dialog');
+    await page.keyboard.press('Escape');
+    await enter(page, 'QUIT');
+    assert.deepEqual(await violations(page), [], 'after the end');
+  });
+
+  test('no violation on a phone screen, nor with a story\'s diagnostics shown', async () => {
+    const page = await checkedPage({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true });
+    await enterAll(page, ['WEST', 'TAKE BARREL']);
+    assert.deepEqual(await violations(page), [], 'on a phone screen');
+    const picker = await page.$('#story-files');
+    const fixture = join(sourceDir, 'tests/web/fixtures/markup');
+    await picker.uploadFile(...['words', 'flags', 'actions', 'rooms', 'room_ins', 'items'].map((name) => join(fixture, `${name}.txt`)));
+    await page.waitForFunction(() => document.querySelector('#status').textContent === 'Playing your story.');
+    assert.deepEqual(await violations(page), [], 'with the diagnostics panel');
+  });
+});
+
+describe('the accessibility tree', () => {
+  // The node of the tree that stands for the element `selector` names.
+  async function axNode(page, selector) {
+    const handle = await page.$(selector);
+    return page.accessibility.snapshot({ root: handle, interestingOnly: false });
+  }
+
+  function texts(node) {
+    return [node.name ?? '', ...(node.children ?? []).flatMap(texts)].filter(Boolean);
+  }
+
+  test('the log is a polite live region of the answers, without the echoes', async () => {
+    const page = await openPage(session);
+    await enter(page, 'OPEN LOCKER');
+    const log = await page.$eval('#log', (element) => ({
+      role: element.getAttribute('role'),
+      live: element.getAttribute('aria-live'),
+    }));
+    assert.deepEqual(log, { role: 'log', live: 'polite' });
+    const spoken = texts(await axNode(page, '#log')).join('\n');
+    assert.match(spoken, /You swing the footlocker open/);
+    assert.doesNotMatch(spoken, />OPEN LOCKER/);
+    assert.match(spoken, /You are in a dingy little hut/);
+  });
+
+  test('the command line is named "Command" and keeps the focus; the buttons have names and shortcuts', async () => {
+    const page = await openPage(session);
+    const command = await axNode(page, '#command');
+    assert.equal(command.role, 'textbox');
+    assert.equal(command.name, 'Command');
+    assert.equal(command.focused, true);
+    const buttons = await page.$$eval('.controls button:not([hidden])', (elements) =>
+      elements.map((button) => [button.textContent, button.getAttribute('aria-keyshortcuts')]));
+    assert.deepEqual(buttons, [
+      ['Undo', 'Alt+U'], ['Restart', 'Alt+R'], ['Save', 'Alt+S'], ['Restore', 'Alt+L'], ['Transcript', 'Alt+T'],
+      ['Open a story', 'Alt+O'],
+    ]);
+    for (const [name] of buttons) {
+      const node = await axNode(page, `.controls button:not([hidden]):nth-of-type(${buttons.findIndex(([n]) => n === name) + 1})`);
+      assert.deepEqual([node.role, node.name], ['button', name]);
+    }
+    const listed = await page.$eval('#keys', (list) => list.textContent);
+    for (const [name, keys] of buttons) {
+      assert.ok(listed.includes(`${keys} ${name}`), `the page lists ${keys} for ${name}`);
+    }
+    await page.click('#save');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'command', 'the focus comes back after a button');
+  });
+});

@@ -1,0 +1,130 @@
+// The browser page's figures, printed by make bench (figures, not tests):
+// the gzipped transfer size of its html, scripts, WebAssembly and style
+// sheet; the time from navigation to the first room's text with the command
+// line focused, in headless chromium on localhost; and the time from Enter
+// to the answer on screen. Usage: node tests/web/bench.mjs [SITE_DIR]
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launch, serve, siteDir as defaultSite, walkthrough } from './support.mjs';
+
+const site = process.argv[2] ?? defaultSite;
+const LOADS = 15;
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+function transferSize() {
+  const files = readdirSync(site).filter((name) => /\.(html|js|wasm|css)$/.test(name)).sort();
+  let total = 0;
+  console.log('web: transfer size, gzip -9, images aside');
+  for (const name of files) {
+    const raw = readFileSync(join(site, name));
+    const packed = gzipSync(raw, { level: 9 }).length;
+    total += packed;
+    console.log(`  ${name.padEnd(22)} ${String(raw.length).padStart(7)} B -> ${String(packed).padStart(6)} B`);
+  }
+  console.log(`  total ${(total / 1024).toFixed(1)} KB gzipped (goal: at most 150 KB)`);
+}
+
+// Set in the page before its own scripts run: the moment, after navigation
+// began, at which the first room's text is shown and the command line has
+// the focus; and for each Enter, when its answer reached the log and when
+// the next frame began.
+function instrument() {
+  window.greenholdFigures = { ready: null, answers: [] };
+  const figures = window.greenholdFigures;
+  const check = () => {
+    if (figures.ready === null && document.querySelector('#log p') && document.activeElement?.id === 'command') {
+      figures.ready = performance.now();
+    }
+  };
+  new MutationObserver(check).observe(document, { subtree: true, childList: true });
+  document.addEventListener('focusin', check);
+  // The frame after Enter and the frame after the answer are one frame when
+  // their animation-frame callbacks get the same frame time.
+  let pressed = null;
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') {
+      pressed = { at: event.timeStamp, frame: null };
+      const waiting = pressed;
+      requestAnimationFrame((time) => {
+        waiting.frame = time;
+      });
+    }
+  }, true);
+  new MutationObserver(() => {
+    if (pressed === null) {
+      return;
+    }
+    const key = pressed;
+    const answer = { inLog: performance.now() - key.at };
+    pressed = null;
+    requestAnimationFrame((time) => {
+      answer.frame = performance.now() - key.at;
+      answer.firstFrame = time === key.frame;
+      figures.answers.push(answer);
+    });
+  }).observe(document, { subtree: true, childList: true });
+}
+
+async function loadTimes(browser, url) {
+  const cold = [];
+  const warm = [];
+  for (let i = 0; i < LOADS; i += 1) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(instrument);
+    for (const times of [cold, warm]) {
+      await page.goto(url);
+      await page.waitForFunction(() => window.greenholdFigures.ready !== null, { timeout: 20000 });
+      times.push(await page.evaluate(() => window.greenholdFigures.ready));
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+      await page.evaluate(() => localStorage.clear());
+    }
+    await context.close();
+  }
+  console.log('web: navigation to the first room\'s text and a focused command line (headless chromium, localhost)');
+  for (const [name, times] of [['first visit', cold], ['next visit (service worker)', warm]]) {
+    console.log(`  ${name.padEnd(28)} median ${ms(median(times))}, best ${ms(Math.min(...times))}, worst ${ms(Math.max(...times))} over ${times.length} loads (goal: at most 150 ms)`);
+  }
+}
+
+async function answerTimes(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(instrument);
+  await page.goto(url);
+  await page.waitForFunction(() => window.greenholdFigures.ready !== null);
+  const commands = walkthrough();
+  for (const command of commands) {
+    await page.keyboard.type(command);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((count) => window.greenholdFigures.answers.length >= count, {}, commands.indexOf(command) + 1);
+  }
+  const answers = await page.evaluate(() => window.greenholdFigures.answers);
+  await context.close();
+  const inLog = answers.map((answer) => answer.inLog);
+  const frame = answers.map((answer) => answer.frame);
+  console.log(`web: Enter to the answer, over the ${answers.length} walkthrough commands (one frame is 16.7 ms at 60 Hz)`);
+  console.log(`  in the log                   median ${ms(median(inLog))}, worst ${ms(Math.max(...inLog))}`);
+  const first = answers.filter((answer) => answer.firstFrame).length;
+  console.log(`  to the frame that shows it   median ${ms(median(frame))}, worst ${ms(Math.max(...frame))}`);
+  console.log(`  shown in the first frame after Enter: ${first} of ${answers.length} (goal: all)`);
+}
+
+transferSize();
+const server = await serve(site);
+const chromium = await launch();
+try {
+  await loadTimes(chromium.browser, server.url);
+  await answerTimes(chromium.browser, server.url);
+} finally {
+  await chromium.close();
+  await server.stop();
+}

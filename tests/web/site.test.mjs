@@ -1,0 +1,222 @@
+// The page as a site: the title card while the engine loads; the window's
+// colours; reflow at 360 px and at 200 % zoom with no sideways scrolling;
+// the transcript download; playing offline after one visit; and relative
+// addresses only, so the folder works below any path of any static server.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+  enter, enterAll, launch, logTexts, openPage, pressShortcut, serve, siteDir, startSession, statusText,
+  waitUntilReady,
+} from './support.mjs';
+
+let session;
+let scratch;
+before(async () => {
+  session = await startSession();
+  scratch = mkdtempSync(join(tmpdir(), 'greenhold-site-'));
+});
+after(async () => {
+  await session?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+describe('loading', () => {
+  test('the title card shows until the engine is ready, then the first room and a focused line', async () => {
+    const page = await session.page();
+    await page.setRequestInterception(true);
+    let release;
+    const held = new Promise((resolve) => {
+      release = resolve;
+    });
+    page.on('request', (request) => {
+      if (request.url().endsWith('/greenhold.wasm')) {
+        held.then(() => request.continue());
+      } else {
+        request.continue();
+      }
+    });
+    await page.goto(session.url, { waitUntil: 'load' });
+    const card = await page.$eval('#title-card', (element) => ({
+      shown: !element.hidden && element.getBoundingClientRect().height > 0,
+      image: element.querySelector('img').complete && element.querySelector('img').naturalWidth,
+      alt: element.querySelector('img').alt,
+    }));
+    assert.deepEqual(card, { shown: true, image: 800, alt: 'Greenhold, a text adventure' });
+    assert.equal(await page.$eval('#command', (input) => input.disabled), true);
+    release();
+    await waitUntilReady(page);
+    assert.equal(await page.$eval('#title-card', (element) => element.hidden), true);
+    assert.match((await logTexts(page))[0], /^You are in a dingy little hut/);
+  });
+});
+
+describe('layout', () => {
+  test('the window\'s colours: black, raywhite text, a yellow prompt', async () => {
+    const page = await openPage(session);
+    const colours = await page.evaluate(() => ({
+      page: getComputedStyle(document.documentElement).backgroundColor,
+      text: getComputedStyle(document.querySelector('#log p')).color,
+      typed: getComputedStyle(document.querySelector('#command')).color,
+      prompt: getComputedStyle(document.querySelector('.mark')).color,
+    }));
+    assert.deepEqual(colours, {
+      page: 'rgb(0, 0, 0)',
+      text: 'rgb(245, 245, 245)',
+      typed: 'rgb(245, 245, 245)',
+      prompt: 'rgb(253, 249, 0)',
+    });
+  });
+
+  // Everything that is shown lies within the width of the view.
+  async function overflow(page) {
+    return page.evaluate(() => {
+      const width = document.documentElement.clientWidth;
+      const wide = [...document.querySelectorAll('body *')]
+        .filter((element) => element.getClientRects().length > 0)
+        .filter((element) => element.getBoundingClientRect().right > width + 0.5)
+        .map((element) => `${element.tagName}#${element.id}.${element.className}`);
+      return { scrolls: document.documentElement.scrollWidth > width, wide };
+    });
+  }
+
+  const views = [
+    { name: 'a 360 px phone screen', viewport: { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
+    { name: '200 % zoom of a 1280 px window', viewport: { width: 640, height: 400, deviceScaleFactor: 2 } },
+  ];
+  for (const view of views) {
+    test(`${view.name}: text reflows, nothing scrolls sideways`, async () => {
+      const page = await openPage(session, view.viewport);
+      await enterAll(page, ['HELP', 'X'.repeat(80), 'WEST']);
+      await page.click('#save');
+      assert.deepEqual(await overflow(page), { scrolls: false, wide: [] });
+      await page.reload();
+      await waitUntilReady(page);
+      assert.deepEqual(await overflow(page), { scrolls: false, wide: [] }, 'with the resume notice');
+      await pressShortcut(page, 'R');
+      assert.deepEqual(await overflow(page), { scrolls: false, wide: [] }, 'with the restart dialog');
+      const prompt = await page.$eval('#command', (input) => {
+        const box = input.getBoundingClientRect();
+        return box.width > 100 && box.bottom <= window.innerHeight;
+      });
+      assert.equal(prompt, true, 'the command line is in view and wide enough to type in');
+    });
+  }
+});
+
+describe('the transcript', () => {
+  test('downloads the log as plain text, echoes and notes included', async () => {
+    const page = await openPage(session);
+    const downloads = mkdtempSync(join(scratch, 'downloads-'));
+    const cdp = await session.browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {
+      behavior: 'allow',
+      downloadPath: downloads,
+      browserContextId: page.browserContext().id,
+    });
+    await enterAll(page, ['OPEN LOCKER', 'TAKE HAMMER']);
+    await page.click('#save');
+    await enter(page, 'WEST');
+    await page.click('#restore');
+    await enter(page, 'TRANSCRIPT');
+    assert.equal(await statusText(page), 'The transcript is downloading.');
+    const file = join(downloads, 'greenhold-transcript.txt');
+    for (let i = 0; i < 100 && !readdirSync(downloads).includes('greenhold-transcript.txt'); i += 1) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    const hut =
+      'You are in a dingy little hut, lit only by the daylight that struggles through a dirty window. ' +
+      'A small but comfortable bed stands against one wall, with a beat-up footlocker at its foot. ' +
+      'There are doors in the east and west walls.';
+    const west = (await logTexts(page)).slice(5, 9);
+    assert.equal(
+      readFileSync(file, 'utf8'),
+      [
+        hut,
+        '>OPEN LOCKER',
+        'You swing the footlocker open. Inside it is a well-worn claw hammer',
+        '>TAKE HAMMER',
+        'You pick up the hammer.',
+        ...west,
+        '[Restored the saved game.]',
+        hut,
+        '',
+      ].join('\n'),
+    );
+    assert.equal(west[0], '>WEST');
+  });
+});
+
+describe('offline', () => {
+  test('after one visit, the page loads and plays with its server gone', async () => {
+    const server = await serve();
+    const chromium = await launch();
+    try {
+      const page = await chromium.browser.newPage();
+      await page.goto(server.url);
+      await waitUntilReady(page);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+      await enter(page, 'WEST');
+      await server.stop();
+      await page.reload();
+      await waitUntilReady(page);
+      assert.equal((await logTexts(page)).at(-3), 'You walk into your west yard.');
+      await enter(page, 'TAKE BARREL');
+      assert.equal((await logTexts(page)).at(-1), 'The full barrel is heavy, but you take it with you.');
+      const cached = await page.evaluate(async () => {
+        const names = await caches.keys();
+        const cache = await caches.open(names[0]);
+        return (await cache.keys()).map((request) => new URL(request.url).pathname).sort();
+      });
+      for (const file of ['/', '/index.html', '/greenhold.js', '/greenhold.wasm', '/style.css', '/page.js',
+        '/manifest.webmanifest', '/img/title.png', '/img/icon.png']) {
+        assert.ok(cached.includes(file), `${file} is kept for offline play`);
+      }
+    } finally {
+      await chromium.close();
+      await server.stop();
+    }
+  });
+});
+
+describe('a folder for any static server', () => {
+  test('served below a path of its own, the page, its worker and its manifest all load', async () => {
+    const root = join(scratch, 'host');
+    mkdirSync(join(root, 'games'), { recursive: true });
+    symlinkSync(siteDir, join(root, 'games', 'greenhold'));
+    const server = await serve(root);
+    try {
+      const page = await session.page();
+      const failed = [];
+      page.on('requestfailed', (request) => failed.push(request.url()));
+      page.on('response', (response) => {
+        if (response.status() >= 400) {
+          failed.push(`${response.status()} ${response.url()}`);
+        }
+      });
+      await page.goto(`${server.url}games/greenhold/`);
+      await waitUntilReady(page);
+      const worker = await page.evaluate(async () => (await navigator.serviceWorker.ready).scope);
+      assert.equal(worker, `${server.url}games/greenhold/`);
+      const manifest = await page.evaluate(async () => {
+        const response = await fetch(document.querySelector('link[rel=manifest]').href);
+        return response.json();
+      });
+      assert.equal(manifest.name, 'Greenhold');
+      const icon = await page.evaluate(async (source) => (await fetch(source)).status, manifest.icons[0].src);
+      assert.equal(icon, 200);
+      assert.deepEqual(failed, []);
+    } finally {
+      await server.stop();
+    }
+  });
+
+  test('no file of the folder names an address from its server\'s root', () => {
+    for (const name of readdirSync(siteDir).filter((file) => /\.(html|js|css|webmanifest)$/.test(file))) {
+      const text = readFileSync(join(siteDir, name), 'utf8');
+      assert.doesNotMatch(text, /(?:src|href)=["']\/|url\(\s*["']?\//, name);
+    }
+  });
+});

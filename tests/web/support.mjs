@@ -1,0 +1,170 @@
+// What the page's tests and figures share: the built folder, a static server
+// for it on 127.0.0.1 (python's http.server on a free port), headless
+// chromium through puppeteer-core with a fresh profile and no traffic of its
+// own, and helpers that type into the page and read its log.
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const sourceDir = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const siteDir = resolve(process.env.GREENHOLD_WEB_DIR ?? join(sourceDir, 'build/web'));
+
+export function requireSite() {
+  if (!existsSync(join(siteDir, 'index.html')) || !existsSync(join(siteDir, 'greenhold.wasm'))) {
+    throw new Error(`${siteDir} holds no built page: run make web first`);
+  }
+}
+
+export function walkthrough() {
+  return readFileSync(join(sourceDir, 'tests/play/walkthrough.commands'), 'utf8').split('\n').filter(Boolean);
+}
+
+// Serves `directory` on 127.0.0.1; resolves to { url, stop }.
+export function serve(directory = siteDir) {
+  return new Promise((resolvePromise, reject) => {
+    const server = spawn(
+      'python3',
+      ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', directory, '0'],
+      { stdio: ['ignore', 'pipe', 'pipe'] },
+    );
+    let said = '';
+    const timer = setTimeout(() => {
+      server.kill();
+      reject(new Error(`the server did not start: ${said}`));
+    }, 15000);
+    const listen = (chunk) => {
+      said += chunk;
+      const match = said.match(/port (\d+)/);
+      if (match) {
+        clearTimeout(timer);
+        server.stdout.off('data', listen);
+        const stop = () =>
+          new Promise((done) => {
+            if (server.exitCode !== null || server.signalCode !== null) {
+              done();
+              return;
+            }
+            server.once('exit', done);
+            server.kill();
+          });
+        resolvePromise({ url: `http://127.0.0.1:${match[1]}/`, stop });
+      }
+    };
+    server.stdout.setEncoding('utf8');
+    server.stdout.on('data', listen);
+    server.stderr.resume();
+    server.once('error', (error) => {
+      clearTimeout(timer);
+      reject(error);
+    });
+  });
+}
+
+export function chromiumPath() {
+  return process.env.CHROMIUM ?? '/usr/bin/chromium';
+}
+
+// Headless chromium with a fresh profile; resolves to { browser, close }.
+export async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), 'greenhold-chromium-'));
+  const args = [
+    `--user-data-dir=${profile}`,
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    '--disable-quic',
+    '--disable-features=Translate,MediaRouter,OptimizationHints',
+    '--no-default-browser-check',
+  ];
+  if (process.getuid?.() === 0) {
+    args.push('--no-sandbox');
+  }
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args,
+    protocolTimeout: 60000,
+  });
+  const close = async () => {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, close };
+}
+
+// A server and a browser for one test file; `page()` opens a tab in a
+// browser context of its own, so that no two tabs share storage.
+export async function startSession() {
+  requireSite();
+  const server = await serve();
+  const chromium = await launch();
+  const session = {
+    url: server.url,
+    browser: chromium.browser,
+    async page(viewport = { width: 1024, height: 768 }) {
+      const context = await chromium.browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport(viewport);
+      // What went wrong in the page: its uncaught errors and console errors.
+      page.problems = [];
+      page.on('pageerror', (error) => page.problems.push(String(error)));
+      page.on('console', (message) => {
+        if (message.type() === 'error') {
+          page.problems.push(message.text());
+        }
+      });
+      return page;
+    },
+    async close() {
+      await chromium.close();
+      await server.stop();
+    },
+  };
+  return session;
+}
+
+// Waits until the page shows the story and its command line has the focus.
+export async function waitUntilReady(page) {
+  await page.waitForFunction(
+    () => document.querySelector('#log p') !== null && document.activeElement?.id === 'command',
+    { timeout: 20000 },
+  );
+}
+
+export async function openPage(session, viewport) {
+  const page = await session.page(viewport);
+  await page.goto(session.url);
+  await waitUntilReady(page);
+  return page;
+}
+
+// Types a command as keys into the focused command line and presses Enter.
+export async function enter(page, command) {
+  await page.keyboard.type(command);
+  await page.keyboard.press('Enter');
+}
+
+export async function enterAll(page, commands) {
+  for (const command of commands) {
+    await enter(page, command);
+  }
+}
+
+// The log's paragraphs, in order.
+export function logTexts(page) {
+  return page.$$eval('#log p', (paragraphs) => paragraphs.map((p) => p.textContent));
+}
+
+export function statusText(page) {
+  return page.$eval('#status', (element) => element.textContent);
+}
+
+export async function pressShortcut(page, letter) {
+  await page.keyboard.down('Alt');
+  await page.keyboard.press(`Key${letter}`);
+  await page.keyboard.up('Alt');
+}

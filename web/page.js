@@ -1,0 +1,508 @@
+// The page: starts the engine, plays typed commands and the page's own
+// commands (undo, restart, save, restore, transcript, opening a story),
+// keeps the autosave, recalls earlier commands, and works offline through
+// the service worker. Typed text goes to the story; a page command typed at
+// the prompt is one only where the story's vocabulary lacks that word.
+import { Engine } from './engine.js';
+import { StoryLog, transcriptText } from './story_log.js';
+import * as saves from './saves.js';
+
+const $ = (id) => document.getElementById(id);
+const commandInput = $('command');
+const restartDialog = $('confirm-restart');
+const storyLog = new StoryLog($('log'));
+
+let engine = null;
+let game = null; // { story, tables (null: the built-in story), opening, turns, start }
+let listening = null; // the texts the engine says during the current call
+let loadLines = null; // the lines it reports while loading a story
+const history = { commands: [], index: 0, draft: '' };
+
+// --- The page's commands: buttons, keys and prompt words, listed once -----------
+
+const pageCommands = [
+  { button: 'undo', word: 'UNDO', key: 'U', run: undo },
+  { button: 'restart', word: 'RESTART', key: 'R', run: askRestart },
+  { button: 'save', word: 'SAVE', key: 'S', run: save },
+  { button: 'restore', word: 'RESTORE', key: 'L', run: restore },
+  { button: 'transcript', word: 'TRANSCRIPT', key: 'T', run: downloadTranscript },
+  { button: 'open-story', key: 'O', run: chooseStoryFiles },
+];
+
+function runPageCommand(command) {
+  command.run();
+  if (!restartDialog.open) {
+    focusCommand();
+  }
+}
+
+// Gives each button its shortcut and lists the shortcuts and words on the page.
+function describePageCommands() {
+  const keys = $('keys');
+  pageCommands.forEach((command) => {
+    const button = $(command.button);
+    button.setAttribute('aria-keyshortcuts', `Alt+${command.key}`);
+    button.addEventListener('click', () => runPageCommand(command));
+    const alt = document.createElement('kbd');
+    alt.textContent = 'Alt';
+    const letter = document.createElement('kbd');
+    letter.textContent = command.key;
+    const item = document.createElement('li');
+    item.append(alt, '+', letter, ` ${button.textContent}`);
+    keys.insertBefore(item, keys.lastElementChild);
+  });
+  const words = pageCommands.filter((command) => command.word).map((command) => command.word);
+  $('page-words').textContent =
+    `At the prompt, ${words.join(', ')} do the same, unless the story has a word of that ` +
+    'name: what you type goes to the story first.';
+  $('own-story').textContent =
+    'To play a story of your own, open or drop its six table files: ' +
+    `${engine.tableFileNames.join(', ')}.`;
+}
+
+// The page command a submitted line names, or null: a single word, and one
+// the story's vocabulary does not have.
+function pageCommandNamed(line) {
+  const word = line.trim();
+  const command = pageCommands.find((candidate) => candidate.word === word);
+  return command && !engine.definesWord(word) ? command : null;
+}
+
+function onShortcut(event) {
+  if (!event.altKey || event.ctrlKey || event.metaKey || restartDialog.open || !game) {
+    return;
+  }
+  const command = pageCommands.find((candidate) => event.code === `Key${candidate.key}`);
+  if (command) {
+    event.preventDefault();
+    runPageCommand(command);
+  }
+}
+
+// --- Speaking and reporting -----------------------------------------------------
+
+// Runs an engine call and returns what the engine said during it.
+function hear(call) {
+  const heard = [];
+  listening = heard;
+  try {
+    call();
+  } finally {
+    listening = null;
+  }
+  return heard;
+}
+
+const listeners = {
+  say(text) {
+    if (listening) {
+      listening.push(text);
+    }
+  },
+  report(line, { duringLoad, progress }) {
+    if (duringLoad && loadLines) {
+      loadLines.push({ line, progress });
+    } else {
+      console.info(`greenhold: ${line}`);
+    }
+  },
+};
+
+function setStatus(text) {
+  $('status').textContent = text;
+}
+
+function showNotice(text, offer) {
+  $('notice-text').textContent = text;
+  const button = $('start-afresh');
+  button.hidden = !offer;
+  if (offer) {
+    button.textContent = offer;
+  }
+  $('notice').hidden = false;
+}
+
+function hideNotice() {
+  $('notice').hidden = true;
+}
+
+// Shows the lines the engine reported while loading: all of them for a
+// player's own story, only its problems for the built-in one.
+function showLoadLines(lines, ownStory, heading) {
+  const shown = ownStory ? lines : lines.filter((entry) => !entry.progress);
+  $('diagnostic-lines').replaceChildren(
+    ...shown.map((entry) => {
+      const item = document.createElement('li');
+      item.textContent = entry.line;
+      return item;
+    }),
+  );
+  $('diagnostics-heading').textContent = heading;
+  $('diagnostics').hidden = shown.length === 0;
+}
+
+// --- Making and resuming a game --------------------------------------------------
+
+// Makes a game of the built-in story (tables null) or of six table texts.
+// Returns whether it started, and the lines reported while loading.
+function makeGame(tables) {
+  loadLines = [];
+  let made = false;
+  const opening = hear(() => {
+    made = tables ? engine.create(tables) : engine.create();
+  });
+  const lines = loadLines;
+  loadLines = null;
+  game = made ? { story: engine.story(), tables, opening, turns: [], start: engine.snapshot() } : null;
+  return { made, lines };
+}
+
+// Why the engine would refuse one of the autosave's states, or null.
+function autosaveProblem(saved) {
+  for (const text of [saved.state, ...saved.turns.map((turn) => turn.before)]) {
+    const refused = engine.check(text);
+    if (refused) {
+      return refused;
+    }
+  }
+  return null;
+}
+
+// Takes up the autosave of the game just made, if it has one. A damaged one
+// is set aside: the story then starts afresh, and the page says so.
+function resume() {
+  const saved = saves.readAutosave(game.story);
+  if (saved === null) {
+    hideNotice();
+    return;
+  }
+  const reason = saved.damaged ?? autosaveProblem(saved.game);
+  if (reason) {
+    saves.removeAutosave(game.story);
+    showNotice(`Your game from last time could not be resumed (${reason}), so the story starts afresh.`);
+    return;
+  }
+  engine.restore(saved.game.state);
+  game.turns = saved.game.turns;
+  history.commands = game.turns.filter((turn) => turn.command !== undefined).map((turn) => turn.command);
+  history.index = history.commands.length;
+  if (engine.ended()) {
+    showEnded();
+  } else {
+    showNotice('Resumed your game from last time.', 'Start afresh');
+  }
+}
+
+function autosave() {
+  const refused = saves.writeAutosave(game.story, {
+    opening: game.opening,
+    turns: game.turns,
+    state: engine.snapshot(),
+  });
+  if (refused) {
+    setStatus(`Autosave failed: ${refused}.`);
+  }
+}
+
+// Makes a game of the given tables (null: the built-in story), takes up its
+// autosave and shows it. Returns whether it started, and what was reported.
+function play(tables) {
+  const { made, lines } = makeGame(tables);
+  if (!made) {
+    return { made, lines };
+  }
+  showLoadLines(lines, tables !== null, 'What the engine said while loading your story');
+  $('story-name').textContent = tables ? '(your story)' : '';
+  $('builtin-story').hidden = tables === null;
+  history.commands = [];
+  history.index = 0;
+  resume();
+  storyLog.show(game.opening, game.turns);
+  return { made, lines };
+}
+
+// --- Playing --------------------------------------------------------------------
+
+function addTurn(turn) {
+  game.turns.push(turn);
+  storyLog.beginTurn(turn);
+  turn.texts.forEach((text) => storyLog.say(text));
+  autosave();
+}
+
+function showEnded() {
+  showNotice('The story has ended. Undo to go back, or play it again.', 'Play again');
+}
+
+function submit(event) {
+  event.preventDefault();
+  const line = commandInput.value;
+  commandInput.value = '';
+  if (line.trim() !== '') {
+    history.commands.push(line);
+  }
+  history.index = history.commands.length;
+  history.draft = '';
+  const pageCommand = pageCommandNamed(line);
+  if (pageCommand) {
+    pageCommand.run();
+    return;
+  }
+  if (engine.ended()) {
+    setStatus('The story has ended: undo to go back, or restart to play again.');
+    return;
+  }
+  const before = engine.snapshot();
+  const texts = hear(() => engine.command(line));
+  setStatus('');
+  addTurn({ command: line, texts, before });
+  if (engine.ended()) {
+    showEnded();
+  }
+}
+
+function undo() {
+  const turn = game.turns.pop();
+  if (!turn) {
+    setStatus('Nothing to undo: this is the start of the story.');
+    return;
+  }
+  engine.restore(turn.before);
+  storyLog.removeLastTurn();
+  autosave();
+  hideNotice();
+  const what = turn.command === undefined ? turn.note : turn.command || 'an empty command';
+  setStatus(`Undone: ${what}`);
+}
+
+function askRestart() {
+  restartDialog.showModal();
+  $('confirm-restart-no').focus();
+}
+
+function restart() {
+  engine.restore(game.start);
+  game.turns = [];
+  storyLog.show(game.opening, game.turns);
+  autosave();
+  hideNotice();
+  setStatus('The story starts again.');
+}
+
+function save() {
+  const refused = saves.writeSave(game.story, engine.snapshot());
+  setStatus(refused ? `The game could not be saved: ${refused}.` : 'Saved. Restore brings you back to this point.');
+}
+
+function restore() {
+  const text = saves.readSave(game.story);
+  if (text === null) {
+    setStatus('There is no saved game of this story to restore.');
+    return;
+  }
+  const before = engine.snapshot();
+  const refused = engine.restore(text);
+  if (refused) {
+    setStatus(`The saved game cannot be restored: ${refused}. Nothing has changed.`);
+    return;
+  }
+  const note = 'Restored the saved game.';
+  addTurn({ note, texts: hear(() => engine.describe()), before });
+  setStatus(note);
+  if (engine.ended()) {
+    showEnded();
+  } else {
+    hideNotice();
+  }
+}
+
+function downloadTranscript() {
+  const text = transcriptText(game.opening, game.turns);
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
+  link.download = game.tables ? 'story-transcript.txt' : 'greenhold-transcript.txt';
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  setStatus('The transcript is downloading.');
+}
+
+// --- A story of the player's own -----------------------------------------------
+
+function chooseStoryFiles() {
+  $('story-files').click();
+}
+
+async function openStory(files) {
+  const byName = new Map([...files].map((file) => [file.name.toLowerCase(), file]));
+  const missing = engine.tableFileNames.filter((name) => !byName.has(name));
+  if (missing.length > 0) {
+    setStatus(`A story is six table files; missing: ${missing.join(', ')}. Nothing has changed.`);
+    return;
+  }
+  const tables = await Promise.all(
+    engine.tableFileNames.map(async (name) => new Uint8Array(await byName.get(name).arrayBuffer())),
+  );
+  const previous = game.tables;
+  const { made, lines } = play(tables);
+  if (!made) {
+    play(previous);
+    showLoadLines(lines, true, 'Your story could not be played');
+    setStatus('Your story has no room to start in, so it cannot be played. Nothing else has changed.');
+    focusCommand();
+    return;
+  }
+  const refused = saves.writeOwnStory(tables);
+  setStatus(refused ? `Playing your story; it will not be here after a reload: ${refused}.` : 'Playing your story.');
+  focusCommand();
+}
+
+function playBuiltinStory() {
+  saves.forgetOwnStory();
+  play(null);
+  setStatus('Playing Greenhold.');
+  focusCommand();
+}
+
+function acceptDroppedFiles() {
+  const page = document.documentElement;
+  const carriesFiles = (event) => event.dataTransfer && [...event.dataTransfer.types].includes('Files');
+  page.addEventListener('dragover', (event) => {
+    if (carriesFiles(event)) {
+      event.preventDefault();
+      page.classList.add('dropping');
+    }
+  });
+  page.addEventListener('dragleave', () => page.classList.remove('dropping'));
+  page.addEventListener('drop', (event) => {
+    page.classList.remove('dropping');
+    if (carriesFiles(event) && game) {
+      event.preventDefault();
+      openStory(event.dataTransfer.files);
+    }
+  });
+}
+
+// --- The command line -----------------------------------------------------------
+
+function focusCommand() {
+  commandInput.focus({ preventScroll: true });
+}
+
+// Keeps the line as the window's command line would hold it, the caret
+// where the player left it.
+function retype() {
+  const value = commandInput.value;
+  const typed = engine.typed(value);
+  if (typed !== value) {
+    const caret = engine.typed(value.slice(0, commandInput.selectionStart ?? value.length)).length;
+    commandInput.value = typed;
+    commandInput.setSelectionRange(caret, caret);
+  }
+}
+
+function recall(event) {
+  if (event.key !== 'ArrowUp' && event.key !== 'ArrowDown') {
+    return;
+  }
+  event.preventDefault();
+  const { commands } = history;
+  if (history.index === commands.length) {
+    history.draft = commandInput.value;
+  }
+  const step = event.key === 'ArrowUp' ? -1 : 1;
+  history.index = Math.min(Math.max(history.index + step, 0), commands.length);
+  commandInput.value = history.index < commands.length ? commands[history.index] : history.draft;
+  const end = commandInput.value.length;
+  commandInput.setSelectionRange(end, end);
+}
+
+// A key that types, pressed while the focus is elsewhere on the page, goes
+// to the command line.
+function typeAnywhere(event) {
+  const target = event.target;
+  const typing = event.key.length === 1 && !event.altKey && !event.ctrlKey && !event.metaKey;
+  const elsewhere = !(target instanceof HTMLInputElement) && !(target instanceof HTMLButtonElement);
+  if (typing && elsewhere && game && !restartDialog.open) {
+    focusCommand();
+  }
+}
+
+// --- Start ----------------------------------------------------------------------
+
+function wire() {
+  $('prompt').addEventListener('submit', submit);
+  commandInput.addEventListener('input', (event) => {
+    if (!event.isComposing) {
+      retype();
+    }
+  });
+  commandInput.addEventListener('compositionend', retype);
+  commandInput.addEventListener('keydown', recall);
+  document.addEventListener('keydown', onShortcut);
+  document.addEventListener('keydown', typeAnywhere);
+  $('start-afresh').addEventListener('click', askRestart);
+  $('builtin-story').addEventListener('click', playBuiltinStory);
+  $('story-files').addEventListener('change', (event) => {
+    const { files } = event.target;
+    if (files && files.length > 0) {
+      openStory(files).finally(() => {
+        event.target.value = '';
+      });
+    }
+  });
+  // The dialog gives the focus back to what had it before, and only then
+  // says it closed: the command line takes the focus at once. When the
+  // dialog hands it back to the command line itself, chromium leaves the
+  // line deaf to typing until it is focused anew.
+  const closeRestartDialog = () => {
+    restartDialog.close();
+    commandInput.blur();
+    focusCommand();
+  };
+  $('confirm-restart-yes').addEventListener('click', () => {
+    closeRestartDialog();
+    restart();
+  });
+  $('confirm-restart-no').addEventListener('click', closeRestartDialog);
+  restartDialog.addEventListener('cancel', (event) => {
+    event.preventDefault();
+    closeRestartDialog();
+  });
+  acceptDroppedFiles();
+}
+
+function registerServiceWorker() {
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('./sw.js').catch((error) => {
+      console.info(`greenhold: no offline play: ${error.message}`);
+    });
+  }
+}
+
+async function start() {
+  try {
+    engine = await Engine.load(listeners);
+  } catch (error) {
+    $('loading').textContent = `The story could not be loaded: ${error.message}`;
+    return;
+  }
+  describePageCommands();
+  wire();
+  const ownTables = saves.readOwnStory();
+  if (!play(ownTables).made) {
+    saves.forgetOwnStory();
+    play(null);
+  }
+  $('title-card').hidden = true;
+  commandInput.disabled = false;
+  focusCommand();
+  if (document.readyState === 'complete') {
+    registerServiceWorker();
+  } else {
+    window.addEventListener('load', registerServiceWorker);
+  }
+}
+
+start();

@@ -1,0 +1,93 @@
+// The story as the page shows it: the opening texts and one group per turn
+// (its echo ">TEXT" or a note of the page, then the story's answers), put
+// into the log element only as text. The view follows new text unless the
+// player has scrolled up to read. Also the log as a plain-text transcript.
+
+// Whether the bottom of the page is in view (within a few pixels).
+function atBottom() {
+  const page = document.documentElement;
+  return window.innerHeight + window.scrollY >= page.scrollHeight - 4;
+}
+
+function paragraph(text, className) {
+  const p = document.createElement('p');
+  if (className) {
+    p.className = className;
+  }
+  p.textContent = text;
+  return p;
+}
+
+export function echoOf(command) {
+  return `>${command}`;
+}
+
+export class StoryLog {
+  constructor(element) {
+    this.element = element;
+    this.group = null;
+  }
+
+  // Shows the opening texts and every turn, replacing what was shown.
+  show(opening, turns) {
+    this.element.replaceChildren();
+    this.beginOpening();
+    opening.forEach((text) => this.group.append(paragraph(text)));
+    turns.forEach((turn) => {
+      this.beginTurn(turn);
+      turn.texts.forEach((text) => this.group.append(paragraph(text)));
+    });
+    window.scrollTo(0, document.documentElement.scrollHeight);
+  }
+
+  beginOpening() {
+    this.group = document.createElement('div');
+    this.element.append(this.group);
+  }
+
+  // Starts the group of a turn: the echo of its command, which screen
+  // readers skip (the player knows what they typed), or the page's note.
+  beginTurn(turn) {
+    this.follow(() => {
+      this.group = document.createElement('div');
+      if (turn.command !== undefined) {
+        const echo = paragraph(echoOf(turn.command), 'echo');
+        echo.setAttribute('aria-hidden', 'true');
+        this.group.append(echo);
+      } else {
+        this.group.append(paragraph(turn.note, 'echo note'));
+      }
+      this.element.append(this.group);
+    });
+  }
+
+  say(text) {
+    this.follow(() => this.group.append(paragraph(text)));
+  }
+
+  removeLastTurn() {
+    const last = this.element.lastElementChild;
+    if (last && last !== this.element.firstElementChild) {
+      last.remove();
+    }
+    this.group = this.element.lastElementChild;
+  }
+
+  follow(change) {
+    const following = atBottom();
+    change();
+    if (following) {
+      window.scrollTo(0, document.documentElement.scrollHeight);
+    }
+  }
+}
+
+// The log as plain text, one line per paragraph.
+export function transcriptText(opening, turns) {
+  const lines = [...opening];
+  turns.forEach((turn) => {
+    lines.push(turn.command !== undefined ? echoOf(turn.command) : `[${turn.note}]`);
+    lines.push(...turn.texts);
+  });
+  return `${lines.join('\n')}\n`;
+}
