@@ -1,24 +1,13 @@
 // Linear probing over a power-of-two table, grown at half full.
 #include "key_map.hpp"
 
+#include "key_hash.hpp"
+
 #include <algorithm>
 
 namespace {
 
 constexpr std::size_t kFirstSlots = 16;
-
-std::uint64_t hash_words(const std::uint64_t* key, std::size_t words) {
-    std::uint64_t h = 0x243f6a8885a308d3ULL;
-    for (std::size_t i = 0; i < words; ++i) {
-        h ^= key[i];
-        h ^= h >> 30;
-        h *= 0xbf58476d1ce4e5b9ULL;
-        h ^= h >> 27;
-        h *= 0x94d049bb133111ebULL;
-        h ^= h >> 31;
-    }
-    return h;
-}
 
 bool same_words(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) {
     for (std::size_t i = 0; i < words; ++i) {
@@ -44,7 +33,7 @@ std::size_t KeyMap::bytes() const {
 
 std::size_t KeyMap::slot_of(const std::uint64_t* key) const {
     const std::size_t mask = used_.size() - 1;
-    for (std::size_t slot = hash_words(key, words_) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = hash_key(key, words_) & mask;; slot = (slot + 1) & mask) {
         if (used_[slot] == 0 || same_words(key, keys_.data() + slot * words_, words_)) {
             return slot;
         }

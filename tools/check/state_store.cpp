@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "jobs.hpp"
+#include "key_hash.hpp"
 
 namespace {
 
@@ -11,15 +12,6 @@ namespace {
 constexpr std::size_t kBatchForThreads = 16384;
 // The ranges a batch is cut into for its passes over all candidates.
 constexpr std::size_t kRanges = 64;
-
-std::uint64_t mix(std::uint64_t h) {
-    h ^= h >> 30;
-    h *= 0xbf58476d1ce4e5b9ULL;
-    h ^= h >> 27;
-    h *= 0x94d049bb133111ebULL;
-    h ^= h >> 31;
-    return h;
-}
 
 }  // namespace
 
@@ -49,11 +41,7 @@ std::size_t StateStore::Batch::bytes() const {
 }
 
 std::uint64_t StateStore::hash(const std::uint64_t* key) const {
-    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-    for (std::size_t i = 0; i < words_; ++i) {
-        h = mix(h ^ key[i]);
-    }
-    return h;
+    return hash_key(key, words_);
 }
 
 bool StateStore::same(const std::uint64_t* a, const std::uint64_t* b) const {
