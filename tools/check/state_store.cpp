@@ -74,6 +74,19 @@ std::size_t StateStore::probe(const Shard& shard, const std::uint64_t* key, std:
     }
 }
 
+// Hints the slot and the key of the candidate a few places after `k` in a
+// shard's share of the batch, so that the waits for them overlap.
+void StateStore::prefetch_ahead(const Shard& shard, const Batch& batch,
+                                const std::vector<std::uint32_t>& order, std::uint32_t k,
+                                std::uint32_t end) const {
+    constexpr std::uint32_t kAhead = 16;
+    if (k + kAhead < end) {
+        const std::uint32_t c = order[k + kAhead];
+        __builtin_prefetch(&shard.slots[batch.hashes[c] & (shard.slots.size() - 1)]);
+        __builtin_prefetch(batch.keys.data() + static_cast<std::size_t>(c) * words_);
+    }
+}
+
 // Doubles the slots; the stored half hashes place every entry again.
 void StateStore::grow(Shard& shard) {
     std::vector<std::uint64_t> old(shard.slots.size() * 2, 0);
@@ -176,6 +189,7 @@ void StateStore::insert_batch(const Batch& batch, JobPool& pool, Inserted& inser
         [&](unsigned, std::size_t s) {
             Shard& shard = shards_[s];
             for (std::uint32_t k = starts[s]; k < starts[s + 1]; ++k) {
+                prefetch_ahead(shard, batch, order, k, starts[s + 1]);
                 const std::uint32_t c = order[k];
                 std::size_t slot = probe(shard, candidate_key(c), batch.hashes[c], &batch);
                 const std::uint32_t entry = entry_of(shard.slots[slot]);
@@ -221,6 +235,7 @@ void StateStore::insert_batch(const Batch& batch, JobPool& pool, Inserted& inser
         [&](unsigned, std::size_t s) {
             Shard& shard = shards_[s];
             for (std::uint32_t k = starts[s]; k < starts[s + 1]; ++k) {
+                prefetch_ahead(shard, batch, order, k, starts[s + 1]);
                 const std::uint32_t c = order[k];
                 if (inserted.added[c] != 0) {
                     shard.slots[probe(shard, candidate_key(c), batch.hashes[c], &batch)] =

@@ -100,6 +100,9 @@ class StateStore {
     const std::uint64_t* slot_entry_key(std::uint32_t entry, const Batch* batch) const;
     std::size_t probe(const Shard& shard, const std::uint64_t* key, std::uint64_t hash,
                       const Batch* batch) const;
+    void prefetch_ahead(const Shard& shard, const Batch& batch,
+                        const std::vector<std::uint32_t>& order, std::uint32_t k,
+                        std::uint32_t end) const;
     static void grow(Shard& shard);
     void append_key(const std::uint64_t* key);
     // Blocks for `count` keys, the new ones to be written with key_at.
