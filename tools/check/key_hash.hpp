@@ -1,5 +1,5 @@
-// The hash of a fixed-width state key (a number of 64-bit words), shared by
-// the state store and the key map.
+// The hash and the comparison of fixed-width state keys (a number of 64-bit
+// words), shared by the state store, the key map and the search.
 #pragma once
 
 #include <cstddef>
@@ -21,4 +21,15 @@ inline std::uint64_t hash_key(const std::uint64_t* key, std::size_t words) {
         h = mix_key_bits(h ^ key[i]);
     }
     return h;
+}
+
+// Keys are a word or two long: a plain loop compares them quicker than a
+// call to a library comparison would.
+inline bool same_key(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) {
+    for (std::size_t i = 0; i < words; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
 }

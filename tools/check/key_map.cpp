@@ -9,15 +9,6 @@ namespace {
 
 constexpr std::size_t kFirstSlots = 16;
 
-bool same_words(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) {
-    for (std::size_t i = 0; i < words; ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 KeyMap::KeyMap(std::size_t words)
@@ -34,7 +25,7 @@ std::size_t KeyMap::bytes() const {
 std::size_t KeyMap::slot_of(const std::uint64_t* key) const {
     const std::size_t mask = used_.size() - 1;
     for (std::size_t slot = hash_key(key, words_) & mask;; slot = (slot + 1) & mask) {
-        if (used_[slot] == 0 || same_words(key, keys_.data() + slot * words_, words_)) {
+        if (used_[slot] == 0 || same_key(key, keys_.data() + slot * words_, words_)) {
             return slot;
         }
     }

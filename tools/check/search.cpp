@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "jobs.hpp"
+#include "key_hash.hpp"
 
 namespace {
 
@@ -85,10 +86,6 @@ struct PrunedDrop {
     std::uint32_t from;
     std::uint32_t move;
 };
-
-bool same_key(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) {
-    return std::equal(a, a + words, b);
-}
 
 // Whether an outcome leads to a state the search keeps: a rule won and
 // changed something, and the game goes on, unless it ended in the goal room.

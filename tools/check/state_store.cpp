@@ -44,15 +44,6 @@ std::uint64_t StateStore::hash(const std::uint64_t* key) const {
     return hash_key(key, words_);
 }
 
-bool StateStore::same(const std::uint64_t* a, const std::uint64_t* b) const {
-    for (std::size_t i = 0; i < words_; ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 const std::uint64_t* StateStore::slot_entry_key(std::uint32_t entry, const Batch* batch) const {
     if (entry > kPending) {
         return batch->keys.data() + static_cast<std::size_t>(entry - kPending - 1) * words_;
@@ -68,7 +59,7 @@ std::size_t StateStore::probe(const Shard& shard, const std::uint64_t* key, std:
     for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
         const std::uint64_t slot = shard.slots[at];
         if (slot == 0 ||
-            ((slot >> 32) == tag && same(slot_entry_key(entry_of(slot), batch), key))) {
+            ((slot >> 32) == tag && same_key(slot_entry_key(entry_of(slot), batch), key, words_))) {
             return at;
         }
     }

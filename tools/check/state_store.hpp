@@ -96,7 +96,6 @@ class StateStore {
     static bool full(const Shard& shard) { return (shard.count + 1) * 4 > shard.slots.size() * 3; }
 
     std::uint64_t* slot_key(std::uint32_t id);
-    bool same(const std::uint64_t* a, const std::uint64_t* b) const;
     const std::uint64_t* slot_entry_key(std::uint32_t entry, const Batch* batch) const;
     std::size_t probe(const Shard& shard, const std::uint64_t* key, std::uint64_t hash,
                       const Batch* batch) const;
