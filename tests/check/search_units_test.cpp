@@ -4,11 +4,14 @@
 // stories.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <random>
 
 #include "bound.hpp"
 #include "fixture_tables.hpp"
 #include "loaded_tables.hpp"
+#include "projection.hpp"
 #include "reach.hpp"
 #include "search.hpp"
 #include "snapshot.hpp"
@@ -99,6 +102,51 @@ TEST(TransitionsTest, CachedOutcomeAgreesWithTheEngineOnRandomStates) {
         }
     }
     EXPECT_LT(cached.engine_calls(), 3000u * moves.size() / 2) << "the cache hardly helped";
+}
+
+// Masks of every shape a codec makes: none, single bits, stretches that
+// meet at word edges, whole words, and enough bits to spill into a second
+// output word.
+TEST(ProjectionTest, KeysProjectAlikeExactlyWhenTheyAgreeOnTheMask) {
+    constexpr std::size_t kWords = 3;
+    const std::vector<std::array<std::uint64_t, kWords>> masks{
+        {0, 0, 0},
+        {1, 0, 0},
+        {0x8000000000000000ULL, 1, 0},
+        {0xff00ff00ff00ff00ULL, 0, 0x00000000fffff000ULL},
+        {~0ULL, 0, 0x5555555555555555ULL},
+        {~0ULL, ~0ULL, ~0ULL},
+    };
+    std::mt19937_64 random(17);
+    for (const auto& mask : masks) {
+        for (const std::size_t choice_bits : {0u, 1u, 5u}) {
+            const Projection projection(mask.data(), kWords, choice_bits);
+            std::size_t set = 0;
+            for (const std::uint64_t word : mask) {
+                set += static_cast<std::size_t>(std::popcount(word));
+            }
+            ASSERT_EQ(projection.bits(), set + choice_bits);
+            ASSERT_EQ(projection.words(), std::max<std::size_t>(1, (set + choice_bits + 63) / 64));
+            std::vector<std::uint64_t> a(projection.words());
+            std::vector<std::uint64_t> b(projection.words());
+            for (int trial = 0; trial < 2000; ++trial) {
+                std::array<std::uint64_t, kWords> key{random(), random(), random()};
+                std::array<std::uint64_t, kWords> other = key;
+                // Flip one bit, in the mask or outside it.
+                const std::size_t bit = random() % (64 * kWords);
+                other[bit / 64] ^= 1ULL << (bit % 64);
+                const std::uint64_t choice = random() & ((1ULL << choice_bits) - 1);
+                projection.project(key.data(), choice, a.data());
+                projection.project(other.data(), choice, b.data());
+                const bool masked = ((mask[bit / 64] >> (bit % 64)) & 1) != 0;
+                ASSERT_EQ(a != b, masked) << "bit " << bit;
+                ASSERT_EQ(a[0] & ((1ULL << choice_bits) - 1), choice);
+                if (projection.bits() % 64 != 0) {
+                    ASSERT_EQ(a.back() >> (projection.bits() % 64), 0u) << "stray high bits";
+                }
+            }
+        }
+    }
 }
 
 std::vector<std::uint64_t> random_key(std::mt19937_64& random, std::size_t words) {

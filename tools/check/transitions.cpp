@@ -29,7 +29,6 @@ MoveModel::MoveModel(const Game& game, const std::vector<Move>& moves, const Sta
       active_(static_cast<std::size_t>(game.rooms->count)),
       takes_(static_cast<std::size_t>(game.items->count)),
       drop_only_(rules_.size(), false),
-      read_masks_(moves.size() * codec.words(), 0),
       write_masks_(rules_.size() * codec.words(), 0),
       tested_blind_(moves.size()),
       room_count_(game.rooms->count) {
@@ -53,10 +52,14 @@ MoveModel::MoveModel(const Game& game, const std::vector<Move>& moves, const Sta
         }
         drop_only_[r] = drops;
     }
+    std::vector<std::uint64_t> read_mask(codec.words());
+    projections_.reserve(moves.size());
     for (std::uint32_t m = 0; m < moves.size(); ++m) {
+        std::fill(read_mask.begin(), read_mask.end(), 0);
         for (const std::int32_t r : moves[m].rules) {
-            note_rule(r, m);
+            note_rule(r, m, read_mask.data());
         }
+        projections_.emplace_back(read_mask.data(), words(), tested_blind_[m].size());
         for (std::int32_t room = 0; room < room_count_; ++room) {
             if (std::any_of(moves[m].rules.begin(), moves[m].rules.end(), [&](std::int32_t r) {
                     return can_act_in(rules_[static_cast<std::size_t>(r)],
@@ -70,8 +73,7 @@ MoveModel::MoveModel(const Game& game, const std::vector<Move>& moves, const Sta
 
 // Adds what rule `rule` reads to the read mask of `move`, and notes the
 // items it takes and the blind items it tests.
-void MoveModel::note_rule(std::int32_t rule, std::uint32_t move) {
-    std::uint64_t* mask = read_masks_.data() + move * words();
+void MoveModel::note_rule(std::int32_t rule, std::uint32_t move, std::uint64_t* mask) {
     auto& tested = tested_blind_[move];
     for (const ResolvedPredicate& p : rules_[static_cast<std::size_t>(rule)].predicates) {
         if (p.index == kNoRecord) {
@@ -122,9 +124,14 @@ Transitions::Transitions(const MoveModel& model, std::unique_ptr<Game> game)
     : model_(model),
       game_(std::move(game)),
       scratch_(take_snapshot(*game_)),
-      maps_(model.moves().size(), KeyMap(model.words() + 1)),
-      probe_(model.words() + 1, 0),
       after_(model.words(), 0) {
+    std::size_t longest = 1;
+    caches_.reserve(model.moves().size());
+    for (std::uint32_t m = 0; m < model.moves().size(); ++m) {
+        caches_.emplace_back(model.projection(m));
+        longest = std::max(longest, model.projection(m).words());
+    }
+    probe_.assign(longest, 0);
     // Entering a room only narrates, and a visited room is not described.
     std::fill(scratch_.visited.begin(), scratch_.visited.end(), true);
     scratch_.quit = false;
@@ -132,32 +139,51 @@ Transitions::Transitions(const MoveModel& model, std::unique_ptr<Game> game)
 
 std::size_t Transitions::cache_bytes() const {
     std::size_t total = cached_.capacity() * sizeof(Cached) + bits_.capacity() * 8;
-    for (const KeyMap& map : maps_) {
-        total += map.bytes();
+    for (const MoveCache& cache : caches_) {
+        total += cache.direct.capacity() * sizeof(std::uint32_t) + cache.map.bytes();
     }
     return total;
 }
 
+namespace {
+
+// A projection of at most this many bits indexes an array of its own.
+constexpr std::size_t kDirectBits = 14;
+
+}  // namespace
+
+Transitions::MoveCache::MoveCache(const Projection& projection)
+    : map(projection.words()), is_direct(projection.bits() <= kDirectBits) {}
+
 const Transitions::Cached* Transitions::outcome(const std::uint64_t* key, std::uint32_t move,
                                                 std::uint64_t choice) {
-    const std::size_t words = model_.words();
-    const std::uint64_t* mask = model_.read_mask(move);
-    for (std::size_t w = 0; w < words; ++w) {
-        probe_[w] = key[w] & mask[w];
+    const Projection& projection = model_.projection(move);
+    projection.project(key, choice, probe_.data());
+    MoveCache& cache = caches_[move];
+    std::uint32_t* known = nullptr;  // the cached number + 1, or 0
+    if (cache.is_direct) {
+        if (cache.direct.empty()) {
+            cache.direct.assign(std::size_t{1} << projection.bits(), 0);
+        }
+        known = &cache.direct[probe_[0]];
+    } else {
+        known = cache.map.insert(probe_.data(), 0).first;
     }
-    probe_[words] = choice;
-    if (const std::uint32_t* index = maps_[move].find(probe_.data())) {
-        return *index == UINT32_MAX ? nullptr : &cached_[*index];
+    if (*known == 0) {
+        *known = play_fresh(key, move, choice) + 1;
     }
+    return *known == kNoPlacement + 1 ? nullptr : &cached_[*known - 1];
+}
+
+// Plays the move through the engine and caches what it did; returns the
+// number of the cached outcome, or kNoPlacement.
+std::uint32_t Transitions::play_fresh(const std::uint64_t* key, std::uint32_t move,
+                                      std::uint64_t choice) {
     if (!place_blind(key, move, choice)) {
-        maps_[move].insert(probe_.data(), UINT32_MAX);
-        return nullptr;
+        return kNoPlacement;
     }
-    const Cached fresh = run_engine(move);
-    const auto index = static_cast<std::uint32_t>(cached_.size());
-    cached_.push_back(fresh);
-    maps_[move].insert(probe_.data(), index);
-    return &cached_.back();
+    cached_.push_back(run_engine(move));
+    return static_cast<std::uint32_t>(cached_.size() - 1);
 }
 
 // Decodes the key into the scratch state, placing the blind items that lie

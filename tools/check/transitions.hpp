@@ -17,6 +17,7 @@
 #include "game.hpp"
 #include "key_map.hpp"
 #include "moves.hpp"
+#include "projection.hpp"
 #include "rule_fields.hpp"
 #include "state_codec.hpp"
 
@@ -41,9 +42,8 @@ class MoveModel {
     // A rule all of whose effects drop items.
     bool drop_only(std::int32_t rule) const { return drop_only_[static_cast<std::size_t>(rule)]; }
 
-    const std::uint64_t* read_mask(std::uint32_t move) const {
-        return read_masks_.data() + move * words();
-    }
+    // The parts the move reads, and which of its blind items lie here.
+    const Projection& projection(std::uint32_t move) const { return projections_[move]; }
     const std::uint64_t* write_mask(std::int32_t rule) const {
         return write_masks_.data() + static_cast<std::size_t>(rule) * words();
     }
@@ -54,7 +54,7 @@ class MoveModel {
     std::int32_t room_count() const { return room_count_; }
 
   private:
-    void note_rule(std::int32_t rule, std::uint32_t move);
+    void note_rule(std::int32_t rule, std::uint32_t move, std::uint64_t* read_mask);
 
     const StateCodec& codec_;
     const std::vector<Move>& moves_;
@@ -62,9 +62,9 @@ class MoveModel {
     std::vector<std::vector<std::uint32_t>> active_;
     std::vector<std::vector<std::uint32_t>> takes_;
     std::vector<bool> drop_only_;
-    std::vector<std::uint64_t> read_masks_;
     std::vector<std::uint64_t> write_masks_;
     std::vector<std::vector<std::size_t>> tested_blind_;
+    std::vector<Projection> projections_;
     std::int32_t room_count_;
 };
 
@@ -102,16 +102,28 @@ class alignas(64) Transitions {
         std::uint32_t bits;  // offset of the written parts in bits_
     };
     const Cached* outcome(const std::uint64_t* key, std::uint32_t move, std::uint64_t choice);
+    std::uint32_t play_fresh(const std::uint64_t* key, std::uint32_t move, std::uint64_t choice);
     Cached run_engine(std::uint32_t move);
     bool place_blind(const std::uint64_t* key, std::uint32_t move, std::uint64_t choice);
+
+    // A move's cached outcomes by projection: an array indexed by it when it
+    // is short, else a map. A number in either is a position in cached_, or
+    // kNoPlacement.
+    struct MoveCache {
+        explicit MoveCache(const Projection& projection);
+        std::vector<std::uint32_t> direct;  // the number + 1; 0: not played yet
+        KeyMap map;
+        bool is_direct;
+    };
+    static constexpr std::uint32_t kNoPlacement = UINT32_MAX - 1;
 
     const MoveModel& model_;
     std::unique_ptr<Game> game_;
     Snapshot scratch_;
-    std::vector<KeyMap> maps_;  // per move: read parts and choice to cached outcome
+    std::vector<MoveCache> caches_;  // per move
     std::vector<Cached> cached_;
     std::vector<std::uint64_t> bits_;
-    std::vector<std::uint64_t> probe_;   // words + 1
+    std::vector<std::uint64_t> probe_;   // the longest projection
     std::vector<std::uint64_t> after_;   // words
     std::vector<std::uint64_t> result_;  // words per outcome of one play
     std::size_t engine_calls_ = 0;
