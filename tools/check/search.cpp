@@ -243,9 +243,13 @@ void Searcher::expand_chunk(Transitions& worker, std::uint32_t begin, std::uint3
             continue;
         }
         ++out.expanded;
+        // Half the successors already known are the state this one was
+        // reached from, a move taken back: known without a look in the store.
+        const std::uint64_t* parent = result_.states.key(result_.parent[id]);
         for (const std::uint32_t move : model_.active_moves(model_.codec().room(key))) {
             worker.play(key, move, [&](const Outcome& o) {
-                if (leads_on(o, key, model_, options_.goal_room)) {
+                if (leads_on(o, key, model_, options_.goal_room) &&
+                    !same_key(o.key, parent, words)) {
                     const std::uint64_t hash = result_.states.hash(o.key);
                     result_.states.prefetch_slot(hash);
                     next.add(o.key, hash, id, move, o.rule);
