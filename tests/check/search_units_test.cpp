@@ -149,10 +149,12 @@ TEST(ProjectionTest, KeysProjectAlikeExactlyWhenTheyAgreeOnTheMask) {
     }
 }
 
-std::vector<std::uint64_t> random_key(std::mt19937_64& random, std::size_t words) {
+// Each word below `distinct`: small, so that keys repeat.
+std::vector<std::uint64_t> random_key(std::mt19937_64& random, std::size_t words,
+                                      std::uint64_t distinct = 5000) {
     std::vector<std::uint64_t> key(words);
     for (std::uint64_t& word : key) {
-        word = random() % 5000;  // small, so that keys repeat
+        word = random() % distinct;
     }
     return key;
 }
@@ -178,37 +180,48 @@ TEST(StateStoreTest, FindsEveryKeyAfterItGrows) {
 }
 
 // A batch numbers its new keys as inserting them one by one in order does,
-// and leaves out the optional ones that nothing else adds.
+// and leaves out the optional ones that nothing else adds: with keys that
+// repeat often, and with so many new ones that the shards grow within a
+// batch; with keys of one word and of two.
 TEST(StateStoreTest, BatchesNumberKeysAsOneByOneInsertionDoes) {
-    constexpr std::size_t kWords = 1;
-    StateStore batched(kWords);
-    StateStore single(kWords);
-    JobPool pool(4);
-    std::mt19937_64 random(3);
-    for (int round = 0; round < 20; ++round) {
-        StateStore::Batch batch(kWords);
-        std::vector<std::vector<std::uint64_t>> keys;
-        for (int i = 0; i < 20000; ++i) {
-            keys.push_back(random_key(random, kWords));
-            batch.add(keys.back().data(), batched.hash(keys.back().data()), random() % 4 == 0);
-        }
-        StateStore::Inserted inserted;
-        batched.insert_batch(batch, pool, inserted);
-        for (std::size_t c = 0; c < keys.size(); ++c) {
-            const auto known = single.find(keys[c].data());
-            if (batch.optional[c] && !known) {
-                EXPECT_EQ(inserted.ids[c], StateStore::kLeftOut);
-                continue;
+    struct Case {
+        std::size_t words;
+        std::uint64_t distinct;  // per word
+        int batch;
+        int rounds;
+    };
+    for (const Case& test : {Case{1, 5000, 20000, 20}, Case{1, 1u << 30, 60000, 4},
+                             Case{2, 300, 30000, 6}, Case{2, 1u << 30, 50000, 3}}) {
+        SCOPED_TRACE(testing::Message() << test.words << " words, " << test.distinct);
+        StateStore batched(test.words);
+        StateStore single(test.words);
+        JobPool pool(4);
+        std::mt19937_64 random(3);
+        for (int round = 0; round < test.rounds; ++round) {
+            StateStore::Batch batch(test.words);
+            std::vector<std::vector<std::uint64_t>> keys;
+            for (int i = 0; i < test.batch; ++i) {
+                keys.push_back(random_key(random, test.words, test.distinct));
+                batch.add(keys.back().data(), batched.hash(keys.back().data()), random() % 4 == 0);
             }
-            const auto [id, added] = single.insert(keys[c].data());
-            EXPECT_EQ(inserted.ids[c], id);
-            EXPECT_EQ(inserted.added[c] != 0, added);
+            StateStore::Inserted inserted;
+            batched.insert_batch(batch, pool, inserted);
+            for (std::size_t c = 0; c < keys.size(); ++c) {
+                const auto known = single.find(keys[c].data());
+                if (batch.optional[c] && !known) {
+                    ASSERT_EQ(inserted.ids[c], StateStore::kLeftOut);
+                    continue;
+                }
+                const auto [id, added] = single.insert(keys[c].data());
+                ASSERT_EQ(inserted.ids[c], id);
+                ASSERT_EQ(inserted.added[c] != 0, added);
+            }
+            ASSERT_EQ(batched.size(), single.size());
         }
-        ASSERT_EQ(batched.size(), single.size());
-    }
-    for (std::uint32_t id = 0; id < single.size(); ++id) {
-        ASSERT_EQ(*batched.key(id), *single.key(id));
-        ASSERT_EQ(batched.find(single.key(id)), id);
+        for (std::uint32_t id = 0; id < single.size(); ++id) {
+            ASSERT_TRUE(std::equal(single.key(id), single.key(id) + test.words, batched.key(id)));
+            ASSERT_EQ(batched.find(single.key(id)), id);
+        }
     }
 }
 

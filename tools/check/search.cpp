@@ -312,9 +312,9 @@ void Searcher::tell_progress(std::uint32_t layer_end) {
 std::size_t Searcher::batch_chunks() const {
     const std::size_t budget =
         std::min<std::size_t>(options_.max_bytes / 16, std::size_t{256} << 20);
-    // A candidate's key, hash and mark in its chunk and in the batch, its
-    // parent and move, and its number.
-    const double candidate = static_cast<double>(model_.words() * 16 + 16 + 2 + 6 + 5);
+    // A candidate's key, hash and mark in its chunk, in the batch and in its
+    // shard's share, its parent and move, its number, and where it went.
+    const double candidate = static_cast<double>(model_.words() * 24 + 24 + 2 + 6 + 5 + 12);
     const double chunk = std::max(1.0, candidates_per_state_) * candidate * kChunkStates;
     return std::clamp<std::size_t>(static_cast<std::size_t>(static_cast<double>(budget) / chunk), 1,
                                    kBatchChunks);
@@ -323,7 +323,7 @@ std::size_t Searcher::batch_chunks() const {
 // The bytes the search holds now, noted in the peak.
 std::size_t Searcher::note_bytes(std::size_t batch_bytes) {
     const std::size_t bytes = result_.bytes() + cache_bytes() + batch_bytes + buffer_bytes_ +
-                              inserted_.ids.capacity() * 5 +
+                              result_.states.batch_work_bytes() + inserted_.ids.capacity() * 5 +
                               pruned_.capacity() * sizeof(PrunedDrop);
     result_.peak_bytes = std::max(result_.peak_bytes, bytes);
     return bytes;

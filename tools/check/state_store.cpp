@@ -44,37 +44,24 @@ std::uint64_t StateStore::hash(const std::uint64_t* key) const {
     return hash_key(key, words_);
 }
 
-const std::uint64_t* StateStore::slot_entry_key(std::uint32_t entry, const Batch* batch) const {
+const std::uint64_t* StateStore::slot_entry_key(std::uint32_t entry) const {
     if (entry > kPending) {
-        return batch->keys.data() + static_cast<std::size_t>(entry - kPending - 1) * words_;
+        return work_.keys.data() + static_cast<std::size_t>(entry - kPending - 1) * words_;
     }
     return key(entry - 1);
 }
 
 // The slot holding the key, or the empty slot where it would go.
-std::size_t StateStore::probe(const Shard& shard, const std::uint64_t* key, std::uint64_t hash,
-                              const Batch* batch) const {
+std::size_t StateStore::probe(const Shard& shard, const std::uint64_t* key,
+                              std::uint64_t hash) const {
     const std::size_t mask = shard.slots.size() - 1;
     const std::uint64_t tag = hash & 0xffffffffULL;
     for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
         const std::uint64_t slot = shard.slots[at];
         if (slot == 0 ||
-            ((slot >> 32) == tag && same_key(slot_entry_key(entry_of(slot), batch), key, words_))) {
+            ((slot >> 32) == tag && same_key(slot_entry_key(entry_of(slot)), key, words_))) {
             return at;
         }
-    }
-}
-
-// Hints the slot and the key of the candidate a few places after `k` in a
-// shard's share of the batch, so that the waits for them overlap.
-void StateStore::prefetch_ahead(const Shard& shard, const Batch& batch,
-                                const std::vector<std::uint32_t>& order, std::uint32_t k,
-                                std::uint32_t end) const {
-    constexpr std::uint32_t kAhead = 16;
-    if (k + kAhead < end) {
-        const std::uint32_t c = order[k + kAhead];
-        __builtin_prefetch(&shard.slots[batch.hashes[c] & (shard.slots.size() - 1)]);
-        __builtin_prefetch(batch.keys.data() + static_cast<std::size_t>(c) * words_);
     }
 }
 
@@ -100,7 +87,7 @@ std::optional<std::uint32_t> StateStore::find(const std::uint64_t* key) const {
 
 std::optional<std::uint32_t> StateStore::find(const std::uint64_t* key, std::uint64_t hash) const {
     const Shard& shard = shards_[shard_of(hash)];
-    const std::uint32_t entry = entry_of(shard.slots[probe(shard, key, hash, nullptr)]);
+    const std::uint32_t entry = entry_of(shard.slots[probe(shard, key, hash)]);
     if (entry == 0) {
         return std::nullopt;
     }
@@ -118,13 +105,13 @@ void StateStore::append_key(const std::uint64_t* key) {
 std::pair<std::uint32_t, bool> StateStore::insert(const std::uint64_t* key) {
     const std::uint64_t h = hash(key);
     Shard& shard = shards_[shard_of(h)];
-    std::size_t slot = probe(shard, key, h, nullptr);
+    std::size_t slot = probe(shard, key, h);
     if (shard.slots[slot] != 0) {
         return {entry_of(shard.slots[slot]) - 1, false};
     }
     if (full(shard)) {
         grow(shard);
-        slot = probe(shard, key, h, nullptr);
+        slot = probe(shard, key, h);
     }
     const auto id = static_cast<std::uint32_t>(count_);
     append_key(key);
@@ -133,118 +120,164 @@ std::pair<std::uint32_t, bool> StateStore::insert(const std::uint64_t* key) {
     return {id, true};
 }
 
+// The passes over a batch: its candidates sorted by shard; each shard's
+// looked up and the new ones claimed, as pending entries; the new keys
+// numbered in batch order and stored; each shard's pending entries turned
+// into numbers.
 void StateStore::insert_batch(const Batch& batch, JobPool& pool, Inserted& inserted) {
     const std::size_t n = batch.size();
     inserted.ids.assign(n, kLeftOut);
     inserted.added.assign(n, 0);
-    std::vector<std::uint32_t> same_as(n, kLeftOut);  // an earlier candidate of the key
-    const unsigned most = n < kBatchForThreads ? 1 : pool.size();
-    // The batch in fixed ranges, each worked on by one thread at a time.
+    work_.same_as.assign(n, kLeftOut);
+    const unsigned threads = n < kBatchForThreads ? 1 : pool.size();
+    sort_by_shard(batch, pool, threads);
+    pool.run(
+        kShards,
+        [&](unsigned, std::size_t s) {
+            claim_slots(batch, static_cast<std::uint32_t>(s), inserted);
+        },
+        threads);
+    number_new_keys(batch, pool, threads, inserted);
+    pool.run(
+        kShards,
+        [&](unsigned, std::size_t s) { settle_slots(static_cast<std::uint32_t>(s), inserted); },
+        threads);
+}
+
+// Counts each range's candidates of each shard, then copies each from
+// where the ranges before it end, so that each shard's stay in batch order.
+void StateStore::sort_by_shard(const Batch& batch, JobPool& pool, unsigned threads) {
+    const std::size_t n = batch.size();
     const std::size_t ranges = std::min<std::size_t>(kRanges, n);
     const auto range_begin = [&](std::size_t r) {
         return static_cast<std::uint32_t>(n * r / ranges);
     };
-    // The candidates of each shard, in batch order: counted per range, then
-    // placed by each range from where the ranges before it end.
-    std::vector<std::uint32_t> counts(ranges * kShards, 0);
+    work_.counts.assign(ranges * kShards, 0);
     pool.run(
         ranges,
         [&](unsigned, std::size_t r) {
             for (std::uint32_t c = range_begin(r); c < range_begin(r + 1); ++c) {
-                ++counts[r * kShards + shard_of(batch.hashes[c])];
+                ++work_.counts[r * kShards + shard_of(batch.hashes[c])];
             }
         },
-        most);
-    std::vector<std::uint32_t> starts(kShards + 1, 0);
-    std::vector<std::uint32_t> place(ranges * kShards, 0);
+        threads);
+    work_.starts.assign(kShards + 1, 0);
+    work_.place.assign(ranges * kShards, 0);
     for (std::uint32_t s = 0, at = 0; s < kShards; ++s) {
-        starts[s] = at;
+        work_.starts[s] = at;
         for (std::size_t r = 0; r < ranges; ++r) {
-            place[r * kShards + s] = at;
-            at += counts[r * kShards + s];
+            work_.place[r * kShards + s] = at;
+            at += work_.counts[r * kShards + s];
         }
-        starts[s + 1] = at;
+        work_.starts[s + 1] = at;
     }
-    std::vector<std::uint32_t> order(n);
+    work_.order.resize(n);
+    work_.hashes.resize(n);
+    work_.keys.resize(n * words_);
+    work_.slot.resize(n);
     pool.run(
         ranges,
         [&](unsigned, std::size_t r) {
             for (std::uint32_t c = range_begin(r); c < range_begin(r + 1); ++c) {
-                order[place[r * kShards + shard_of(batch.hashes[c])]++] = c;
+                const std::uint32_t k = work_.place[r * kShards + shard_of(batch.hashes[c])]++;
+                work_.order[k] = c;
+                work_.hashes[k] = batch.hashes[c];
+                std::copy_n(batch.keys.data() + std::size_t{c} * words_, words_,
+                            work_.keys.data() + std::size_t{k} * words_);
             }
         },
-        most);
-    const auto candidate_key = [&](std::uint32_t c) { return batch.keys.data() + c * words_; };
-    pool.run(
-        kShards,
-        [&](unsigned, std::size_t s) {
-            Shard& shard = shards_[s];
-            for (std::uint32_t k = starts[s]; k < starts[s + 1]; ++k) {
-                prefetch_ahead(shard, batch, order, k, starts[s + 1]);
-                const std::uint32_t c = order[k];
-                std::size_t slot = probe(shard, candidate_key(c), batch.hashes[c], &batch);
-                const std::uint32_t entry = entry_of(shard.slots[slot]);
-                if (entry > kPending) {
-                    same_as[c] = entry - kPending - 1;
-                } else if (entry != 0) {
-                    inserted.ids[c] = entry - 1;
-                } else if (batch.optional[c] == 0) {
-                    if (full(shard)) {
-                        grow(shard);
-                        slot = probe(shard, candidate_key(c), batch.hashes[c], &batch);
-                    }
-                    shard.slots[slot] = slot_for(kPending + 1 + c, batch.hashes[c]);
-                    ++shard.count;
-                    inserted.added[c] = 1;
-                }
+        threads);
+    work_.first_id.assign(ranges + 1, static_cast<std::uint32_t>(count_));
+    work_.slots_good_from.assign(kShards, 0);
+}
+
+// Looks each candidate of the shard up: known, a repeat of one earlier in
+// the batch, or new, when it takes a slot as a pending entry unless it is
+// optional.
+void StateStore::claim_slots(const Batch& batch, std::uint32_t s, Inserted& inserted) {
+    constexpr std::uint32_t kAhead = 24;
+    Shard& shard = shards_[s];
+    const std::uint32_t end = work_.starts[s + 1];
+    for (std::uint32_t k = work_.starts[s]; k < end; ++k) {
+        if (k + kAhead < end) {
+            __builtin_prefetch(&shard.slots[work_.hashes[k + kAhead] & (shard.slots.size() - 1)]);
+        }
+        const std::uint32_t c = work_.order[k];
+        const std::uint64_t hash = work_.hashes[k];
+        const std::uint64_t* candidate = work_.keys.data() + std::size_t{k} * words_;
+        std::size_t slot = probe(shard, candidate, hash);
+        const std::uint32_t entry = entry_of(shard.slots[slot]);
+        if (entry > kPending) {
+            work_.same_as[c] = work_.order[entry - kPending - 1];
+        } else if (entry != 0) {
+            inserted.ids[c] = entry - 1;
+        } else if (batch.optional[c] == 0) {
+            if (full(shard)) {
+                grow(shard);
+                slot = probe(shard, candidate, hash);
+                work_.slots_good_from[s] = k;
             }
-        },
-        most);
-    // The new keys are numbered in batch order: each range from where the
-    // ranges before it end.
-    std::vector<std::uint32_t> first_id(ranges + 1, static_cast<std::uint32_t>(count_));
+            shard.slots[slot] = slot_for(kPending + 1 + k, hash);
+            work_.slot[k] = static_cast<std::uint32_t>(slot);
+            ++shard.count;
+            inserted.added[c] = 1;
+        }
+    }
+}
+
+// Numbers the new keys in batch order, each range from where the ranges
+// before it end, and stores them.
+void StateStore::number_new_keys(const Batch& batch, JobPool& pool, unsigned threads,
+                                 Inserted& inserted) {
+    const std::size_t n = inserted.added.size();
+    const std::size_t ranges = work_.first_id.size() - 1;
+    const auto range_begin = [&](std::size_t r) {
+        return static_cast<std::ptrdiff_t>(n * r / ranges);
+    };
     for (std::size_t r = 0; r < ranges; ++r) {
         const auto added = std::count(inserted.added.begin() + range_begin(r),
                                       inserted.added.begin() + range_begin(r + 1), 1);
-        first_id[r + 1] = first_id[r] + static_cast<std::uint32_t>(added);
+        work_.first_id[r + 1] = work_.first_id[r] + static_cast<std::uint32_t>(added);
     }
-    grow_keys(first_id[ranges]);
+    grow_keys(work_.first_id[ranges]);
     pool.run(
         ranges,
         [&](unsigned, std::size_t r) {
-            std::uint32_t id = first_id[r];
-            for (std::uint32_t c = range_begin(r); c < range_begin(r + 1); ++c) {
+            std::uint32_t id = work_.first_id[r];
+            for (auto c = static_cast<std::uint32_t>(range_begin(r)); c < range_begin(r + 1); ++c) {
                 if (inserted.added[c] != 0) {
                     inserted.ids[c] = id;
-                    std::copy(candidate_key(c), candidate_key(c) + words_, key_at(id++));
+                    std::copy_n(batch.keys.data() + std::size_t{c} * words_, words_, key_at(id));
+                    ++id;
                 }
             }
         },
-        most);
-    pool.run(
-        kShards,
-        [&](unsigned, std::size_t s) {
-            Shard& shard = shards_[s];
-            for (std::uint32_t k = starts[s]; k < starts[s + 1]; ++k) {
-                prefetch_ahead(shard, batch, order, k, starts[s + 1]);
-                const std::uint32_t c = order[k];
-                if (inserted.added[c] != 0) {
-                    shard.slots[probe(shard, candidate_key(c), batch.hashes[c], &batch)] =
-                        slot_for(inserted.ids[c] + 1, batch.hashes[c]);
-                }
-            }
-        },
-        most);
-    pool.run(
-        ranges,
-        [&](unsigned, std::size_t r) {
-            for (std::uint32_t c = range_begin(r); c < range_begin(r + 1); ++c) {
-                if (same_as[c] != kLeftOut) {
-                    inserted.ids[c] = inserted.ids[same_as[c]];
-                }
-            }
-        },
-        most);
+        threads);
+}
+
+// Turns the shard's pending entries into state numbers, at the slots they
+// took unless the shard grew after, and gives each repeat its first's number.
+void StateStore::settle_slots(std::uint32_t s, Inserted& inserted) {
+    constexpr std::uint32_t kAhead = 24;
+    Shard& shard = shards_[s];
+    const std::uint32_t good_from = work_.slots_good_from[s];
+    const std::uint32_t end = work_.starts[s + 1];
+    for (std::uint32_t k = work_.starts[s]; k < end; ++k) {
+        if (k + kAhead < end && k + kAhead >= good_from &&
+            inserted.added[work_.order[k + kAhead]] != 0) {
+            __builtin_prefetch(&shard.slots[work_.slot[k + kAhead]], 1);
+        }
+        const std::uint32_t c = work_.order[k];
+        if (inserted.added[c] != 0) {
+            const std::size_t slot =
+                k >= good_from
+                    ? work_.slot[k]
+                    : probe(shard, work_.keys.data() + std::size_t{k} * words_, work_.hashes[k]);
+            shard.slots[slot] = slot_for(inserted.ids[c] + 1, work_.hashes[k]);
+        } else if (work_.same_as[c] != kLeftOut) {
+            inserted.ids[c] = inserted.ids[work_.same_as[c]];
+        }
+    }
 }
 
 void StateStore::grow_keys(std::size_t count) {
@@ -260,6 +293,18 @@ std::size_t StateStore::bytes() const {
         total += shard.slots.capacity() * sizeof(std::uint64_t);
     }
     return total;
+}
+
+std::size_t StateStore::BatchWork::bytes() const {
+    return (counts.capacity() + place.capacity() + starts.capacity() + order.capacity() +
+            slot.capacity() + slots_good_from.capacity() + same_as.capacity() +
+            first_id.capacity()) *
+               sizeof(std::uint32_t) +
+           (hashes.capacity() + keys.capacity()) * sizeof(std::uint64_t);
+}
+
+std::size_t StateStore::batch_work_bytes() const {
+    return work_.bytes();
 }
 
 std::size_t StateStore::bytes_per_new_state() const {

@@ -71,6 +71,8 @@ class StateStore {
 
     // Bytes held by the keys and the index.
     std::size_t bytes() const;
+    // Bytes kept between batches for the work of inserting one.
+    std::size_t batch_work_bytes() const;
     // What one more state costs, on average, at the present load.
     std::size_t bytes_per_new_state() const;
 
@@ -80,7 +82,7 @@ class StateStore {
     static constexpr std::uint32_t kShardBits = 8;
     static constexpr std::uint32_t kShards = 1u << kShardBits;
     // A slot holds 0 (empty) or an entry: in its low half a state number + 1,
-    // or, during a batch, a candidate's position + kPending + 1; in its high
+    // or, during a batch, a candidate's sorted position + kPending + 1; in its high
     // half the low half of the key's hash, which places the entry and spares
     // reading keys that differ.
     static constexpr std::uint32_t kPending = 1u << 31;
@@ -95,13 +97,30 @@ class StateStore {
     }
     static bool full(const Shard& shard) { return (shard.count + 1) * 4 > shard.slots.size() * 3; }
 
-    std::uint64_t* slot_key(std::uint32_t id);
-    const std::uint64_t* slot_entry_key(std::uint32_t entry, const Batch* batch) const;
-    std::size_t probe(const Shard& shard, const std::uint64_t* key, std::uint64_t hash,
-                      const Batch* batch) const;
-    void prefetch_ahead(const Shard& shard, const Batch& batch,
-                        const std::vector<std::uint32_t>& order, std::uint32_t k,
-                        std::uint32_t end) const;
+    // A batch's candidates sorted by shard, each shard's in batch order,
+    // and what inserting them found; kept to spare allocating it anew.
+    struct BatchWork {
+        std::vector<std::uint32_t> counts;  // per range and shard
+        std::vector<std::uint32_t> place;   // per range and shard
+        std::vector<std::uint32_t> starts;  // per shard, and the end
+        std::vector<std::uint32_t> order;   // sorted position to candidate
+        std::vector<std::uint64_t> hashes;  // by sorted position
+        std::vector<std::uint64_t> keys;    // by sorted position
+        std::vector<std::uint32_t> slot;    // by sorted position: where it went
+        // Per shard: the sorted position from which `slot` is good (the
+        // shard's slots last grew for that candidate).
+        std::vector<std::uint32_t> slots_good_from;
+        std::vector<std::uint32_t> same_as;   // by candidate: its key's first
+        std::vector<std::uint32_t> first_id;  // per range, and the end
+        std::size_t bytes() const;
+    };
+
+    const std::uint64_t* slot_entry_key(std::uint32_t entry) const;
+    std::size_t probe(const Shard& shard, const std::uint64_t* key, std::uint64_t hash) const;
+    void sort_by_shard(const Batch& batch, JobPool& pool, unsigned threads);
+    void claim_slots(const Batch& batch, std::uint32_t shard, Inserted& inserted);
+    void number_new_keys(const Batch& batch, JobPool& pool, unsigned threads, Inserted& inserted);
+    void settle_slots(std::uint32_t shard, Inserted& inserted);
     static void grow(Shard& shard);
     void append_key(const std::uint64_t* key);
     // Blocks for `count` keys, the new ones to be written with key_at.
@@ -117,4 +136,5 @@ class StateStore {
     std::size_t count_ = 0;
     std::vector<std::unique_ptr<std::uint64_t[]>> blocks_;
     std::vector<Shard> shards_;
+    BatchWork work_;
 };
