@@ -18,7 +18,7 @@ constexpr std::size_t kChunkStates = 256;
 constexpr std::size_t kBatchChunks = 256;
 constexpr std::size_t kChunksForThreads = 8;
 
-// The successors one chunk of states produced that the store did not know.
+// The successors one chunk of states produced, for the store to sort out.
 struct alignas(64) ChunkOut {
     explicit ChunkOut(std::size_t words) : words(words) {}
     std::size_t words;
@@ -27,11 +27,12 @@ struct alignas(64) ChunkOut {
     std::vector<std::uint8_t> prunable;
     std::vector<std::uint32_t> parent;
     std::vector<std::uint16_t> move;
+    std::vector<std::int32_t> rule;
     std::size_t expanded = 0;
 
     std::size_t bytes() const {
         return keys.capacity() * 8 + hashes.capacity() * 8 + prunable.capacity() +
-               parent.capacity() * 4 + move.capacity() * 2;
+               parent.capacity() * 4 + move.capacity() * 2 + rule.capacity() * 4;
     }
     void clear() {
         keys.clear();
@@ -39,46 +40,17 @@ struct alignas(64) ChunkOut {
         prunable.clear();
         parent.clear();
         move.clear();
+        rule.clear();
         expanded = 0;
     }
-    void add(const std::uint64_t* key, std::uint64_t hash, bool is_prunable, std::uint32_t from,
-             std::uint32_t by) {
+    void add(const std::uint64_t* key, std::uint64_t hash, std::uint32_t from, std::uint32_t by,
+             std::int32_t by_rule) {
         keys.insert(keys.end(), key, key + words);
         hashes.push_back(hash);
-        prunable.push_back(is_prunable ? 1 : 0);
+        prunable.push_back(0);
         parent.push_back(from);
         move.push_back(static_cast<std::uint16_t>(by));
-    }
-};
-
-// The successors of a chunk before the store has been asked about them.
-struct alignas(64) Successors {
-    explicit Successors(std::size_t words) : words(words) {}
-    std::size_t words;
-    std::vector<std::uint64_t> keys;
-    std::vector<std::uint64_t> hashes;
-    std::vector<std::uint32_t> from;
-    std::vector<std::uint32_t> moves;
-    std::vector<std::int32_t> rules;
-
-    std::size_t bytes() const {
-        return keys.capacity() * 8 + hashes.capacity() * 8 + from.capacity() * 4 +
-               moves.capacity() * 4 + rules.capacity() * 4;
-    }
-    void clear() {
-        keys.clear();
-        hashes.clear();
-        from.clear();
-        moves.clear();
-        rules.clear();
-    }
-    void add(const std::uint64_t* key, std::uint64_t hash, std::uint32_t id, std::uint32_t move,
-             std::int32_t rule) {
-        keys.insert(keys.end(), key, key + words);
-        hashes.push_back(hash);
-        from.push_back(id);
-        moves.push_back(move);
-        rules.push_back(rule);
+        rule.push_back(by_rule);
     }
 };
 
@@ -106,8 +78,7 @@ class Searcher {
           pool_(pool),
           options_(options),
           result_(model.words()),
-          batch_(model.words()),
-          successors_(workers.size(), Successors(model.words())) {}
+          batch_(model.words()) {}
 
     SearchResult run(const std::uint64_t* start);
 
@@ -122,6 +93,7 @@ class Searcher {
     void expand_layers(std::uint32_t begin, bool breadth_first);
     void expand_range(std::uint32_t begin, std::uint32_t end);
     void expand_chunk(Transitions& worker, std::uint32_t begin, std::uint32_t end, ChunkOut& out);
+    void mark_prunable(Transitions& worker, ChunkOut& out);
     bool reversible(Transitions& worker, const std::uint64_t* from, const std::uint64_t* dropped,
                     std::int32_t rule);
     void insert(std::vector<ChunkOut>& outs, std::size_t count);
@@ -148,9 +120,8 @@ class Searcher {
     std::vector<PrunedDrop> pruned_;
     StateStore::Batch batch_;
     StateStore::Inserted inserted_;
-    std::vector<Successors> successors_;  // per worker
-    std::size_t buffer_bytes_ = 0;        // what the last batch's buffers hold
-    double candidates_per_state_ = 8.0;   // new states a state made, lately
+    std::size_t buffer_bytes_ = 0;       // what the last batch's buffers hold
+    double candidates_per_state_ = 8.0;  // new states a state made, lately
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     bool may_prune_ = false;
 };
@@ -213,9 +184,6 @@ void Searcher::expand_range(std::uint32_t begin, std::uint32_t end) {
         for (const ChunkOut& out : outs) {
             buffer_bytes_ += out.bytes();
         }
-        for (const Successors& next : successors_) {
-            buffer_bytes_ += next.bytes();
-        }
         std::size_t expanded = 0;
         std::size_t candidates = 0;
         for (std::size_t c = 0; c < chunks; ++c) {
@@ -233,10 +201,6 @@ void Searcher::expand_range(std::uint32_t begin, std::uint32_t end) {
 void Searcher::expand_chunk(Transitions& worker, std::uint32_t begin, std::uint32_t end,
                             ChunkOut& out) {
     const std::size_t words = model_.words();
-    // Every successor of the chunk first, then the store's answers for all of
-    // them, so that their memory waits overlap.
-    Successors& next = successors_[&worker - workers_.data()];
-    next.clear();
     for (std::uint32_t id = begin; id < end; ++id) {
         const std::uint64_t* key = result_.states.key(id);
         if (goal(key)) {
@@ -250,25 +214,26 @@ void Searcher::expand_chunk(Transitions& worker, std::uint32_t begin, std::uint3
             worker.play(key, move, [&](const Outcome& o) {
                 if (leads_on(o, key, model_, options_.goal_room) &&
                     !same_key(o.key, parent, words)) {
-                    const std::uint64_t hash = result_.states.hash(o.key);
-                    result_.states.prefetch_slot(hash);
-                    next.add(o.key, hash, id, move, o.rule);
+                    out.add(o.key, result_.states.hash(o.key), id, move, o.rule);
                 }
             });
         }
     }
-    for (const std::uint64_t hash : next.hashes) {
-        result_.states.prefetch_key(hash);
+    if (may_prune_) {
+        mark_prunable(worker, out);
     }
-    for (std::size_t k = 0; k < next.hashes.size(); ++k) {
-        const std::uint64_t* key = next.keys.data() + k * words;
-        if (result_.states.find(key, next.hashes[k])) {
-            continue;
+}
+
+// Marks the successors that a drop made and one command takes back.
+void Searcher::mark_prunable(Transitions& worker, ChunkOut& out) {
+    const std::size_t words = model_.words();
+    for (std::size_t k = 0; k < out.rule.size(); ++k) {
+        if (model_.drop_only(out.rule[k])) {
+            out.prunable[k] = reversible(worker, result_.states.key(out.parent[k]),
+                                         out.keys.data() + k * words, out.rule[k])
+                                  ? 1
+                                  : 0;
         }
-        const bool prunable =
-            may_prune_ && model_.drop_only(next.rules[k]) &&
-            reversible(worker, result_.states.key(next.from[k]), key, next.rules[k]);
-        out.add(key, next.hashes[k], prunable, next.from[k], next.moves[k]);
     }
 }
 
@@ -492,7 +457,7 @@ bool Searcher::settle_dead_states() {
         const std::uint64_t* key = result_.states.key(drop.from);
         workers_[0].play(key, drop.move, [&](const Outcome& o) {
             if (leads_on(o, key, model_, options_.goal_room)) {
-                outs[0].add(o.key, result_.states.hash(o.key), false, drop.from, drop.move);
+                outs[0].add(o.key, result_.states.hash(o.key), drop.from, drop.move, o.rule);
             }
         });
     }

@@ -82,12 +82,9 @@ void StateStore::grow(Shard& shard) {
 }
 
 std::optional<std::uint32_t> StateStore::find(const std::uint64_t* key) const {
-    return find(key, hash(key));
-}
-
-std::optional<std::uint32_t> StateStore::find(const std::uint64_t* key, std::uint64_t hash) const {
-    const Shard& shard = shards_[shard_of(hash)];
-    const std::uint32_t entry = entry_of(shard.slots[probe(shard, key, hash)]);
+    const std::uint64_t h = hash(key);
+    const Shard& shard = shards_[shard_of(h)];
+    const std::uint32_t entry = entry_of(shard.slots[probe(shard, key, h)]);
     if (entry == 0) {
         return std::nullopt;
     }
@@ -191,17 +188,32 @@ void StateStore::sort_by_shard(const Batch& batch, JobPool& pool, unsigned threa
     work_.slots_good_from.assign(kShards, 0);
 }
 
+// Hints the slot of the candidate well after `k`, and the stored key named
+// by the slot of the one half as far, so that the waits for them overlap.
+void StateStore::prefetch_for_claim(const Shard& shard, std::uint32_t k, std::uint32_t end) const {
+    constexpr std::uint32_t kAhead = 32;
+    const std::size_t mask = shard.slots.size() - 1;
+    if (k + kAhead < end) {
+        __builtin_prefetch(&shard.slots[work_.hashes[k + kAhead] & mask]);
+    }
+    if (k + kAhead / 2 < end) {
+        const std::uint64_t hash = work_.hashes[k + kAhead / 2];
+        const std::uint64_t slot = shard.slots[hash & mask];
+        const std::uint32_t entry = entry_of(slot);
+        if (entry != 0 && entry <= kPending && (slot >> 32) == (hash & 0xffffffffULL)) {
+            __builtin_prefetch(key(entry - 1));
+        }
+    }
+}
+
 // Looks each candidate of the shard up: known, a repeat of one earlier in
 // the batch, or new, when it takes a slot as a pending entry unless it is
 // optional.
 void StateStore::claim_slots(const Batch& batch, std::uint32_t s, Inserted& inserted) {
-    constexpr std::uint32_t kAhead = 24;
     Shard& shard = shards_[s];
     const std::uint32_t end = work_.starts[s + 1];
     for (std::uint32_t k = work_.starts[s]; k < end; ++k) {
-        if (k + kAhead < end) {
-            __builtin_prefetch(&shard.slots[work_.hashes[k + kAhead] & (shard.slots.size() - 1)]);
-        }
+        prefetch_for_claim(shard, k, end);
         const std::uint32_t c = work_.order[k];
         const std::uint64_t hash = work_.hashes[k];
         const std::uint64_t* candidate = work_.keys.data() + std::size_t{k} * words_;

@@ -25,24 +25,6 @@ class StateStore {
     std::uint64_t hash(const std::uint64_t* key) const;
     // Safe from many threads while nothing is inserted.
     std::optional<std::uint32_t> find(const std::uint64_t* key) const;
-    std::optional<std::uint32_t> find(const std::uint64_t* key, std::uint64_t hash) const;
-
-    // Hints that find(key, hash) comes soon: the first stage loads the
-    // key's slot, the second the key that slot names. Finding many keys
-    // after hinting them all overlaps their memory waits.
-    void prefetch_slot(std::uint64_t hash) const {
-        const Shard& shard = shards_[shard_of(hash)];
-        __builtin_prefetch(&shard.slots[hash & (shard.slots.size() - 1)]);
-    }
-    void prefetch_key(std::uint64_t hash) const {
-        const Shard& shard = shards_[shard_of(hash)];
-        const std::uint64_t slot = shard.slots[hash & (shard.slots.size() - 1)];
-        const std::uint32_t entry = entry_of(slot);
-        if (entry != 0 && entry <= kPending && (slot >> 32) == (hash & 0xffffffffULL)) {
-            __builtin_prefetch(key(entry - 1));
-        }
-    }
-
     // The number of the key, adding it when it is new; `.second` is true then.
     std::pair<std::uint32_t, bool> insert(const std::uint64_t* key);
 
@@ -118,6 +100,7 @@ class StateStore {
     const std::uint64_t* slot_entry_key(std::uint32_t entry) const;
     std::size_t probe(const Shard& shard, const std::uint64_t* key, std::uint64_t hash) const;
     void sort_by_shard(const Batch& batch, JobPool& pool, unsigned threads);
+    void prefetch_for_claim(const Shard& shard, std::uint32_t k, std::uint32_t end) const;
     void claim_slots(const Batch& batch, std::uint32_t shard, Inserted& inserted);
     void number_new_keys(const Batch& batch, JobPool& pool, unsigned threads, Inserted& inserted);
     void settle_slots(std::uint32_t shard, Inserted& inserted);
