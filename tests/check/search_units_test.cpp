@@ -204,8 +204,12 @@ TEST(StateStoreTest, BatchesNumberKeysAsOneByOneInsertionDoes) {
                 keys.push_back(random_key(random, test.words, test.distinct));
                 batch.add(keys.back().data(), batched.hash(keys.back().data()), random() % 4 == 0);
             }
+            // In three segments of uneven sizes.
+            const std::size_t third = keys.size() / 3;
             StateStore::Inserted inserted;
-            batched.insert_batch(batch, pool, inserted);
+            batched.insert_batch({batch.segment(0, third), batch.segment(third, 1),
+                                  batch.segment(third + 1, keys.size() - third - 1)},
+                                 pool, inserted);
             for (std::size_t c = 0; c < keys.size(); ++c) {
                 const auto known = single.find(keys[c].data());
                 if (batch.optional[c] && !known) {

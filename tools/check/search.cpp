@@ -54,6 +54,13 @@ struct alignas(64) ChunkOut {
     }
 };
 
+// Candidates [first, first + size) of a chunk's successors.
+struct Piece {
+    const ChunkOut* out;
+    std::size_t first;
+    std::size_t size;
+};
+
 struct PrunedDrop {
     std::uint32_t from;
     std::uint32_t move;
@@ -77,8 +84,7 @@ class Searcher {
           workers_(workers),
           pool_(pool),
           options_(options),
-          result_(model.words()),
-          batch_(model.words()) {}
+          result_(model.words()) {}
 
     SearchResult run(const std::uint64_t* start);
 
@@ -97,12 +103,11 @@ class Searcher {
     bool reversible(Transitions& worker, const std::uint64_t* from, const std::uint64_t* dropped,
                     std::int32_t rule);
     void insert(std::vector<ChunkOut>& outs, std::size_t count);
-    void insert_whole(std::vector<ChunkOut>& outs, std::size_t count, std::size_t total);
-    void insert_piecewise(std::vector<ChunkOut>& outs, std::size_t count, std::size_t total);
-    std::size_t note_bytes(std::size_t batch_bytes);
+    void insert_pieces(const std::vector<Piece>& pieces);
+    std::size_t note_bytes();
     void tell_progress(std::uint32_t layer_end);
     std::size_t batch_chunks() const;
-    std::size_t room_for_states(std::size_t batch_bytes);
+    std::size_t room_for_states();
     bool settle_dead_states();
     std::size_t cache_bytes() const {
         std::size_t total = 0;
@@ -118,7 +123,6 @@ class Searcher {
     SearchOptions options_;
     SearchResult result_;
     std::vector<PrunedDrop> pruned_;
-    StateStore::Batch batch_;
     StateStore::Inserted inserted_;
     std::size_t buffer_bytes_ = 0;       // what the last batch's buffers hold
     double candidates_per_state_ = 8.0;  // new states a state made, lately
@@ -163,7 +167,7 @@ void Searcher::expand_layers(std::uint32_t begin, bool breadth_first) {
 void Searcher::expand_range(std::uint32_t begin, std::uint32_t end) {
     std::vector<ChunkOut> outs(kBatchChunks, ChunkOut(model_.words()));
     for (std::uint32_t at = begin; at < end && !done();) {
-        if (note_bytes(0) >= options_.max_bytes - options_.max_bytes / 8) {
+        if (note_bytes() >= options_.max_bytes - options_.max_bytes / 8) {
             result_.memory_hit = true;
             return;
         }
@@ -267,7 +271,7 @@ void Searcher::tell_progress(std::uint32_t layer_end) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     *options_.progress << "search: layer " << result_.layer_starts.size() - 1 << ": "
                        << result_.states.size() - layer_end << " new states, "
-                       << result_.states.size() << " in all, " << note_bytes(0) / (1 << 20)
+                       << result_.states.size() << " in all, " << note_bytes() / (1 << 20)
                        << " MB, " << static_cast<long>(seconds) << " s" << std::endl;
 }
 
@@ -286,8 +290,8 @@ std::size_t Searcher::batch_chunks() const {
 }
 
 // The bytes the search holds now, noted in the peak.
-std::size_t Searcher::note_bytes(std::size_t batch_bytes) {
-    const std::size_t bytes = result_.bytes() + cache_bytes() + batch_bytes + buffer_bytes_ +
+std::size_t Searcher::note_bytes() {
+    const std::size_t bytes = result_.bytes() + cache_bytes() + buffer_bytes_ +
                               result_.states.batch_work_bytes() + inserted_.ids.capacity() * 5 +
                               pruned_.capacity() * sizeof(PrunedDrop);
     result_.peak_bytes = std::max(result_.peak_bytes, bytes);
@@ -295,8 +299,8 @@ std::size_t Searcher::note_bytes(std::size_t batch_bytes) {
 }
 
 // How many more states the budgets allow, counting what a batch holds.
-std::size_t Searcher::room_for_states(std::size_t batch_bytes) {
-    const std::size_t bytes = note_bytes(batch_bytes);
+std::size_t Searcher::room_for_states() {
+    const std::size_t bytes = note_bytes();
     // A state's key, slot, parent and move, and a margin for the blocks and
     // slot tables that grow in steps.
     const std::size_t per_state =
@@ -318,127 +322,90 @@ std::size_t Searcher::room_for_states(std::size_t batch_bytes) {
 
 // Inserts the chunks' successors in chunk order, as one thread expanding
 // the states in order would have met them: all at once when the budgets
-// allow, else as many as they allow at a time.
+// allow, else as many as they allow at a time, until they allow no more.
 void Searcher::insert(std::vector<ChunkOut>& outs, std::size_t count) {
     std::size_t total = 0;
     for (std::size_t c = 0; c < count; ++c) {
         result_.expanded += outs[c].expanded;
         total += outs[c].hashes.size();
     }
-    if (total == 0 || done()) {
-        return;
-    }
-    if (room_for_states(0) >= total) {
-        insert_whole(outs, count, total);
-    } else {
-        insert_piecewise(outs, count, total);
-    }
-    room_for_states(batch_.bytes());
-}
-
-// The chunks copied into one batch, inserted, and their new states noted,
-// each chunk on a thread of its own.
-void Searcher::insert_whole(std::vector<ChunkOut>& outs, std::size_t count, std::size_t total) {
-    const std::size_t words = model_.words();
-    std::vector<std::size_t> offset(count + 1, 0);
-    for (std::size_t c = 0; c < count; ++c) {
-        offset[c + 1] = offset[c] + outs[c].hashes.size();
-    }
-    batch_.resize(total);
-    const unsigned threads = count < kChunksForThreads ? 1 : pool_.size();
-    pool_.run(
-        count,
-        [&](unsigned, std::size_t c) {
-            const ChunkOut& out = outs[c];
-            std::copy(out.keys.begin(), out.keys.end(),
-                      batch_.keys.begin() + static_cast<std::ptrdiff_t>(offset[c] * words));
-            std::copy(out.hashes.begin(), out.hashes.end(),
-                      batch_.hashes.begin() + static_cast<std::ptrdiff_t>(offset[c]));
-            std::copy(out.prunable.begin(), out.prunable.end(),
-                      batch_.optional.begin() + static_cast<std::ptrdiff_t>(offset[c]));
-        },
-        threads);
-    result_.states.insert_batch(batch_, pool_, inserted_);
-    result_.parent.resize(result_.states.size());
-    result_.parent_move.resize(result_.states.size());
-    std::vector<std::int64_t> first_goal(count, -1);
-    std::vector<std::vector<PrunedDrop>> pruned(count);
-    pool_.run(
-        count,
-        [&](unsigned, std::size_t c) {
-            const ChunkOut& out = outs[c];
-            for (std::size_t i = 0; i < out.hashes.size(); ++i) {
-                const std::size_t k = offset[c] + i;
-                const std::uint32_t id = inserted_.ids[k];
-                if (inserted_.added[k] != 0) {
-                    result_.parent[id] = out.parent[i];
-                    result_.parent_move[id] = out.move[i];
-                    if (first_goal[c] < 0 && goal(out.keys.data() + i * words)) {
-                        first_goal[c] = id;
-                    }
-                } else if (id == StateStore::kLeftOut) {
-                    pruned[c].push_back({out.parent[i], out.move[i]});
-                }
-            }
-        },
-        threads);
-    for (std::size_t c = 0; c < count; ++c) {
-        if (result_.first_goal < 0 && first_goal[c] >= 0) {
-            result_.first_goal = first_goal[c];
-        }
-        pruned_.insert(pruned_.end(), pruned[c].begin(), pruned[c].end());
-    }
-}
-
-// As many candidates at a time as the budgets allow, until they allow no
-// more.
-void Searcher::insert_piecewise(std::vector<ChunkOut>& outs, std::size_t count, std::size_t total) {
-    const std::size_t words = model_.words();
     std::size_t chunk = 0;
     std::size_t index = 0;  // within outs[chunk]
     while (total > 0 && !done()) {
-        std::size_t room = room_for_states(batch_.bytes());
+        const std::size_t room = std::min(room_for_states(), total);
         if (room == 0) {
             return;
         }
-        room = std::min(room, total);
-        batch_.clear();
-        std::vector<std::pair<std::size_t, std::size_t>> where;  // chunk, index
-        while (batch_.size() < room && chunk < count) {
-            const ChunkOut& out = outs[chunk];
-            if (index == out.hashes.size()) {
+        std::vector<Piece> pieces;
+        for (std::size_t taken = 0; taken < room && chunk < count;) {
+            const std::size_t size = outs[chunk].hashes.size();
+            const std::size_t n = std::min(room - taken, size - index);
+            if (n > 0) {
+                pieces.push_back({&outs[chunk], index, n});
+            }
+            taken += n;
+            index += n;
+            if (index == size) {
                 ++chunk;
                 index = 0;
-                continue;
             }
-            batch_.add(out.keys.data() + index * words, out.hashes[index],
-                       out.prunable[index] != 0);
-            where.emplace_back(chunk, index);
-            ++index;
         }
         total -= room;
-        result_.states.insert_batch(batch_, pool_, inserted_);
-        for (std::size_t k = 0; k < batch_.size(); ++k) {
-            const ChunkOut& out = outs[where[k].first];
-            const std::size_t i = where[k].second;
-            if (inserted_.added[k] != 0) {
-                result_.parent.push_back(out.parent[i]);
-                result_.parent_move.push_back(out.move[i]);
-                if (result_.first_goal < 0 && goal(batch_.keys.data() + k * words)) {
-                    result_.first_goal = inserted_.ids[k];
+        insert_pieces(pieces);
+    }
+    room_for_states();
+}
+
+// Inserts the pieces as one batch and notes their new states, each piece on
+// a thread of its own.
+void Searcher::insert_pieces(const std::vector<Piece>& pieces) {
+    const std::size_t words = model_.words();
+    std::vector<StateStore::Segment> segments;
+    std::vector<std::size_t> offset(pieces.size() + 1, 0);
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const Piece& piece = pieces[p];
+        segments.push_back({piece.out->keys.data() + piece.first * words,
+                            piece.out->hashes.data() + piece.first,
+                            piece.out->prunable.data() + piece.first, piece.size});
+        offset[p + 1] = offset[p] + piece.size;
+    }
+    result_.states.insert_batch(segments, pool_, inserted_);
+    result_.parent.resize(result_.states.size());
+    result_.parent_move.resize(result_.states.size());
+    std::vector<std::int64_t> first_goal(pieces.size(), -1);
+    std::vector<std::vector<PrunedDrop>> pruned(pieces.size());
+    pool_.run(
+        pieces.size(),
+        [&](unsigned, std::size_t p) {
+            const Piece& piece = pieces[p];
+            for (std::size_t i = 0; i < piece.size; ++i) {
+                const std::size_t k = offset[p] + i;
+                const std::size_t at = piece.first + i;
+                const std::uint32_t id = inserted_.ids[k];
+                if (inserted_.added[k] != 0) {
+                    result_.parent[id] = piece.out->parent[at];
+                    result_.parent_move[id] = piece.out->move[at];
+                    if (first_goal[p] < 0 && goal(piece.out->keys.data() + at * words)) {
+                        first_goal[p] = id;
+                    }
+                } else if (id == StateStore::kLeftOut) {
+                    pruned[p].push_back({piece.out->parent[at], piece.out->move[at]});
                 }
-            } else if (inserted_.ids[k] == StateStore::kLeftOut) {
-                pruned_.push_back({out.parent[i], out.move[i]});
             }
+        },
+        pieces.size() < kChunksForThreads ? 1 : pool_.size());
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        if (result_.first_goal < 0 && first_goal[p] >= 0) {
+            result_.first_goal = first_goal[p];
         }
-        room_for_states(batch_.bytes());
+        pruned_.insert(pruned_.end(), pruned[p].begin(), pruned[p].end());
     }
 }
 
 // Follows the pruned drops of every state that cannot reach the goal along
 // the moves between stored states; returns whether there were any.
 bool Searcher::settle_dead_states() {
-    const std::size_t used = note_bytes(0);
+    const std::size_t used = note_bytes();
     const std::vector<std::uint8_t> alive =
         can_reach_goal(result_, model_, workers_, pool_, options_.goal_room,
                        options_.max_bytes > used ? options_.max_bytes - used : 0);
@@ -481,7 +448,7 @@ SearchResult Searcher::run(const std::uint64_t* start) {
         result_.analysis_gap = true;
     }
     result_.pruned_drops = pruned_.size();
-    note_bytes(0);
+    note_bytes();
     result_.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return std::move(result_);

@@ -10,18 +10,21 @@ namespace {
 
 // Threads pay for themselves only on a batch of this many keys or more.
 constexpr std::size_t kBatchForThreads = 16384;
-// The ranges a batch is cut into for its passes over all candidates.
-constexpr std::size_t kRanges = 64;
+// The most candidates of a range, what one thread takes in a pass over all.
+constexpr std::size_t kRangeCandidates = 4096;
+
+// Grows `v` to at least `n` elements; it never shrinks, so that a batch
+// after a larger one sets nothing twice.
+template <typename T>
+void hold_at_least(std::vector<T>& v, std::size_t n) {
+    if (v.size() < n) {
+        v.resize(n);
+    }
+}
 
 }  // namespace
 
 StateStore::StateStore(std::size_t words) : words_(words), shards_(kShards) {}
-
-void StateStore::Batch::clear() {
-    keys.clear();
-    hashes.clear();
-    optional.clear();
-}
 
 void StateStore::Batch::add(const std::uint64_t* key, std::uint64_t hash, bool is_optional) {
     keys.insert(keys.end(), key, key + words);
@@ -29,15 +32,8 @@ void StateStore::Batch::add(const std::uint64_t* key, std::uint64_t hash, bool i
     optional.push_back(is_optional ? 1 : 0);
 }
 
-void StateStore::Batch::resize(std::size_t count) {
-    keys.resize(count * words);
-    hashes.resize(count);
-    optional.resize(count);
-}
-
-std::size_t StateStore::Batch::bytes() const {
-    return keys.capacity() * sizeof(std::uint64_t) + hashes.capacity() * sizeof(std::uint64_t) +
-           optional.capacity();
+StateStore::Segment StateStore::Batch::segment(std::size_t first, std::size_t count) const {
+    return {keys.data() + first * words, hashes.data() + first, optional.data() + first, count};
 }
 
 std::uint64_t StateStore::hash(const std::uint64_t* key) const {
@@ -121,45 +117,58 @@ std::pair<std::uint32_t, bool> StateStore::insert(const std::uint64_t* key) {
 // looked up and the new ones claimed, as pending entries; the new keys
 // numbered in batch order and stored; each shard's pending entries turned
 // into numbers.
-void StateStore::insert_batch(const Batch& batch, JobPool& pool, Inserted& inserted) {
-    const std::size_t n = batch.size();
-    inserted.ids.assign(n, kLeftOut);
-    inserted.added.assign(n, 0);
-    work_.same_as.assign(n, kLeftOut);
+void StateStore::insert_batch(const std::vector<Segment>& batch, JobPool& pool,
+                              Inserted& inserted) {
+    const std::size_t n = cut_into_ranges(batch);
+    hold_at_least(inserted.ids, n);
+    hold_at_least(inserted.added, n);
+    hold_at_least(work_.same_as, n);
     const unsigned threads = n < kBatchForThreads ? 1 : pool.size();
-    sort_by_shard(batch, pool, threads);
+    sort_by_shard(pool, threads);
     pool.run(
         kShards,
-        [&](unsigned, std::size_t s) {
-            claim_slots(batch, static_cast<std::uint32_t>(s), inserted);
-        },
+        [&](unsigned, std::size_t s) { claim_slots(static_cast<std::uint32_t>(s), inserted); },
         threads);
-    number_new_keys(batch, pool, threads, inserted);
+    number_new_keys(pool, threads, inserted);
     pool.run(
         kShards,
         [&](unsigned, std::size_t s) { settle_slots(static_cast<std::uint32_t>(s), inserted); },
         threads);
 }
 
+// Cuts the segments into ranges of at most kRangeCandidates; returns the
+// number of candidates.
+std::size_t StateStore::cut_into_ranges(const std::vector<Segment>& batch) {
+    work_.ranges.clear();
+    std::size_t position = 0;
+    for (const Segment& segment : batch) {
+        for (std::size_t first = 0; first < segment.size; first += kRangeCandidates) {
+            const std::size_t end = std::min(segment.size, first + kRangeCandidates);
+            work_.ranges.push_back({&segment, static_cast<std::uint32_t>(first),
+                                    static_cast<std::uint32_t>(end),
+                                    static_cast<std::uint32_t>(position)});
+            position += end - first;
+        }
+    }
+    return position;
+}
+
 // Counts each range's candidates of each shard, then copies each from
 // where the ranges before it end, so that each shard's stay in batch order.
-void StateStore::sort_by_shard(const Batch& batch, JobPool& pool, unsigned threads) {
-    const std::size_t n = batch.size();
-    const std::size_t ranges = std::min<std::size_t>(kRanges, n);
-    const auto range_begin = [&](std::size_t r) {
-        return static_cast<std::uint32_t>(n * r / ranges);
-    };
+void StateStore::sort_by_shard(JobPool& pool, unsigned threads) {
+    const std::size_t ranges = work_.ranges.size();
     work_.counts.assign(ranges * kShards, 0);
     pool.run(
         ranges,
         [&](unsigned, std::size_t r) {
-            for (std::uint32_t c = range_begin(r); c < range_begin(r + 1); ++c) {
-                ++work_.counts[r * kShards + shard_of(batch.hashes[c])];
+            const Range& range = work_.ranges[r];
+            for (std::uint32_t i = range.first; i < range.end; ++i) {
+                ++work_.counts[r * kShards + shard_of(range.segment->hashes[i])];
             }
         },
         threads);
     work_.starts.assign(kShards + 1, 0);
-    work_.place.assign(ranges * kShards, 0);
+    work_.place.resize(ranges * kShards);
     for (std::uint32_t s = 0, at = 0; s < kShards; ++s) {
         work_.starts[s] = at;
         for (std::size_t r = 0; r < ranges; ++r) {
@@ -168,18 +177,23 @@ void StateStore::sort_by_shard(const Batch& batch, JobPool& pool, unsigned threa
         }
         work_.starts[s + 1] = at;
     }
-    work_.order.resize(n);
-    work_.hashes.resize(n);
-    work_.keys.resize(n * words_);
-    work_.slot.resize(n);
+    const std::size_t n = work_.starts[kShards];
+    hold_at_least(work_.order, n);
+    hold_at_least(work_.hashes, n);
+    hold_at_least(work_.keys, n * words_);
+    hold_at_least(work_.optional, n);
+    hold_at_least(work_.slot, n);
     pool.run(
         ranges,
         [&](unsigned, std::size_t r) {
-            for (std::uint32_t c = range_begin(r); c < range_begin(r + 1); ++c) {
-                const std::uint32_t k = work_.place[r * kShards + shard_of(batch.hashes[c])]++;
-                work_.order[k] = c;
-                work_.hashes[k] = batch.hashes[c];
-                std::copy_n(batch.keys.data() + std::size_t{c} * words_, words_,
+            const Range& range = work_.ranges[r];
+            const Segment& segment = *range.segment;
+            for (std::uint32_t i = range.first; i < range.end; ++i) {
+                const std::uint32_t k = work_.place[r * kShards + shard_of(segment.hashes[i])]++;
+                work_.order[k] = range.position + (i - range.first);
+                work_.hashes[k] = segment.hashes[i];
+                work_.optional[k] = segment.optional[i];
+                std::copy_n(segment.keys + std::size_t{i} * words_, words_,
                             work_.keys.data() + std::size_t{k} * words_);
             }
         },
@@ -209,7 +223,7 @@ void StateStore::prefetch_for_claim(const Shard& shard, std::uint32_t k, std::ui
 // Looks each candidate of the shard up: known, a repeat of one earlier in
 // the batch, or new, when it takes a slot as a pending entry unless it is
 // optional.
-void StateStore::claim_slots(const Batch& batch, std::uint32_t s, Inserted& inserted) {
+void StateStore::claim_slots(std::uint32_t s, Inserted& inserted) {
     Shard& shard = shards_[s];
     const std::uint32_t end = work_.starts[s + 1];
     for (std::uint32_t k = work_.starts[s]; k < end; ++k) {
@@ -219,11 +233,14 @@ void StateStore::claim_slots(const Batch& batch, std::uint32_t s, Inserted& inse
         const std::uint64_t* candidate = work_.keys.data() + std::size_t{k} * words_;
         std::size_t slot = probe(shard, candidate, hash);
         const std::uint32_t entry = entry_of(shard.slots[slot]);
+        inserted.ids[c] = kLeftOut;
+        inserted.added[c] = 0;
+        work_.same_as[c] = kLeftOut;
         if (entry > kPending) {
             work_.same_as[c] = work_.order[entry - kPending - 1];
         } else if (entry != 0) {
             inserted.ids[c] = entry - 1;
-        } else if (batch.optional[c] == 0) {
+        } else if (work_.optional[k] == 0) {
             if (full(shard)) {
                 grow(shard);
                 slot = probe(shard, candidate, hash);
@@ -239,27 +256,26 @@ void StateStore::claim_slots(const Batch& batch, std::uint32_t s, Inserted& inse
 
 // Numbers the new keys in batch order, each range from where the ranges
 // before it end, and stores them.
-void StateStore::number_new_keys(const Batch& batch, JobPool& pool, unsigned threads,
-                                 Inserted& inserted) {
-    const std::size_t n = inserted.added.size();
-    const std::size_t ranges = work_.first_id.size() - 1;
-    const auto range_begin = [&](std::size_t r) {
-        return static_cast<std::ptrdiff_t>(n * r / ranges);
-    };
+void StateStore::number_new_keys(JobPool& pool, unsigned threads, Inserted& inserted) {
+    const std::size_t ranges = work_.ranges.size();
     for (std::size_t r = 0; r < ranges; ++r) {
-        const auto added = std::count(inserted.added.begin() + range_begin(r),
-                                      inserted.added.begin() + range_begin(r + 1), 1);
+        const Range& range = work_.ranges[r];
+        const auto added =
+            std::count(inserted.added.begin() + range.position,
+                       inserted.added.begin() + range.position + (range.end - range.first), 1);
         work_.first_id[r + 1] = work_.first_id[r] + static_cast<std::uint32_t>(added);
     }
     grow_keys(work_.first_id[ranges]);
     pool.run(
         ranges,
         [&](unsigned, std::size_t r) {
+            const Range& range = work_.ranges[r];
             std::uint32_t id = work_.first_id[r];
-            for (auto c = static_cast<std::uint32_t>(range_begin(r)); c < range_begin(r + 1); ++c) {
+            for (std::uint32_t i = range.first; i < range.end; ++i) {
+                const std::uint32_t c = range.position + (i - range.first);
                 if (inserted.added[c] != 0) {
                     inserted.ids[c] = id;
-                    std::copy_n(batch.keys.data() + std::size_t{c} * words_, words_, key_at(id));
+                    std::copy_n(range.segment->keys + std::size_t{i} * words_, words_, key_at(id));
                     ++id;
                 }
             }
@@ -308,11 +324,12 @@ std::size_t StateStore::bytes() const {
 }
 
 std::size_t StateStore::BatchWork::bytes() const {
-    return (counts.capacity() + place.capacity() + starts.capacity() + order.capacity() +
+    return ranges.capacity() * sizeof(Range) +
+           (counts.capacity() + place.capacity() + starts.capacity() + order.capacity() +
             slot.capacity() + slots_good_from.capacity() + same_as.capacity() +
             first_id.capacity()) *
                sizeof(std::uint32_t) +
-           (hashes.capacity() + keys.capacity()) * sizeof(std::uint64_t);
+           (hashes.capacity() + keys.capacity()) * sizeof(std::uint64_t) + optional.capacity();
 }
 
 std::size_t StateStore::batch_work_bytes() const {

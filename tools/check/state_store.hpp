@@ -28,28 +28,35 @@ class StateStore {
     // The number of the key, adding it when it is new; `.second` is true then.
     std::pair<std::uint32_t, bool> insert(const std::uint64_t* key);
 
-    // A batch of keys to insert, in the order a single thread would insert
-    // them. A key marked `optional` is added only when it is known already
-    // or added earlier in the batch; otherwise it is left out.
+    // A stretch of candidates to insert. A batch is a list of them, its
+    // candidates in the order a single thread would insert them. A key
+    // marked `optional` is added only when it is known already or added
+    // earlier in the batch; otherwise it is left out.
+    struct Segment {
+        const std::uint64_t* keys;  // `words` per candidate
+        const std::uint64_t* hashes;
+        const std::uint8_t* optional;  // 1: optional
+        std::size_t size;
+    };
+    // Candidates kept together, for a batch of one segment.
     struct Batch {
         explicit Batch(std::size_t key_words) : words(key_words) {}
         std::size_t words;
-        std::vector<std::uint64_t> keys;  // `words` per candidate
+        std::vector<std::uint64_t> keys;
         std::vector<std::uint64_t> hashes;
-        std::vector<std::uint8_t> optional;  // 1: optional
-        std::size_t size() const { return hashes.size(); }
-        void clear();
+        std::vector<std::uint8_t> optional;
         void add(const std::uint64_t* key, std::uint64_t hash, bool is_optional);
-        void resize(std::size_t count);
-        std::size_t bytes() const;
+        // Candidates [first, first + count).
+        Segment segment(std::size_t first, std::size_t count) const;
     };
-    // For each candidate of the batch: its state number, or kLeftOut.
+    // For each candidate of the batch, by its place in the batch: its state
+    // number, or kLeftOut. The vectors may hold more than the batch.
     static constexpr std::uint32_t kLeftOut = UINT32_MAX;
     struct Inserted {
         std::vector<std::uint32_t> ids;
         std::vector<std::uint8_t> added;  // 1: the candidate made a new state
     };
-    void insert_batch(const Batch& batch, JobPool& pool, Inserted& inserted);
+    void insert_batch(const std::vector<Segment>& batch, JobPool& pool, Inserted& inserted);
 
     // Bytes held by the keys and the index.
     std::size_t bytes() const;
@@ -79,30 +86,40 @@ class StateStore {
     }
     static bool full(const Shard& shard) { return (shard.count + 1) * 4 > shard.slots.size() * 3; }
 
+    // A piece of a segment that one thread takes in a pass over a batch.
+    struct Range {
+        const Segment* segment;
+        std::uint32_t first;     // within the segment
+        std::uint32_t end;       // within the segment
+        std::uint32_t position;  // of the first in the batch
+    };
     // A batch's candidates sorted by shard, each shard's in batch order,
     // and what inserting them found; kept to spare allocating it anew.
     struct BatchWork {
-        std::vector<std::uint32_t> counts;  // per range and shard
-        std::vector<std::uint32_t> place;   // per range and shard
-        std::vector<std::uint32_t> starts;  // per shard, and the end
-        std::vector<std::uint32_t> order;   // sorted position to candidate
-        std::vector<std::uint64_t> hashes;  // by sorted position
-        std::vector<std::uint64_t> keys;    // by sorted position
-        std::vector<std::uint32_t> slot;    // by sorted position: where it went
+        std::vector<Range> ranges;
+        std::vector<std::uint32_t> counts;   // per range and shard
+        std::vector<std::uint32_t> place;    // per range and shard
+        std::vector<std::uint32_t> starts;   // per shard, and the end
+        std::vector<std::uint32_t> order;    // sorted position to batch position
+        std::vector<std::uint64_t> hashes;   // by sorted position
+        std::vector<std::uint64_t> keys;     // by sorted position
+        std::vector<std::uint8_t> optional;  // by sorted position
+        std::vector<std::uint32_t> slot;     // by sorted position: where it went
         // Per shard: the sorted position from which `slot` is good (the
         // shard's slots last grew for that candidate).
         std::vector<std::uint32_t> slots_good_from;
-        std::vector<std::uint32_t> same_as;   // by candidate: its key's first
+        std::vector<std::uint32_t> same_as;   // by batch position: its key's first
         std::vector<std::uint32_t> first_id;  // per range, and the end
         std::size_t bytes() const;
     };
 
     const std::uint64_t* slot_entry_key(std::uint32_t entry) const;
     std::size_t probe(const Shard& shard, const std::uint64_t* key, std::uint64_t hash) const;
-    void sort_by_shard(const Batch& batch, JobPool& pool, unsigned threads);
+    std::size_t cut_into_ranges(const std::vector<Segment>& batch);
+    void sort_by_shard(JobPool& pool, unsigned threads);
     void prefetch_for_claim(const Shard& shard, std::uint32_t k, std::uint32_t end) const;
-    void claim_slots(const Batch& batch, std::uint32_t shard, Inserted& inserted);
-    void number_new_keys(const Batch& batch, JobPool& pool, unsigned threads, Inserted& inserted);
+    void claim_slots(std::uint32_t shard, Inserted& inserted);
+    void number_new_keys(JobPool& pool, unsigned threads, Inserted& inserted);
     void settle_slots(std::uint32_t shard, Inserted& inserted);
     static void grow(Shard& shard);
     void append_key(const std::uint64_t* key);
