@@ -10,8 +10,10 @@ namespace {
 
 // Threads pay for themselves only on a batch of this many keys or more.
 constexpr std::size_t kBatchForThreads = 16384;
-// The most candidates of a range, what one thread takes in a pass over all.
-constexpr std::size_t kRangeCandidates = 4096;
+// The candidates of a range, what one thread takes in a pass over all: so
+// many that a range's share of each shard fills a few cache lines, which
+// no other thread writes to.
+constexpr std::size_t kRangeCandidates = 8192;
 
 // Grows `v` to at least `n` elements; it never shrinks, so that a batch
 // after a larger one sets nothing twice.
@@ -124,30 +126,31 @@ void StateStore::insert_batch(const std::vector<Segment>& batch, JobPool& pool,
     hold_at_least(inserted.added, n);
     hold_at_least(work_.same_as, n);
     const unsigned threads = n < kBatchForThreads ? 1 : pool.size();
-    sort_by_shard(pool, threads);
+    sort_by_shard(batch, pool, threads);
     pool.run(
         kShards,
         [&](unsigned, std::size_t s) { claim_slots(static_cast<std::uint32_t>(s), inserted); },
         threads);
-    number_new_keys(pool, threads, inserted);
+    number_new_keys(batch, pool, threads, inserted);
     pool.run(
         kShards,
         [&](unsigned, std::size_t s) { settle_slots(static_cast<std::uint32_t>(s), inserted); },
         threads);
 }
 
-// Cuts the segments into ranges of at most kRangeCandidates; returns the
-// number of candidates.
+// Cuts the batch into ranges of kRangeCandidates (the last fewer); returns
+// the number of candidates.
 std::size_t StateStore::cut_into_ranges(const std::vector<Segment>& batch) {
     work_.ranges.clear();
     std::size_t position = 0;
-    for (const Segment& segment : batch) {
-        for (std::size_t first = 0; first < segment.size; first += kRangeCandidates) {
-            const std::size_t end = std::min(segment.size, first + kRangeCandidates);
-            work_.ranges.push_back({&segment, static_cast<std::uint32_t>(first),
-                                    static_cast<std::uint32_t>(end),
-                                    static_cast<std::uint32_t>(position)});
-            position += end - first;
+    for (std::size_t s = 0; s < batch.size(); ++s) {
+        for (std::size_t i = 0; i < batch[s].size; ++i, ++position) {
+            if (position % kRangeCandidates == 0) {
+                work_.ranges.push_back({static_cast<std::uint32_t>(s),
+                                        static_cast<std::uint32_t>(i),
+                                        static_cast<std::uint32_t>(position), 0});
+            }
+            ++work_.ranges.back().size;
         }
     }
     return position;
@@ -155,16 +158,16 @@ std::size_t StateStore::cut_into_ranges(const std::vector<Segment>& batch) {
 
 // Counts each range's candidates of each shard, then copies each from
 // where the ranges before it end, so that each shard's stay in batch order.
-void StateStore::sort_by_shard(JobPool& pool, unsigned threads) {
+void StateStore::sort_by_shard(const std::vector<Segment>& batch, JobPool& pool, unsigned threads) {
     const std::size_t ranges = work_.ranges.size();
     work_.counts.assign(ranges * kShards, 0);
     pool.run(
         ranges,
         [&](unsigned, std::size_t r) {
-            const Range& range = work_.ranges[r];
-            for (std::uint32_t i = range.first; i < range.end; ++i) {
-                ++work_.counts[r * kShards + shard_of(range.segment->hashes[i])];
-            }
+            for_each_candidate(batch, work_.ranges[r],
+                               [&](std::uint32_t, const Segment& segment, std::size_t i) {
+                                   ++work_.counts[r * kShards + shard_of(segment.hashes[i])];
+                               });
         },
         threads);
     work_.starts.assign(kShards + 1, 0);
@@ -186,16 +189,16 @@ void StateStore::sort_by_shard(JobPool& pool, unsigned threads) {
     pool.run(
         ranges,
         [&](unsigned, std::size_t r) {
-            const Range& range = work_.ranges[r];
-            const Segment& segment = *range.segment;
-            for (std::uint32_t i = range.first; i < range.end; ++i) {
-                const std::uint32_t k = work_.place[r * kShards + shard_of(segment.hashes[i])]++;
-                work_.order[k] = range.position + (i - range.first);
-                work_.hashes[k] = segment.hashes[i];
-                work_.optional[k] = segment.optional[i];
-                std::copy_n(segment.keys + std::size_t{i} * words_, words_,
-                            work_.keys.data() + std::size_t{k} * words_);
-            }
+            for_each_candidate(batch, work_.ranges[r],
+                               [&](std::uint32_t c, const Segment& segment, std::size_t i) {
+                                   const std::uint32_t k =
+                                       work_.place[r * kShards + shard_of(segment.hashes[i])]++;
+                                   work_.order[k] = c;
+                                   work_.hashes[k] = segment.hashes[i];
+                                   work_.optional[k] = segment.optional[i];
+                                   std::copy_n(segment.keys + i * words_, words_,
+                                               work_.keys.data() + std::size_t{k} * words_);
+                               });
         },
         threads);
     work_.first_id.assign(ranges + 1, static_cast<std::uint32_t>(count_));
@@ -256,29 +259,28 @@ void StateStore::claim_slots(std::uint32_t s, Inserted& inserted) {
 
 // Numbers the new keys in batch order, each range from where the ranges
 // before it end, and stores them.
-void StateStore::number_new_keys(JobPool& pool, unsigned threads, Inserted& inserted) {
+void StateStore::number_new_keys(const std::vector<Segment>& batch, JobPool& pool, unsigned threads,
+                                 Inserted& inserted) {
     const std::size_t ranges = work_.ranges.size();
     for (std::size_t r = 0; r < ranges; ++r) {
         const Range& range = work_.ranges[r];
-        const auto added =
-            std::count(inserted.added.begin() + range.position,
-                       inserted.added.begin() + range.position + (range.end - range.first), 1);
+        const auto added = std::count(inserted.added.begin() + range.position,
+                                      inserted.added.begin() + range.position + range.size, 1);
         work_.first_id[r + 1] = work_.first_id[r] + static_cast<std::uint32_t>(added);
     }
     grow_keys(work_.first_id[ranges]);
     pool.run(
         ranges,
         [&](unsigned, std::size_t r) {
-            const Range& range = work_.ranges[r];
             std::uint32_t id = work_.first_id[r];
-            for (std::uint32_t i = range.first; i < range.end; ++i) {
-                const std::uint32_t c = range.position + (i - range.first);
-                if (inserted.added[c] != 0) {
-                    inserted.ids[c] = id;
-                    std::copy_n(range.segment->keys + std::size_t{i} * words_, words_, key_at(id));
-                    ++id;
-                }
-            }
+            for_each_candidate(batch, work_.ranges[r],
+                               [&](std::uint32_t c, const Segment& segment, std::size_t i) {
+                                   if (inserted.added[c] != 0) {
+                                       inserted.ids[c] = id;
+                                       std::copy_n(segment.keys + i * words_, words_, key_at(id));
+                                       ++id;
+                                   }
+                               });
         },
         threads);
 }

@@ -86,13 +86,28 @@ class StateStore {
     }
     static bool full(const Shard& shard) { return (shard.count + 1) * 4 > shard.slots.size() * 3; }
 
-    // A piece of a segment that one thread takes in a pass over a batch.
+    // Candidates one thread takes in a pass over a batch: `size` of them
+    // from the `first`th of segment `segment`, running on into the next.
     struct Range {
-        const Segment* segment;
-        std::uint32_t first;     // within the segment
-        std::uint32_t end;       // within the segment
-        std::uint32_t position;  // of the first in the batch
+        std::uint32_t segment;
+        std::uint32_t first;
+        std::uint32_t position;  // in the batch
+        std::uint32_t size;
     };
+    // Calls visit(position, segment, index) for each candidate of the range.
+    template <typename Visit>
+    static void for_each_candidate(const std::vector<Segment>& batch, const Range& range,
+                                   Visit&& visit) {
+        std::size_t segment = range.segment;
+        std::size_t index = range.first;
+        for (std::uint32_t c = range.position; c < range.position + range.size; ++c, ++index) {
+            while (index == batch[segment].size) {
+                ++segment;
+                index = 0;
+            }
+            visit(c, batch[segment], index);
+        }
+    }
     // A batch's candidates sorted by shard, each shard's in batch order,
     // and what inserting them found; kept to spare allocating it anew.
     struct BatchWork {
@@ -116,10 +131,11 @@ class StateStore {
     const std::uint64_t* slot_entry_key(std::uint32_t entry) const;
     std::size_t probe(const Shard& shard, const std::uint64_t* key, std::uint64_t hash) const;
     std::size_t cut_into_ranges(const std::vector<Segment>& batch);
-    void sort_by_shard(JobPool& pool, unsigned threads);
+    void sort_by_shard(const std::vector<Segment>& batch, JobPool& pool, unsigned threads);
     void prefetch_for_claim(const Shard& shard, std::uint32_t k, std::uint32_t end) const;
     void claim_slots(std::uint32_t shard, Inserted& inserted);
-    void number_new_keys(JobPool& pool, unsigned threads, Inserted& inserted);
+    void number_new_keys(const std::vector<Segment>& batch, JobPool& pool, unsigned threads,
+                         Inserted& inserted);
     void settle_slots(std::uint32_t shard, Inserted& inserted);
     static void grow(Shard& shard);
     void append_key(const std::uint64_t* key);
