@@ -141,6 +141,9 @@ TEST(ProjectionTest, KeysProjectAlikeExactlyWhenTheyAgreeOnTheMask) {
                 const bool masked = ((mask[bit / 64] >> (bit % 64)) & 1) != 0;
                 ASSERT_EQ(a != b, masked) << "bit " << bit;
                 ASSERT_EQ(a[0] & ((1ULL << choice_bits) - 1), choice);
+                if (projection.words() == 1) {
+                    ASSERT_EQ(projection.project_word(key.data(), choice), a[0]);
+                }
                 if (projection.bits() % 64 != 0) {
                     ASSERT_EQ(a.back() >> (projection.bits() % 64), 0u) << "stray high bits";
                 }

@@ -28,6 +28,15 @@ class Projection {
         }
     }
 
+    // The projection when it fits one word.
+    std::uint64_t project_word(const std::uint64_t* key, std::uint64_t choice) const {
+        std::uint64_t out = choice;
+        for (const Run& run : runs_) {
+            out |= ((key[run.from_word] >> run.from_shift) & run.low_bits) << run.to_shift;
+        }
+        return out;
+    }
+
   private:
     // A stretch of set mask bits that lands within one output word.
     struct Run {

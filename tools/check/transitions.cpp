@@ -124,7 +124,8 @@ Transitions::Transitions(const MoveModel& model, std::unique_ptr<Game> game)
     : model_(model),
       game_(std::move(game)),
       scratch_(take_snapshot(*game_)),
-      after_(model.words(), 0) {
+      after_(model.words(), 0),
+      result_(model.words(), 0) {
     std::size_t longest = 1;
     caches_.reserve(model.moves().size());
     for (std::uint32_t m = 0; m < model.moves().size(); ++m) {
@@ -158,15 +159,15 @@ Transitions::MoveCache::MoveCache(const Projection& projection)
 const Transitions::Cached* Transitions::outcome(const std::uint64_t* key, std::uint32_t move,
                                                 std::uint64_t choice) {
     const Projection& projection = model_.projection(move);
-    projection.project(key, choice, probe_.data());
     MoveCache& cache = caches_[move];
     std::uint32_t* known = nullptr;  // the cached number + 1, or 0
     if (cache.is_direct) {
         if (cache.direct.empty()) {
             cache.direct.assign(std::size_t{1} << projection.bits(), 0);
         }
-        known = &cache.direct[probe_[0]];
+        known = &cache.direct[projection.project_word(key, choice)];
     } else {
+        projection.project(key, choice, probe_.data());
         known = cache.map.insert(probe_.data(), 0).first;
     }
     if (*known == 0) {

@@ -125,7 +125,7 @@ class alignas(64) Transitions {
     std::vector<std::uint64_t> bits_;
     std::vector<std::uint64_t> probe_;   // the longest projection
     std::vector<std::uint64_t> after_;   // words
-    std::vector<std::uint64_t> result_;  // words per outcome of one play
+    std::vector<std::uint64_t> result_;  // words: the state after an outcome
     std::size_t engine_calls_ = 0;
 };
 
@@ -144,7 +144,6 @@ void Transitions::play(const std::uint64_t* key, std::uint32_t move, Emit&& emit
         if (const Cached* cached = outcome(key, move, choice); cached != nullptr) {
             Outcome out{cached->rule, cached->quits, nullptr};
             if (cached->rule >= 0) {
-                result_.resize(words);
                 const std::uint64_t* mask = model_.write_mask(cached->rule);
                 for (std::size_t w = 0; w < words; ++w) {
                     result_[w] = (key[w] & ~mask[w]) | bits_[cached->bits + w];
