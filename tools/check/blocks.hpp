@@ -15,7 +15,7 @@ class Blocks {
     const T& operator[](std::size_t i) const { return blocks_[i >> kBits][i & kMask]; }
     void push_back(const T& value) {
         if ((count_ & kMask) == 0) {
-            blocks_.push_back(std::make_unique<T[]>(kMask + 1));
+            blocks_.push_back(std::make_unique_for_overwrite<T[]>(kMask + 1));
         }
         blocks_.back()[count_ & kMask] = value;
         ++count_;
@@ -24,7 +24,7 @@ class Blocks {
     // each fill their own.
     void resize(std::size_t count) {
         while (blocks_.size() * (kMask + 1) < count) {
-            blocks_.push_back(std::make_unique<T[]>(kMask + 1));
+            blocks_.push_back(std::make_unique_for_overwrite<T[]>(kMask + 1));
         }
         count_ = count;
     }

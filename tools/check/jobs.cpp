@@ -2,6 +2,7 @@
 // that may take part, works on it itself, and waits for them to finish.
 #include "jobs.hpp"
 
+#include <chrono>
 #include <system_error>
 
 JobPool::JobPool(unsigned threads) {
@@ -39,12 +40,32 @@ void JobPool::work(unsigned worker) {
     }
 }
 
+namespace {
+
+// How long a thread waits awake for what it waits for before it sleeps.
+constexpr std::chrono::microseconds kWaitAwake{100};
+
+// Whether `ready` came true within kWaitAwake.
+template <typename Ready>
+bool came_soon(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + kWaitAwake;
+    for (unsigned spins = 0; !ready(); ++spins) {
+        if (spins % 64 == 63 && std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void JobPool::serve(unsigned worker) {
     std::size_t seen = 0;
     for (;;) {
+        came_soon([&] { return stop_.load() || round_.load() != seen; });
         {
             std::unique_lock<std::mutex> guard(lock_);
-            wake_.wait(guard, [&] { return stop_ || round_ != seen; });
+            wake_.wait(guard, [&] { return stop_.load() || round_.load() != seen; });
             if (stop_) {
                 return;
             }
@@ -84,10 +105,11 @@ void JobPool::run(std::size_t count, const std::function<void(unsigned, std::siz
     }
     wake_.notify_all();
     work(0);
+    came_soon([&] { return busy_.load() == 0; });
     std::exception_ptr failure;
     {
         std::unique_lock<std::mutex> guard(lock_);
-        done_.wait(guard, [&] { return busy_ == 0; });
+        done_.wait(guard, [&] { return busy_.load() == 0; });
         failure = failure_;
         task_ = nullptr;
     }

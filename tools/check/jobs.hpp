@@ -1,6 +1,8 @@
 // Running numbered tasks on a pool of threads that lives as long as the
 // analysis, so that a search of many small layers does not start threads
-// for each. Each thread is a worker with a fixed number, so that it can keep
+// for each. Between rounds that follow closely, as a search's do, the
+// threads wait a moment awake before they sleep, so that a round starts
+// without waking anyone. Each thread is a worker with a fixed number, so that it can keep
 // state of its own (a game, its caches) from one call to the next; which
 // worker takes which task varies, so a task's result must not depend on it.
 #pragma once
@@ -41,10 +43,10 @@ class JobPool {
     const std::function<void(unsigned, std::size_t)>* task_ = nullptr;
     std::size_t count_ = 0;
     std::atomic<std::size_t> next_{0};
-    unsigned taking_ = 0;  // helpers that may take tasks of this round
-    unsigned busy_ = 0;    // helpers still in this round
-    std::size_t round_ = 0;
-    bool stop_ = false;
+    unsigned taking_ = 0;            // helpers that may take tasks of this round
+    std::atomic<unsigned> busy_{0};  // helpers still in this round
+    std::atomic<std::size_t> round_{0};
+    std::atomic<bool> stop_{false};
     std::exception_ptr failure_;
     std::vector<std::thread> helpers_;
 };

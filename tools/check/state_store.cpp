@@ -91,7 +91,8 @@ std::optional<std::uint32_t> StateStore::find(const std::uint64_t* key) const {
 
 void StateStore::append_key(const std::uint64_t* key) {
     if ((count_ & kBlockMask) == 0) {
-        blocks_.push_back(std::make_unique<std::uint64_t[]>((kBlockMask + 1) * words_));
+        blocks_.push_back(
+            std::make_unique_for_overwrite<std::uint64_t[]>((kBlockMask + 1) * words_));
     }
     std::copy(key, key + words_, blocks_.back().get() + (count_ & kBlockMask) * words_);
     ++count_;
@@ -312,7 +313,8 @@ void StateStore::settle_slots(std::uint32_t s, Inserted& inserted) {
 
 void StateStore::grow_keys(std::size_t count) {
     while (blocks_.size() * (kBlockMask + 1) < count) {
-        blocks_.push_back(std::make_unique<std::uint64_t[]>((kBlockMask + 1) * words_));
+        blocks_.push_back(
+            std::make_unique_for_overwrite<std::uint64_t[]>((kBlockMask + 1) * words_));
     }
     count_ = count;
 }
