@@ -87,7 +87,7 @@ std::pair<const Move*, const Action*> Player::choose() {
 }
 
 void Player::note_state() {
-    if (!codec_.encode(take_snapshot(game_), key_.data()) || seen_.find(key_.data()) != nullptr) {
+    if (!codec_.encode(take_snapshot(game_), key_.data()) || seen_.contains(key_.data())) {
         return;
     }
     if (seen_.size() >= options_.max_states || seen_.bytes() * 2 > options_.max_bytes) {

@@ -160,20 +160,22 @@ const Transitions::Cached* Transitions::outcome(const std::uint64_t* key, std::u
                                                 std::uint64_t choice) {
     const Projection& projection = model_.projection(move);
     MoveCache& cache = caches_[move];
-    std::uint32_t* known = nullptr;  // the cached number + 1, or 0
+    std::uint32_t known = 0;  // the cached number + 1
     if (cache.is_direct) {
         if (cache.direct.empty()) {
             cache.direct.assign(std::size_t{1} << projection.bits(), 0);
         }
-        known = &cache.direct[projection.project_word(key, choice)];
+        std::uint32_t& entry = cache.direct[projection.project_word(key, choice)];
+        if (entry == 0) {
+            entry = play_fresh(key, move, choice) + 1;
+        }
+        known = entry;
     } else {
         projection.project(key, choice, probe_.data());
-        known = cache.map.insert(probe_.data(), 0).first;
+        known =
+            cache.map.find_or_add(probe_.data(), [&] { return play_fresh(key, move, choice) + 1; });
     }
-    if (*known == 0) {
-        *known = play_fresh(key, move, choice) + 1;
-    }
-    return *known == kNoPlacement + 1 ? nullptr : &cached_[*known - 1];
+    return known == kNoPlacement + 1 ? nullptr : &cached_[known - 1];
 }
 
 // Plays the move through the engine and caches what it did; returns the
