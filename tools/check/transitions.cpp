@@ -156,8 +156,8 @@ constexpr std::size_t kDirectBits = 14;
 Transitions::MoveCache::MoveCache(const Projection& projection)
     : map(projection.words()), is_direct(projection.bits() <= kDirectBits) {}
 
-const Transitions::Cached* Transitions::outcome(const std::uint64_t* key, std::uint32_t move,
-                                                std::uint64_t choice) {
+const Transitions::Cached* Transitions::outcome_afresh(const std::uint64_t* key, std::uint32_t move,
+                                                       std::uint64_t choice) {
     const Projection& projection = model_.projection(move);
     MoveCache& cache = caches_[move];
     std::uint32_t known = 0;  // the cached number + 1
@@ -175,7 +175,7 @@ const Transitions::Cached* Transitions::outcome(const std::uint64_t* key, std::u
         known =
             cache.map.find_or_add(probe_.data(), [&] { return play_fresh(key, move, choice) + 1; });
     }
-    return known == kNoPlacement + 1 ? nullptr : &cached_[known - 1];
+    return cached_at(known);
 }
 
 // Plays the move through the engine and caches what it did; returns the

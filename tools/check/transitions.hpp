@@ -101,11 +101,6 @@ class alignas(64) Transitions {
         bool quits;
         std::uint32_t bits;  // offset of the written parts in bits_
     };
-    const Cached* outcome(const std::uint64_t* key, std::uint32_t move, std::uint64_t choice);
-    std::uint32_t play_fresh(const std::uint64_t* key, std::uint32_t move, std::uint64_t choice);
-    Cached run_engine(std::uint32_t move);
-    bool place_blind(const std::uint64_t* key, std::uint32_t move, std::uint64_t choice);
-
     // A move's cached outcomes by projection: an array indexed by it when it
     // is short, else a map. A number in either is a position in cached_, or
     // kNoPlacement.
@@ -116,6 +111,29 @@ class alignas(64) Transitions {
         bool is_direct;
     };
     static constexpr std::uint32_t kNoPlacement = UINT32_MAX - 1;
+
+    // The cached outcome, played first when it is not yet; nullptr when no
+    // placement fits the choice.
+    const Cached* outcome(const std::uint64_t* key, std::uint32_t move, std::uint64_t choice) {
+        const MoveCache& cache = caches_[move];
+        if (cache.is_direct && !cache.direct.empty()) {
+            const std::uint32_t known =
+                cache.direct[model_.projection(move).project_word(key, choice)];
+            if (known != 0) {
+                return cached_at(known);
+            }
+        }
+        return outcome_afresh(key, move, choice);
+    }
+    const Cached* outcome_afresh(const std::uint64_t* key, std::uint32_t move,
+                                 std::uint64_t choice);
+    // `known`: a cached number + 1.
+    const Cached* cached_at(std::uint32_t known) const {
+        return known == kNoPlacement + 1 ? nullptr : &cached_[known - 1];
+    }
+    std::uint32_t play_fresh(const std::uint64_t* key, std::uint32_t move, std::uint64_t choice);
+    Cached run_engine(std::uint32_t move);
+    bool place_blind(const std::uint64_t* key, std::uint32_t move, std::uint64_t choice);
 
     const MoveModel& model_;
     std::unique_ptr<Game> game_;
