@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr std::size_t kChunkStates = 256;
-constexpr std::size_t kBatchChunks = 256;
+constexpr std::size_t kChunkStates = 512;
+constexpr std::size_t kBatchChunks = 512;
 constexpr std::size_t kChunksForThreads = 8;
 
 // The successors one chunk of states produced, for the store to sort out.
