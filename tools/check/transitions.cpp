@@ -3,6 +3,7 @@
 #include "transitions.hpp"
 
 #include <algorithm>
+#include <numeric>
 
 #include "table_language.hpp"
 
@@ -120,6 +121,35 @@ void MoveModel::note_rule(std::int32_t rule, std::uint32_t move, std::uint64_t* 
     }
 }
 
+namespace {
+
+// A projection of at most this many bits indexes an array of its own, the
+// shortest first, while the arrays of all moves fit within kDirectBytes.
+constexpr std::size_t kDirectBits = 16;
+constexpr std::size_t kDirectBytes = std::size_t{4} << 20;
+
+// Per move: whether its cache is an array.
+std::vector<bool> direct_caches(const MoveModel& model) {
+    std::vector<std::uint32_t> moves(model.moves().size());
+    std::iota(moves.begin(), moves.end(), 0);
+    std::stable_sort(moves.begin(), moves.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return model.projection(a).bits() < model.projection(b).bits();
+    });
+    std::vector<bool> direct(moves.size(), false);
+    std::size_t bytes = 0;
+    for (const std::uint32_t m : moves) {
+        const std::size_t bits = model.projection(m).bits();
+        if (bits > kDirectBits || bytes + (sizeof(std::uint32_t) << bits) > kDirectBytes) {
+            break;
+        }
+        bytes += sizeof(std::uint32_t) << bits;
+        direct[m] = true;
+    }
+    return direct;
+}
+
+}  // namespace
+
 Transitions::Transitions(const MoveModel& model, std::unique_ptr<Game> game)
     : model_(model),
       game_(std::move(game)),
@@ -127,9 +157,10 @@ Transitions::Transitions(const MoveModel& model, std::unique_ptr<Game> game)
       after_(model.words(), 0),
       result_(model.words(), 0) {
     std::size_t longest = 1;
+    const std::vector<bool> direct = direct_caches(model);
     caches_.reserve(model.moves().size());
     for (std::uint32_t m = 0; m < model.moves().size(); ++m) {
-        caches_.emplace_back(model.projection(m));
+        caches_.emplace_back(model.projection(m), direct[m]);
         longest = std::max(longest, model.projection(m).words());
     }
     probe_.assign(longest, 0);
@@ -146,15 +177,8 @@ std::size_t Transitions::cache_bytes() const {
     return total;
 }
 
-namespace {
-
-// A projection of at most this many bits indexes an array of its own.
-constexpr std::size_t kDirectBits = 14;
-
-}  // namespace
-
-Transitions::MoveCache::MoveCache(const Projection& projection)
-    : map(projection.words()), is_direct(projection.bits() <= kDirectBits) {}
+Transitions::MoveCache::MoveCache(const Projection& projection, bool direct)
+    : map(projection.words()), is_direct(direct) {}
 
 const Transitions::Cached* Transitions::outcome_afresh(const std::uint64_t* key, std::uint32_t move,
                                                        std::uint64_t choice) {

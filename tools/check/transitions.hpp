@@ -105,7 +105,7 @@ class alignas(64) Transitions {
     // is short, else a map. A number in either is a position in cached_, or
     // kNoPlacement.
     struct MoveCache {
-        explicit MoveCache(const Projection& projection);
+        MoveCache(const Projection& projection, bool direct);
         std::vector<std::uint32_t> direct;  // the number + 1; 0: not played yet
         KeyMap map;
         bool is_direct;
