@@ -45,11 +45,19 @@ namespace {
 // How long a thread waits awake for what it waits for before it sleeps.
 constexpr std::chrono::microseconds kWaitAwake{100};
 
+// Tells the processor that this is a wait loop, so that it spends less on it.
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 // Whether `ready` came true within kWaitAwake.
 template <typename Ready>
 bool came_soon(Ready ready) {
     const auto until = std::chrono::steady_clock::now() + kWaitAwake;
     for (unsigned spins = 0; !ready(); ++spins) {
+        relax();
         if (spins % 64 == 63 && std::chrono::steady_clock::now() > until) {
             return false;
         }
