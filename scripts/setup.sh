@@ -15,6 +15,7 @@ packages=(
     debhelper dpkg-dev fakeroot lintian appstream man-db groff-base
     x11-xserver-utils
     libedit-dev tmux
+    libbdd-dev graphviz
     emscripten chromium nodejs python3
     vim
 )
@@ -37,8 +38,10 @@ if [ ${#missing[@]} -gt 0 ]; then
         as_root=(sudo)
     fi
     export DEBIAN_FRONTEND=noninteractive
-    "${as_root[@]}" apt-get update -qq
-    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another install may hold the package lock for a while: wait for it.
+    lock_wait=(-o DPkg::Lock::Timeout=600)
+    "${as_root[@]}" apt-get "${lock_wait[@]}" update -qq
+    "${as_root[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # The browser page's test tools, exactly as locked.
