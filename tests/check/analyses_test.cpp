@@ -62,10 +62,12 @@ TEST(SolveTest, ProvesAnUnreachableGoalAnErrorWithoutSearching) {
     for (const char* analysis : {"--solve", "--dead-ends"}) {
         const Outcome run = run_check_on(tables, analysis);
         EXPECT_EQ(run.status, 1) << analysis;
-        EXPECT_EQ(lines_starting(run, "rooms.txt:2: error: "),
-                  (std::vector<std::string>{
-                      "rooms.txt:2: error: the goal room GARDEN can never be reached: no rule "
-                      "leads there (no GOTO(GARDEN) in actions.txt)"}))
+        EXPECT_EQ(
+            lines_starting(run, "rooms.txt:2: error: "),
+            (std::vector<std::string>{
+                "rooms.txt:2: error: the goal room 'GARDEN' can never be reached, so the story "
+                "cannot be won: no rule "
+                "leads there (no GOTO(GARDEN) in actions.txt)"}))
             << analysis;
         EXPECT_TRUE(lines_starting(run, "search: 1 state").empty()) << analysis;
     }
@@ -83,7 +85,8 @@ TEST(SolveTest, SaysWhyEachRuleIntoTheGoalNeverApplies) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(lines_starting(run, "rooms.txt:2: error: "),
               (std::vector<std::string>{
-                  "rooms.txt:2: error: the goal room GARDEN can never be reached: none of the 2 "
+                  "rooms.txt:2: error: the goal room 'GARDEN' can never be reached, so the story "
+                  "cannot be won: none of the 2 "
                   "rules that lead there ever applies: actions.txt:5 (NORTH): it needs "
                   "IN(GARDEN), but room GARDEN is never entered; actions.txt:7 (NORTH): it "
                   "needs ENABLED(BRIDGE_BUILT), but flag BRIDGE_BUILT never rises above 0"}));
@@ -112,7 +115,7 @@ TEST(SolveTest, ProvesAnUnreachableGoalAnErrorBySearching) {
                                         "every reachable state was explored"}));
     EXPECT_EQ(lines_starting(run, "rooms.txt:2: error: "),
               (std::vector<std::string>{
-                  "rooms.txt:2: error: the goal room GARDEN cannot be reached from the start"}));
+                  "rooms.txt:2: error: the goal room 'GARDEN' cannot be reached from the start"}));
 }
 
 // A put-down that one command takes back is not followed at first; when
@@ -183,10 +186,11 @@ TEST(SolveTest, BudgetsStopTheSearchAndSaySo) {
 
 TEST(DeadEndsTest, FindsThePlantedDeadEndAndNoneWithoutIt) {
     const Outcome planted = run_check_on(with_dead_end(), "--dead-ends");
-    EXPECT_EQ(lines_starting(planted, "actions.txt:"),
-              (std::vector<std::string>{
-                  "actions.txt:7: warning: dead end: after EAT KEY (here in HALL) the goal GARDEN "
-                  "can no longer be reached; shortest: TAKE KEY, EAT KEY (2 commands)"}));
+    EXPECT_EQ(
+        lines_starting(planted, "actions.txt:"),
+        (std::vector<std::string>{
+            "actions.txt:7: warning: dead end: after EAT KEY (here in HALL) the goal 'GARDEN' "
+            "can no longer be reached; shortest: TAKE KEY, EAT KEY (2 commands)"}));
     EXPECT_EQ(planted.status, 0);
     EXPECT_EQ(run_check_on(with_dead_end(), "--dead-ends --strict").status, 1);
     for (const Tables& tables : {Tables{}, needing_a_put_down()}) {
@@ -206,7 +210,7 @@ TEST(DeadEndsTest, ShippedStoryHasOneRuleIntoDeadEnds) {
     EXPECT_EQ(lines_starting(run, "data/actions.txt:"),
               (std::vector<std::string>{
                   "data/actions.txt:57: warning: dead end: after DROP BARREL (here in HUT) the "
-                  "goal END_OF_GAME can no longer be reached; shortest: WEST, TAKE BARREL, "
+                  "goal 'END_OF_GAME' can no longer be reached; shortest: WEST, TAKE BARREL, "
                   "EAST, DROP BARREL (4 commands)"}));
 }
 

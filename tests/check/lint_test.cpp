@@ -32,25 +32,28 @@ const LintCase kCases[] = {
     // Errors: what the engine reports while loading, at the line it read.
     {"rule_word_not_in_vocabulary",
      [](Tables& t) { t.actions += "OPEN BOX|*|5|No box.|\n"; },
-     {"actions.txt:7: error: Can't find BOX; the rule word is no synonym of any word, so the "
+     {"actions.txt:7:6: error: Can't find BOX; the rule word is no synonym of any word, so the "
       "rule never matches"},
      1},
     {"description_of_missing_room",
      [](Tables& t) { t.room_ins += "CELLAR|*|1|A cellar.\n"; },
-     {"room_ins.txt:3: error: Couldn't find room CELLAR; the description belongs to no room and "
+     {"room_ins.txt:3:1: error: Couldn't find room CELLAR; the description belongs to no room and "
       "is never shown"},
      1},
     {"item_in_missing_room",
      [](Tables& t) { t.items = "KEY|a key|true|A small key.|ATTIC\n"; },
-     {"items.txt:1: error: Couldn't find room ATTIC; the item starts nowhere"},
+     {"rooms.txt:2: error: the goal room 'GARDEN' can never be reached, so the story cannot be "
+      "won: the one rule that leads there never applies: actions.txt:5 (NORTH): it needs "
+      "ENABLED(DOOR_OPEN), but flag DOOR_OPEN never rises above 0",
+      "items.txt:1:29: error: Couldn't find room ATTIC; the item starts nowhere"},
      1},
     {"invalid_predicate",
      [](Tables& t) { t.actions += "LOOK KEY|HOLDS(KEY)|5|A key.|\n"; },
-     {"actions.txt:7: error: Invalid predicate HOLDS; the rule never applies"},
+     {"actions.txt:7:10: error: Invalid predicate HOLDS; the rule never applies"},
      1},
     {"unknown_effect",
      [](Tables& t) { t.actions += "LOOK KEY|*|5|A key.|SHOUT()\n"; },
-     {"actions.txt:7: error: Unknown effect SHOUT; the effect does nothing"},
+     {"actions.txt:7:21: error: Unknown effect SHOUT; the effect does nothing"},
      1},
     {"refused_line_and_the_lines_after_it",
      [](Tables& t) {
@@ -58,7 +61,7 @@ const LintCase kCases[] = {
              "# more\n\nLOOK KEY DOOR LOOK KEY|*|5|Hm.|\nLOOK KEY|*|5|A key.|GOTO(CELLAR)\n";
      },
      {"actions.txt:9: error: a rule holds at most 4 words; line refused",
-      "actions.txt:10: error: GOTO(CELLAR) names CELLAR, which is no room of rooms.txt, so it "
+      "actions.txt:10:26: error: GOTO(CELLAR) names 'CELLAR', which is no room of rooms.txt, so it "
       "does nothing"},
      1},
     {"empty_room_table",
@@ -69,7 +72,7 @@ const LintCase kCases[] = {
      [](Tables& t) {
          t.room_ins = "HALL|ENABLED(DOOR_OPEN)|1|An open hall.\nGARDEN|*|1|A garden.\n";
      },
-     {"rooms.txt:1: warning: no description of the first room HALL holds at the start (Couldn't "
+     {"rooms.txt:1: warning: no description of the first room 'HALL' holds at the start (Couldn't "
       "find a valid room_in); the game opens with the first line of room_ins.txt"},
      0},
     {"refused_flag_line",
@@ -83,21 +86,22 @@ const LintCase kCases[] = {
              "LOOK KEY|ENABLED(LAMP_LIT) & HAS_ITEM(LAMP) & IN(CELLAR)|5|A key.|TAKE(LAMP) & "
              "ENABLE(LAMP_LIT) & GOTO()\n";
      },
-     {"actions.txt:7: error: ENABLED(LAMP_LIT) names LAMP_LIT, which is no flag of flags.txt, "
-      "so it never holds",
-      "actions.txt:7: error: HAS_ITEM(LAMP) names LAMP, which is no item of items.txt, so it "
+     {"actions.txt:7:18: error: ENABLED(LAMP_LIT) names 'LAMP_LIT', which is no flag of "
+      "flags.txt, so it never holds",
+      "actions.txt:7:39: error: HAS_ITEM(LAMP) names 'LAMP', which is no item of items.txt, so it "
       "never holds",
-      "actions.txt:7: error: IN(CELLAR) names CELLAR, which is no room of rooms.txt, so it "
+      "actions.txt:7:50: error: IN(CELLAR) names 'CELLAR', which is no room of rooms.txt, so it "
       "never holds",
-      "actions.txt:7: error: TAKE(LAMP) names LAMP, which is no item of items.txt, so it does "
-      "nothing",
-      "actions.txt:7: error: ENABLE(LAMP_LIT) names LAMP_LIT, which is no flag of flags.txt, so "
-      "it does nothing",
-      "actions.txt:7: error: GOTO() names no room, so it does nothing"},
+      "actions.txt:7:72: error: TAKE(LAMP) names 'LAMP', which is no item of items.txt, so it "
+      "does nothing",
+      "actions.txt:7:87: error: ENABLE(LAMP_LIT) names 'LAMP_LIT', which is no flag of "
+      "flags.txt, so it does nothing",
+      "actions.txt:7:104: error: GOTO() names no room, so it does nothing"},
      1},
     {"description_predicate_names_nothing",
      [](Tables& t) { t.room_ins += "GARDEN|ITEM_HERE(LAMP)|2|A garden with a lamp.\n"; },
-     {"room_ins.txt:3: error: ITEM_HERE(LAMP) names LAMP, which is no item of items.txt, so it "
+     {"room_ins.txt:3:18: error: ITEM_HERE(LAMP) names 'LAMP', which is no item of items.txt, so "
+      "it "
       "never holds"},
      1},
     {"rule_without_words",
@@ -109,7 +113,9 @@ const LintCase kCases[] = {
          t.words += "look|look\n";
          t.actions += "look|*|1|Hm.|\n";
      },
-     {"actions.txt:7: error: no synonym of the word look can be typed (upper-case letters and "
+     {"words.txt:9:6: warning: the synonym 'look' of the word 'look' can never be typed: the "
+      "command line types 'l' as 'L'",
+      "actions.txt:7: error: no synonym of the word 'look' can be typed (upper-case letters and "
       "digits, not listed by an earlier word), so the rule never matches"},
      1},
     // Errors: texts and columns past their limits.
@@ -147,7 +153,7 @@ const LintCase kCases[] = {
          t.flags += "LAMP_LIT|maybe\n";
          t.actions += "LOOK KEY|ENABLED(LAMP_LIT)|5|A key.|DISABLE(LAMP_LIT)\n";
      },
-     {"flags.txt:2: error: the value \"maybe\" of flag LAMP_LIT is not a whole decimal number, "
+     {"flags.txt:2: error: the value \"maybe\" of flag 'LAMP_LIT' is not a whole decimal number, "
       "so the game reads it as 0"},
      1},
     {"description_priority_that_is_not_a_number",
@@ -168,22 +174,28 @@ const LintCase kCases[] = {
      [](Tables& t) { t.words.replace(t.words.find("NORTH|NORTH,N"), 13, "NORTH NORTH,N"); },
      {"words.txt:2: error: the line has no \"|\", so all of it, \"NORTH NORTH,N\", is read as "
       "the word's name, and the word has no synonyms: no command can reach it",
-      "actions.txt:5: error: Can't find NORTH; the rule word is no synonym of any word, so the "
-      "rule never matches; this follows from words.txt:2, which has no \"|\""},
+      "actions.txt:5:1: error: Can't find NORTH; the rule word is no synonym of any word, so the "
+      "rule never matches; this follows from words.txt:2, which has no \"|\"",
+      "rooms.txt:2: error: the goal room 'GARDEN' can never be reached, so the story cannot be "
+      "won: the one rule that leads there never applies: actions.txt:5 (NORTH): no command a "
+      "player can type matches its words"},
      1},
     {"word_without_synonyms",
      [](Tables& t) { t.words += "JUMP|\n"; },
-     {"words.txt:9: error: the word JUMP has no synonyms, so nothing finds it",
-      "words.txt:9: warning: no rule uses the word JUMP, so a command that starts with it is "
+     {"words.txt:9: error: the word 'JUMP' has no synonyms, so nothing finds it",
+      "words.txt:9: warning: no rule uses the word 'JUMP', so a command that starts with it is "
       "answered \"I don't know how to ...\""},
      1},
     {"refused_flag_line_and_the_rules_that_name_its_flag",
      [](Tables& t) { t.flags = "DOOR_OPEN\n"; },
      {"flags.txt:1: error: flag DOOR_OPEN has no value column; line refused",
-      "actions.txt:4: error: ENABLE(DOOR_OPEN) names DOOR_OPEN, which is no flag of flags.txt, "
-      "so it does nothing; this follows from flags.txt:1, which was refused",
-      "actions.txt:5: error: ENABLED(DOOR_OPEN) names DOOR_OPEN, which is no flag of flags.txt, "
-      "so it never holds; this follows from flags.txt:1, which was refused"},
+      "actions.txt:4:62: error: ENABLE(DOOR_OPEN) names 'DOOR_OPEN', which is no flag of "
+      "flags.txt, so it does nothing; this follows from flags.txt:1, which was refused",
+      "actions.txt:5:26: error: ENABLED(DOOR_OPEN) names 'DOOR_OPEN', which is no flag of "
+      "flags.txt, so it never holds; this follows from flags.txt:1, which was refused",
+      "rooms.txt:2: error: the goal room 'GARDEN' can never be reached, so the story cannot be "
+      "won: the one rule that leads there never applies: actions.txt:5 (NORTH): it needs "
+      "DOOR_OPEN, which no table defines"},
      1},
     {"carriage_return_line_ends_alone",
      [](Tables& t) { t.rooms = "HALL\rGARDEN\r"; },
@@ -191,33 +203,36 @@ const LintCase kCases[] = {
       "loader reads no line of it",
       "rooms.txt: error: the room table is empty, so there is no room to start in; this follows "
       "from the line ends of rooms.txt",
-      "room_ins.txt:1: error: Couldn't find room HALL; the description belongs to no room and is "
-      "never shown; this follows from the line ends of rooms.txt",
-      "room_ins.txt:2: error: Couldn't find room GARDEN; the description belongs to no room and "
+      "room_ins.txt:1:1: error: Couldn't find room HALL; the description belongs to no room and "
       "is never shown; this follows from the line ends of rooms.txt",
-      "items.txt:1: error: Couldn't find room HALL; the item starts nowhere; this follows from "
+      "room_ins.txt:2:1: error: Couldn't find room GARDEN; the description belongs to no room and "
+      "is never shown; this follows from the line ends of rooms.txt",
+      "items.txt:1:29: error: Couldn't find room HALL; the item starts nowhere; this follows from "
       "the line ends of rooms.txt"},
      1},
     {"carriage_return_line_ends_alone_in_the_words",
      [](Tables& t) { t.words = "LOOK|LOOK,L\rNORTH|NORTH,N\r"; },
      {"words.txt: error: the lines end in a carriage return alone, with no newline, so the "
       "loader reads no line of it",
-      "actions.txt:1: error: Can't find QUIT; the rule word is no synonym of any word, so the "
-      "rule never matches; this follows from the line ends of words.txt",
-      "actions.txt:2: error: Can't find LOOK; the rule word is no synonym of any word, so the "
-      "rule never matches; this follows from the line ends of words.txt",
-      "actions.txt:3: error: Can't find TAKE; the rule word is no synonym of any word, so the "
-      "rule never matches; this follows from the line ends of words.txt",
-      "actions.txt:3: error: Can't find KEY; the rule word is no synonym of any word, so the "
-      "rule never matches; this follows from the line ends of words.txt",
-      "actions.txt:4: error: Can't find OPEN; the rule word is no synonym of any word, so the "
-      "rule never matches; this follows from the line ends of words.txt",
-      "actions.txt:4: error: Can't find DOOR; the rule word is no synonym of any word, so the "
-      "rule never matches; this follows from the line ends of words.txt",
-      "actions.txt:5: error: Can't find NORTH; the rule word is no synonym of any word, so the "
-      "rule never matches; this follows from the line ends of words.txt",
-      "actions.txt:6: error: Can't find SOUTH; the rule word is no synonym of any word, so the "
-      "rule never matches; this follows from the line ends of words.txt"},
+      "actions.txt:1:1: error: Can't find QUIT; the rule word is no synonym of any word, so "
+      "the rule never matches; this follows from the line ends of words.txt",
+      "actions.txt:2:1: error: Can't find LOOK; the rule word is no synonym of any word, so "
+      "the rule never matches; this follows from the line ends of words.txt",
+      "actions.txt:3:1: error: Can't find TAKE; the rule word is no synonym of any word, so "
+      "the rule never matches; this follows from the line ends of words.txt",
+      "actions.txt:3:6: error: Can't find KEY; the rule word is no synonym of any word, so "
+      "the rule never matches; this follows from the line ends of words.txt",
+      "actions.txt:4:1: error: Can't find OPEN; the rule word is no synonym of any word, so "
+      "the rule never matches; this follows from the line ends of words.txt",
+      "actions.txt:4:6: error: Can't find DOOR; the rule word is no synonym of any word, so "
+      "the rule never matches; this follows from the line ends of words.txt",
+      "actions.txt:5:1: error: Can't find NORTH; the rule word is no synonym of any word, so "
+      "the rule never matches; this follows from the line ends of words.txt",
+      "actions.txt:6:1: error: Can't find SOUTH; the rule word is no synonym of any word, so "
+      "the rule never matches; this follows from the line ends of words.txt",
+      "rooms.txt:2: error: the goal room 'GARDEN' can never be reached, so the story cannot be "
+      "won: the one rule that leads there never applies: actions.txt:5 (NORTH): no command a "
+      "player can type matches its words"},
      1},
     // Warnings: lines read otherwise than they look.
     {"empty_column_moves_the_effects_into_the_message",
@@ -247,8 +262,10 @@ const LintCase kCases[] = {
       "flags.txt:2: error: flag # the flags has no value column; line refused",
       "rooms.txt:3: warning: the line is read as a room named '# the rooms', not as a comment "
       "(only actions.txt has comment lines)",
-      "rooms.txt:3: warning: no GOTO leads to room # the rooms, so it is never entered",
-      "rooms.txt:3: warning: room # the rooms has no description; entering it shows the first "
+      "rooms.txt:3: error: the goal room '# the rooms' can never be reached, so the story cannot "
+      "be won: no rule leads there (no GOTO(# the rooms) in actions.txt)",
+      "rooms.txt:3: warning: no GOTO leads to room '# the rooms', so it is never entered",
+      "rooms.txt:3: warning: room '# the rooms' has no description; entering it shows the first "
       "line of room_ins.txt"},
      1},
     // Repeated findings are folded into one line.
@@ -262,23 +279,24 @@ const LintCase kCases[] = {
     // Warnings: what is certainly unused or unreachable.
     {"room_no_goto_leads_to",
      [](Tables& t) {
-         t.rooms += "CELLAR\n";
+         t.rooms = "HALL\nCELLAR\nGARDEN\n";
          t.room_ins += "CELLAR|*|1|A cellar.\n";
      },
-     {"rooms.txt:3: warning: no GOTO leads to room CELLAR, so it is never entered"},
+     {"rooms.txt:2: warning: no GOTO leads to room 'CELLAR', so it is never entered"},
      0},
     {"room_without_description_and_line_without_newline",
      [](Tables& t) { t.room_ins = "HALL|*|1|A hall.\nGARDEN|*|1|A garden."; },
-     {"rooms.txt:2: warning: room GARDEN has no description; entering it shows the first line "
-      "of room_ins.txt",
-      "room_ins.txt:2: warning: the last line has no newline after it, so the loader ignores it"},
-     0},
+     {"rooms.txt:2: warning: room 'GARDEN' has no description; entering it shows the first "
+      "line of room_ins.txt",
+      "room_ins.txt:2: error: the last line has no newline after it, so the loader never reads "
+      "it; end the file with a newline"},
+     1},
     {"flag_tested_but_never_changed",
      [](Tables& t) {
          t.flags += "LAMP_LIT|0\n";
          t.actions += "LOOK KEY|ENABLED(LAMP_LIT)|5|A key.|\n";
      },
-     {"flags.txt:2: warning: flag LAMP_LIT is tested but never changed, so ENABLED(LAMP_LIT) "
+     {"flags.txt:2: warning: flag 'LAMP_LIT' is tested but never changed, so ENABLED(LAMP_LIT) "
       "always fails"},
      0},
     {"flag_changed_but_never_tested",
@@ -286,16 +304,16 @@ const LintCase kCases[] = {
          t.flags += "LAMP_LIT|0\n";
          t.actions += "LOOK KEY|*|5|A key.|ENABLE(LAMP_LIT)\n";
      },
-     {"flags.txt:2: warning: flag LAMP_LIT is changed but never tested"},
+     {"flags.txt:2: warning: flag 'LAMP_LIT' is changed but never tested"},
      0},
     {"word_no_rule_uses",
      [](Tables& t) { t.words += "JUMP|JUMP\n"; },
-     {"words.txt:9: warning: no rule uses the word JUMP, so a command that starts with it is "
+     {"words.txt:9: warning: no rule uses the word 'JUMP', so a command that starts with it is "
       "answered \"I don't know how to ...\""},
      0},
     {"strict_makes_a_warning_fail",
      [](Tables& t) { t.words += "JUMP|JUMP\n"; },
-     {"words.txt:9: warning: no rule uses the word JUMP, so a command that starts with it is "
+     {"words.txt:9: warning: no rule uses the word 'JUMP', so a command that starts with it is "
       "answered \"I don't know how to ...\""},
      1,
      "--strict"},
@@ -304,7 +322,7 @@ const LintCase kCases[] = {
          t.words += "FETCH|FETCH,GET\n";
          t.actions += "FETCH KEY|ITEM_HERE(KEY)|10|You take the key.|TAKE(KEY)\n";
      },
-     {"words.txt:9: warning: the synonym GET is also listed by the word TAKE on line 4, which "
+     {"words.txt:9: warning: the synonym 'GET' is also listed by the word 'TAKE' on line 4, which "
       "always finds it; here it is never found"},
      0},
     {"names_listed_twice",
@@ -313,18 +331,22 @@ const LintCase kCases[] = {
          t.rooms += "HALL\n";
          t.items += "KEY|a key|true|Another key.|HALL\n";
      },
-     {"flags.txt:2: warning: flag DOOR_OPEN is already on line 1, which every lookup finds; this "
+     {"flags.txt:2: warning: flag 'DOOR_OPEN' is already on line 1, which every lookup finds; "
+      "this line is never used",
+      "rooms.txt:3: warning: room 'HALL' is already on line 1, which every lookup finds; this "
       "line is never used",
-      "rooms.txt:3: warning: room HALL is already on line 1, which every lookup finds; this line "
-      "is never used",
-      "items.txt:2: warning: item KEY is already on line 1, which every lookup finds; this line "
-      "is never used"},
+      "items.txt:2: warning: item 'KEY' is already on line 1, which every lookup finds; this "
+      "line is never used"},
      0},
     {"carriage_returns",
      [](Tables& t) { t.words = "LOOK|LOOK,L\r\n" + t.words.substr(t.words.find('\n') + 1); },
-     {"words.txt:1: warning: 1 line ends with a carriage return, which stays in the line's last "
-      "field"},
-     0},
+     {"words.txt:1: error: 1 line ends with a carriage return and a newline (the line ends of "
+      "Windows): the carriage return stays in the line's last field: each word's last synonym "
+      "ends in it, and no player can type that; save the file with newline line ends",
+      "words.txt:1:11: warning: the synonym 'L\\r' of the word 'LOOK' can never be typed: no key "
+      "of the command line types '\\r'; this follows from the carriage return that ends the "
+      "line"},
+     1},
     // Warnings: rules and descriptions that can never win.
     {"rule_beaten_by_a_weaker_rule_of_higher_priority",
      [](Tables& t) {
@@ -365,8 +387,135 @@ const LintCase kCases[] = {
     {"description_guarded_by_another_room",
      [](Tables& t) { t.room_ins += "HALL|IN(GARDEN)|2|A hall seen from the garden.\n"; },
      {"room_ins.txt:3: warning: the description is never shown: IN(GARDEN) never holds in room "
-      "HALL"},
+      "'HALL'"},
      0},
+    // Mistakes that pass every check above.
+    {"synonyms_that_cannot_be_typed",
+     [](Tables& t) {
+         t.words.replace(t.words.find("TAKE|TAKE,GET"), 13, "TAKE|TAKE, GET,PICK UP");
+     },
+     {"words.txt:4:11: warning: the synonym ' GET' of the word 'TAKE' can never be typed: it "
+      "holds a space, and a command is cut into words at spaces; without the space it would be "
+      "typable",
+      "words.txt:4:16: warning: the synonym 'PICK UP' of the word 'TAKE' can never be typed: it "
+      "holds a space, and a command is cut into words at spaces"},
+     0},
+    {"room_whose_only_description_has_a_condition",
+     [](Tables& t) { t.room_ins = "HALL|*|1|A hall.\nGARDEN|ENABLED(DOOR_OPEN)|1|A garden.\n"; },
+     {"rooms.txt:2: warning: every description of room 'GARDEN' has a condition, and none is "
+      "\"*\": entering the room when none holds shows the first line of room_ins.txt instead"},
+     0},
+    {"text_that_is_not_ascii",
+     [](Tables& t) {
+         t.room_ins = "HALL|*|1|A hall \xE2\x80\x94 caf\xC3\xA9.\nGARDEN|*|1|A garden.\n";
+     },
+     {"room_ins.txt:1:17: warning: the text '\\xE2\\x80\\x94' is not ASCII: texts are ASCII, the "
+      "log wraps at 60 bytes rather than characters, and a terminal shows the bytes as its own "
+      "encoding reads them"},
+     0},
+    {"windows_line_ends_and_what_follows_from_them",
+     [](Tables& t) { t.rooms = "HALL\r\nGARDEN\r\n"; },
+     {"actions.txt:4:14: error: IN(HALL) names 'HALL', which is no room of rooms.txt, so it never "
+      "holds; this follows from rooms.txt:1, whose carriage return is part of the name",
+      "actions.txt:5:10: error: IN(HALL) names 'HALL', which is no room of rooms.txt, so it never "
+      "holds; this follows from rooms.txt:1, whose carriage return is part of the name",
+      "actions.txt:5:59: error: GOTO(GARDEN) names 'GARDEN', which is no room of rooms.txt, so it "
+      "does nothing; this follows from rooms.txt:2, whose carriage return is part of the name",
+      "actions.txt:6:10: error: IN(GARDEN) names 'GARDEN', which is no room of rooms.txt, so it "
+      "never holds; this follows from rooms.txt:2, whose carriage return is part of the name",
+      "actions.txt:6:40: error: GOTO(HALL) names 'HALL', which is no room of rooms.txt, so it "
+      "does nothing; this follows from rooms.txt:1, whose carriage return is part of the name",
+      "rooms.txt:1: error: 2 lines end with a carriage return and a newline (the line ends of "
+      "Windows): the carriage return stays in the line's last field: it ends each room's name, "
+      "which no GOTO, IN or item then names; save the file with newline line ends",
+      "rooms.txt:1: warning: room 'HALL\\r' has no description; entering it shows the first line "
+      "of room_ins.txt; this follows from the carriage return that ends the line",
+      "rooms.txt:2: error: the goal room 'GARDEN\\r' can never be reached, so the story cannot be "
+      "won: no rule leads there (no GOTO(GARDEN\\r) in actions.txt); this follows from the "
+      "carriage return that ends the line",
+      "rooms.txt:2: warning: no GOTO leads to room 'GARDEN\\r', so it is never entered; this "
+      "follows from the carriage return that ends the line",
+      "rooms.txt:2: warning: room 'GARDEN\\r' has no description; entering it shows the first "
+      "line of room_ins.txt; this follows from the carriage return that ends the line",
+      "room_ins.txt:1:1: error: Couldn't find room HALL; the description belongs to no room and "
+      "is never shown; this follows from rooms.txt:1, whose carriage return is part of the name",
+      "room_ins.txt:2:1: error: Couldn't find room GARDEN; the description belongs to no room "
+      "and is never shown; this follows from rooms.txt:2, whose carriage return is part of the "
+      "name",
+      "items.txt:1:29: error: Couldn't find room HALL; the item starts nowhere; this follows from "
+      "rooms.txt:1, whose carriage return is part of the name"},
+     1},
+    {"last_line_without_a_newline_and_the_rules_that_need_it",
+     [](Tables& t) { t.flags = "DOOR_OPEN|0"; },
+     {"flags.txt:1: error: the last line has no newline after it, so the loader never reads it; "
+      "end the file with a newline",
+      "actions.txt:4:62: error: ENABLE(DOOR_OPEN) names 'DOOR_OPEN', which is no flag of "
+      "flags.txt, so it does nothing; this follows from flags.txt:1, which has no newline after "
+      "it",
+      "actions.txt:5:26: error: ENABLED(DOOR_OPEN) names 'DOOR_OPEN', which is no flag of "
+      "flags.txt, so it never holds; this follows from flags.txt:1, which has no newline after "
+      "it",
+      "rooms.txt:2: error: the goal room 'GARDEN' can never be reached, so the story cannot be "
+      "won: the one rule that leads there never applies: actions.txt:5 (NORTH): it needs "
+      "DOOR_OPEN, which no table defines"},
+     1},
+    {"rule_in_a_room_no_rule_enters",
+     [](Tables& t) {
+         t.rooms = "HALL\nCELLAR\nGARDEN\n";
+         t.room_ins += "CELLAR|*|1|A cellar.\n";
+         t.actions += "LOOK KEY|IN(CELLAR)|5|A key in the cellar.|\n";
+     },
+     {"actions.txt:7: warning: the rule never wins: IN(CELLAR) never holds: no GOTO leads to room "
+      "'CELLAR'",
+      "rooms.txt:2: warning: no GOTO leads to room 'CELLAR', so it is never entered"},
+     0},
+    {"carried_item_rule_beaten_by_a_rule_for_an_item_not_here",
+     [](Tables& t) {
+         t.actions +=
+             "LOOK KEY|HAS_ITEM(KEY)|1|You hold the key.|\nLOOK KEY|ITEM_NOT_HERE(KEY)|2|No key "
+             "here.|\n";
+     },
+     {"actions.txt:7: warning: the rule never wins: the one on line 8 holds whenever it does and "
+      "has a higher priority (2)"},
+     0},
+    {"story_that_cannot_be_won",
+     [](Tables& t) {
+         const std::string rule = "TAKE KEY|ITEM_HERE(KEY)|10|You take the key.|TAKE(KEY)";
+         t.actions.replace(t.actions.find(rule), rule.size(),
+                           "TAKE KEY|ITEM_HERE(KEY)|10|It is chained to the wall.|");
+     },
+     {"rooms.txt:2: error: the goal room 'GARDEN' can never be reached, so the story cannot be "
+      "won: the one rule that leads there never applies: actions.txt:5 (NORTH): it needs "
+      "ENABLED(DOOR_OPEN), but flag DOOR_OPEN never rises above 0"},
+     1},
+    // Did you mean: the closest name of its kind, a synonym of the same
+    // word, a keyword, and how the language says "not".
+    {"names_that_are_slips",
+     [](Tables& t) {
+         t.words += "OIL|OIL,FLASK\n";
+         t.items += "OIL|a flask of oil|true|A flask.|HALL\n";
+         t.actions += "TAKE OIL|ITEM_HERE(OIL)|10|You take it.|TAKE(FLASK) & GOTO(HALLL)\n";
+     },
+     {"actions.txt:7:46: error: TAKE(FLASK) names 'FLASK', which is no item of items.txt, so it "
+      "does nothing; did you mean 'OIL'? ('FLASK' is a synonym of the word 'OIL')",
+      "actions.txt:7:60: error: GOTO(HALLL) names 'HALLL', which is no room of rooms.txt, so it "
+      "does nothing; did you mean 'HALL'?"},
+     1},
+    {"keywords_that_are_slips",
+     [](Tables& t) {
+         t.actions +=
+             "LOOK KEY|NOT HAS_ITEM(KEY)|5|No key.|\nLOOK DOOR|HAS(KEY)|5|A "
+             "door.|ENABLED(DOOR_OPEN)\n";
+     },
+     {"actions.txt:7:10: error: Invalid predicate NOT; the rule never applies; the language has "
+      "no NOT: a rule that needs ENABLED(F) to fail is written below one with ENABLED(F) and a "
+      "higher priority, which wins while F is set; ITEM_NOT_HERE(I) is the opposite of "
+      "ITEM_HERE(I)",
+      "actions.txt:8:11: error: Invalid predicate HAS; the rule never applies; did you mean "
+      "HAS_ITEM?",
+      "actions.txt:8:30: error: Unknown effect ENABLED; the effect does nothing; did you mean "
+      "ENABLE?"},
+     1},
 };
 
 // gtest prints a parameter on failure; the name says which case it is.
@@ -474,6 +623,34 @@ TEST(LintTest, AFloodOfBlankLinesStaysSmall) {
                                         "words.txt:12: error: ... and 1,048,573 more like it, up "
                                         "to line 1048584",
                                         "greenhold-check: 1,048,576 errors, 0 warnings"}));
+}
+
+// A goal room that is a slip gets the room meant; the bytes a terminal
+// would act on are written as escapes.
+TEST(LintTest, UnknownGoalRoomIsSuggestedAndEscaped) {
+    const Outcome slip = run_check_on(Tables{}, "--solve --goal-room garden");
+    EXPECT_EQ(slip.status, 2);
+    EXPECT_NE(slip.errors.find("no room named 'garden' in "), std::string::npos) << slip.errors;
+    EXPECT_NE(slip.errors.find("rooms.txt; did you mean 'GARDEN'?\n"), std::string::npos)
+        << slip.errors;
+    const Outcome control = run_check_on(Tables{}, "--solve --goal-room \"$(printf 'X\\033[2J')\"");
+    EXPECT_EQ(control.status, 2);
+    EXPECT_EQ(control.errors.find('\033'), std::string::npos) << control.errors;
+    EXPECT_NE(control.errors.find("no room named 'X\\x1B[2J'"), std::string::npos)
+        << control.errors;
+}
+
+// One finding folded alone is shown as itself.
+TEST(LintTest, ASingleFoldedFindingIsShownItself) {
+    Tables tables;
+    tables.words += std::string(4, '\n');
+    const Outcome run = run_check_on(tables);
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{"words.txt:9: error: a word needs a name; line refused",
+                                        "words.txt:10: error: a word needs a name; line refused",
+                                        "words.txt:11: error: a word needs a name; line refused",
+                                        "words.txt:12: error: a word needs a name; line refused",
+                                        "greenhold-check: 4 errors, 0 warnings"}));
 }
 
 TEST(LintTest, MissingTableFileIsStatusTwo) {

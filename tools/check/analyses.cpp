@@ -8,6 +8,7 @@
 
 #include "bound.hpp"
 #include "explore.hpp"
+#include "lint.hpp"
 #include "reach.hpp"
 #include "search.hpp"
 #include "table_language.hpp"
@@ -26,6 +27,10 @@ struct Goal {
 
 std::string states_text(std::size_t count) {
     return with_commas(count) + (count == 1 ? " state" : " states");
+}
+
+std::string commands_text(std::size_t count) {
+    return with_commas(count) + (count == 1 ? " command" : " commands");
 }
 
 std::string megabytes(std::size_t bytes) {
@@ -69,7 +74,7 @@ struct Context {
     Game& game() { return *loaded.game; }
     void report(const Finding& finding) {
         out << format_finding(finding, loaded.folder) << "\n";
-        findings.add(finding.table, finding.line, finding.severity, finding.message);
+        findings.add(finding);
     }
     std::string rule_name(std::int32_t rule) const {
         return loaded.path(kActions) + ":" + std::to_string(loaded.record_line(kActions, rule)) +
@@ -231,10 +236,10 @@ void print_solution(Context& c, const SearchResult& result) {
         const auto length = static_cast<std::int32_t>(commands.size());
         const LowerBound bound = lower_bound(c, result, length);
         if (bound.commands >= length) {
-            c.out << "solve: proved shortest: " << length << " commands";
+            c.out << "solve: proved shortest: " << commands_text(static_cast<std::size_t>(length));
         } else {
-            c.out << "solve: shortest found, " << length
-                  << " commands; no solution is shorter than " << bound.commands;
+            c.out << "solve: shortest found, " << commands_text(static_cast<std::size_t>(length))
+                  << "; no solution is shorter than " << bound.commands;
         }
         c.out << (commands.empty() ? " (the game starts in the goal room)\n" : ":\n");
         for (const std::string& command : commands) {
@@ -245,8 +250,8 @@ void print_solution(Context& c, const SearchResult& result) {
                       ? "found only by following drops that could be taken back"
                   : exact(result) ? "exhaustive: every state fewer commands away was explored"
                                   : "exhaustive within the reduction below")
-              << "; the lower bound of " << bound.commands << " commands comes from "
-              << bound.source << "\n";
+              << "; the lower bound of " << commands_text(static_cast<std::size_t>(bound.commands))
+              << " comes from " << bound.source << "\n";
         return;
     }
     if (result.stopped()) {
@@ -256,18 +261,20 @@ void print_solution(Context& c, const SearchResult& result) {
             c.out << "solve: " << bound.source << " found every state it can reach, and none "
                   << "is in " << c.goal.name << "\n";
             c.report({kRooms, c.goal.line, Severity::error,
-                      "the goal room " + c.goal.name + " cannot be reached from the start"});
+                      "the goal room " + quoted_name(c.goal.name) +
+                          " cannot be reached from the start"});
             return;
         }
         c.out << "solve: no solution within the budget; " << explored << ", " << stop_reason(result)
-              << "; no solution is shorter than " << bound.commands << " commands (from "
+              << "; no solution is shorter than "
+              << commands_text(static_cast<std::size_t>(bound.commands)) << " (from "
               << bound.source << ")\n";
         return;
     }
     c.out << "solve: no solution; " << explored
           << ", exhaustive: every reachable state was explored\n";
     c.report({kRooms, c.goal.line, Severity::error,
-              "the goal room " + c.goal.name + " cannot be reached from the start"});
+              "the goal room " + quoted_name(c.goal.name) + " cannot be reached from the start"});
 }
 
 void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& model,
@@ -316,9 +323,9 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
         c.report({kActions, c.loaded.record_line(kActions, example.rule), Severity::warning,
                   "dead end: after " + rule_words_text(c.loaded, example.rule) + " (here in " +
                       c.game().rooms->entries[static_cast<std::size_t>(example.room)].name +
-                      ") the goal " + c.goal.name +
+                      ") the goal " + quoted_name(c.goal.name) +
                       " can no longer be reached; shortest: " + joined(example.commands) + " (" +
-                      std::to_string(example.commands.size()) + " commands)"});
+                      commands_text(example.commands.size()) + ")"});
     }
 }
 
@@ -356,13 +363,7 @@ bool goal_unreachable(Context& c) {
     if (c.reach.goal_commands >= 0) {
         return false;
     }
-    std::vector<std::string> names;
-    for (std::int32_t r = 0; r < c.game().actions->count; ++r) {
-        names.push_back(c.rule_name(r));
-    }
-    c.report({kRooms, c.goal.line, Severity::error,
-              "the goal room " + c.goal.name + " can never be reached: " +
-                  unreachable_goal_reason(c.game(), c.moves, c.reach, c.goal.room, names)});
+    c.report(unreachable_goal_finding(c.loaded, c.moves, c.reach, c.goal.room));
     if (c.options.solve) {
         c.out << "solve: no solution, proved without a search\n";
     }

@@ -2,6 +2,7 @@
 #include "finding.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -49,42 +50,118 @@ std::string with_commas(std::size_t count) {
     return text;
 }
 
+std::string escaped(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        }
+    }
+    return out;
+}
+
+int name_column(std::string_view line, std::string_view name, bool last) {
+    if (name.empty()) {
+        return 0;
+    }
+    const auto part_of_name = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+    };
+    int found = 0;
+    for (std::size_t at = line.find(name); at != std::string_view::npos;
+         at = line.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || !part_of_name(line[at - 1])) &&
+            (end == line.size() || !part_of_name(line[end]))) {
+            found = static_cast<int>(at) + 1;
+            if (!last) {
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+std::string quoted_name(std::string_view name) {
+    std::string text;
+    text.reserve(name.size() + 2);
+    text += '\'';
+    text += name;
+    text += '\'';
+    return text;
+}
+
 std::string format_finding(const Finding& finding, const std::string& folder) {
     std::string text;
     if (finding.table < kTableCount) {
-        text += (std::filesystem::path(folder) / table_file_name(finding.table)).string();
+        text += escaped((std::filesystem::path(folder) / table_file_name(finding.table)).string());
         if (finding.line > 0) {
             text += ':' + std::to_string(finding.line);
+            if (finding.column > 0) {
+                text += ':' + std::to_string(finding.column);
+            }
         }
         text += ": ";
     }
     text += severity_name(finding.severity);
     text += ": ";
-    text += finding.message;
+    text += escaped(finding.message);
     return text;
 }
 
-void Findings::fold(Folded& folded, int line) {
+void Findings::fold(Folded& folded, const Finding& finding) {
     if (folded.count++ == 0) {
-        folded.first_line = line;
+        folded.first_line = finding.line;
+        folded.first = finding;
     }
-    folded.last_line = std::max(folded.last_line, line);
+    folded.last_line = std::max(folded.last_line, finding.line);
 }
 
-void Findings::add(std::size_t table, int line, Severity severity, std::string message) {
-    ++counts_[static_cast<int>(severity)];
-    std::size_t& shown = shown_[table];
+// The line that tells what was folded, or the one finding folded itself.
+void Findings::unfold(Folded& folded, Finding summary) {
+    if (folded.count == 1) {
+        findings_.push_back(std::move(folded.first));
+    } else if (folded.count > 1) {
+        findings_.push_back(std::move(summary));
+    }
+    folded = Folded{};
+}
+
+void Findings::add(Finding finding) {
+    ++counts_[static_cast<int>(finding.severity)];
+    if (cause_ && finding.line > 0 &&
+        finding.message.find("; this follows from") == std::string::npos) {
+        finding.message += cause_(finding.table, finding.line);
+    }
+    std::size_t& shown = shown_[finding.table];
     if (shown >= kShownPerTable) {
-        fold(overflow_[{table, severity}], line);
+        fold(overflow_[{finding.table, finding.severity}], finding);
         return;
     }
-    auto& [repeats, folded] = repeats_[{table, severity, message}];
+    auto& [repeats, folded] = repeats_[{finding.table, finding.severity, finding.message}];
     if (++repeats > kRepeatsShown) {
-        fold(folded, line);
+        fold(folded, finding);
         return;
     }
     ++shown;
-    findings_.push_back({table, line, severity, std::move(message)});
+    findings_.push_back(std::move(finding));
+}
+
+void Findings::add(std::size_t table, int line, Severity severity, std::string message) {
+    add(Finding{table, line, severity, std::move(message)});
 }
 
 void Findings::error(std::size_t table, int line, std::string message) {
@@ -97,24 +174,17 @@ void Findings::warning(std::size_t table, int line, std::string message) {
 
 void Findings::sort() {
     for (auto& [what, entry] : repeats_) {
-        const Folded& folded = entry.second;
-        if (folded.count > 0) {
-            findings_.push_back({std::get<0>(what), folded.first_line, std::get<1>(what),
-                                 "... and " + with_commas(folded.count) +
-                                     " more like it, up to line " +
-                                     std::to_string(folded.last_line)});
-        }
-        entry.second = Folded{};
+        Folded& folded = entry.second;
+        unfold(folded, {std::get<0>(what), folded.first_line, std::get<1>(what),
+                        "... and " + with_commas(folded.count) + " more like it, up to line " +
+                            std::to_string(folded.last_line)});
     }
     for (auto& [what, folded] : overflow_) {
-        if (folded.count > 0) {
-            findings_.push_back({what.first, kAfterTheLines, what.second,
-                                 "... and " + with_commas(folded.count) + " more " +
-                                     plural_name(what.second, folded.count) +
-                                     " not shown, from line " + std::to_string(folded.first_line) +
-                                     " up to line " + std::to_string(folded.last_line)});
-        }
-        folded = Folded{};
+        unfold(folded, {what.first, kAfterTheLines, what.second,
+                        "... and " + with_commas(folded.count) + " more " +
+                            plural_name(what.second, folded.count) + " not shown, from line " +
+                            std::to_string(folded.first_line) + " up to line " +
+                            std::to_string(folded.last_line)});
     }
     std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
         return a.table != b.table ? a.table < b.table : sort_line(a.line) < sort_line(b.line);

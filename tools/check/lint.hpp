@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "diagnostic.hpp"
 #include "finding.hpp"
@@ -13,6 +14,11 @@
 // action table, empty columns that move the later ones, word lines without
 // a "|". Notes the lines that break records in `loaded.causes`.
 void lint_lines(LoadedTables& loaded);
+
+// Notes the names a broken line would have given (a word line's synonyms,
+// the first column of any other), for the findings that follow from it.
+void note_names_of_line(LoadedTables& loaded, std::size_t table, std::string_view line, int number,
+                        LineFault fault);
 
 // The reporter that turns every diagnostic and refusal of the engine, while
 // it creates the game, into an error at the table line it was reading, with
@@ -31,6 +37,20 @@ void lint_texts(const LoadedTables& loaded, Findings& findings);
 // Rooms never entered, flags never changed or tested, words no rule uses,
 // synonyms and names listed twice, rooms without a description.
 void lint_usage(const LoadedTables& loaded, Findings& findings);
+
+// Synonyms no command reaches, text that is not ASCII, rooms entered with
+// no description that holds.
+void lint_typing(const LoadedTables& loaded, Findings& findings);
+
+// Whether the goal (the last room) can be reached at all, as far as the
+// over-approximation of play proves: an error when it cannot.
+void lint_goal(const LoadedTables& loaded, Findings& findings);
+
+// The error that says so, with the rules that lead there and what each lacks.
+struct Move;
+struct ReachableValues;
+Finding unreachable_goal_finding(const LoadedTables& loaded, const std::vector<Move>& moves,
+                                 const ReachableValues& reach, std::int32_t goal_room);
 
 // Rules and descriptions that can never win.
 void lint_rules(const LoadedTables& loaded, Findings& findings);

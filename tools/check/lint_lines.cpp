@@ -4,12 +4,16 @@
 // and word lines whose name has no "|" to end it.
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 
 #include "lint.hpp"
 #include "util.hpp"
 
 namespace {
+
+// Lines ending in a carriage return that later findings cite, at most.
+constexpr std::size_t kLinesCited = 100000;
 
 // The columns each table reads, in order, and what the line is read as.
 struct Layout {
@@ -109,7 +113,7 @@ void check_word_line(LoadedTables& loaded, std::string_view line, int number) {
         std::size_t start = 0;
         while ((start = line.find_first_not_of(" ,", start)) != std::string_view::npos) {
             const std::size_t end = std::min(line.find_first_of(" ,", start), line.size());
-            loaded.causes.note(kWords, line.substr(start, end - start), number, false);
+            loaded.causes.note(kWords, line.substr(start, end - start), number, LineFault::no_bar);
             start = end;
         }
         return;
@@ -153,7 +157,52 @@ void check_line(LoadedTables& loaded, std::size_t table, std::string_view line, 
     }
 }
 
-void check_table(LoadedTables& loaded, std::size_t table) {
+// What a carriage return before the newline does to a line, by table.
+const char* spoiled_by_carriage_return(std::size_t table) {
+    switch (table) {
+        case kWords:
+            return "each word's last synonym ends in it, and no player can type that";
+        case kFlags:
+            return "a value is read up to it, so the values stay as written";
+        case kActions:
+            return "it ends each rule's last column (its effects, or its message when it has "
+                   "none)";
+        case kRooms:
+            return "it ends each room's name, which no GOTO, IN or item then names";
+        case kRoomIns:
+            return "it ends each description, and the player sees it";
+        default:
+            break;
+    }
+    return "it ends each item's starting room";
+}
+
+// The name a carriage return went into: a room's name, a word's last
+// synonym. Other tables end in a text or a number.
+void note_carriage_return(LoadedTables& loaded, std::size_t table, std::string_view line,
+                          int number) {
+    if (table == kRooms) {
+        note_names_of_line(loaded, table, line, number, LineFault::carriage_return);
+    } else if (table == kWords && line.find('|') != std::string_view::npos) {
+        const std::size_t comma = line.find_last_of(",|");
+        loaded.causes.note(table, line.substr(comma + 1), number, LineFault::carriage_return);
+    }
+}
+
+// Every finding at a line that ends with a carriage return says so.
+void cite_carriage_returns(LoadedTables& loaded, std::set<std::pair<std::size_t, int>> lines) {
+    if (lines.empty()) {
+        return;
+    }
+    loaded.findings.set_cause([lines = std::move(lines)](std::size_t table, int line) {
+        return lines.count({table, line}) > 0
+                   ? std::string("; this follows from the carriage return that ends the line")
+                   : std::string();
+    });
+}
+
+void check_table(LoadedTables& loaded, std::size_t table,
+                 std::set<std::pair<std::size_t, int>>& carriage_returns) {
     const std::string& text = loaded.texts[table];
     Findings& findings = loaded.findings;
     const std::size_t last_newline = text.rfind('\n');
@@ -173,25 +222,37 @@ void check_table(LoadedTables& loaded, std::size_t table) {
             first = first == 0 ? number : first;
             ++count;
             line.remove_suffix(1);
+            note_carriage_return(loaded, table, line, number);
+            if (carriage_returns.size() < kLinesCited) {
+                carriage_returns.insert({table, number});
+            }
         }
         check_line(loaded, table, line, number);
     });
     if (count > 0) {
-        findings.warning(table, first,
-                         std::to_string(count) + (count == 1 ? " line ends" : " lines end") +
-                             " with a carriage return, which stays in the line's last field");
+        findings.add(table, first, table == kFlags ? Severity::warning : Severity::error,
+                     std::to_string(count) + (count == 1 ? " line ends" : " lines end") +
+                         " with a carriage return and a newline (the line ends of Windows): "
+                         "the carriage return stays in the line's last field: " +
+                         spoiled_by_carriage_return(table) +
+                         "; save the file with newline line ends");
     }
     const std::size_t after = last_newline == std::string::npos ? 0 : last_newline + 1;
     if (after < text.size()) {
-        findings.warning(table, lines + 1,
-                         "the last line has no newline after it, so the loader ignores it");
+        findings.error(table, lines + 1,
+                       "the last line has no newline after it, so the loader never reads it; "
+                       "end the file with a newline");
+        note_names_of_line(loaded, table, std::string_view(text).substr(after), lines + 1,
+                           LineFault::no_newline);
     }
 }
 
 }  // namespace
 
 void lint_lines(LoadedTables& loaded) {
+    std::set<std::pair<std::size_t, int>> carriage_returns;
     for (std::size_t table = 0; table < kTableCount; ++table) {
-        check_table(loaded, table);
+        check_table(loaded, table, carriage_returns);
     }
+    cite_carriage_returns(loaded, std::move(carriage_returns));
 }

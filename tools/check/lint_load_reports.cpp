@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "lint.hpp"
+#include "suggest.hpp"
 #include "table_language.hpp"
 #include "util.hpp"
 
@@ -68,6 +69,7 @@ class LoadReporter final : public Reporter {
   private:
     void refused(const Diagnostic& d, std::size_t table);
     std::string lookup_failure(const Diagnostic& d, std::size_t table) const;
+    int column(const Diagnostic& d, std::size_t table);
 
     LoadedTables& loaded_;
     std::vector<LineCursor> cursors_;
@@ -83,7 +85,7 @@ std::string without_place(const Diagnostic& d) {
 
 void LoadReporter::refused(const Diagnostic& d, std::size_t table) {
     names_of_refused(table, cursors_[table].line(d.line), [&](std::string_view name) {
-        loaded_.causes.note(table, name, d.line, true);
+        loaded_.causes.note(table, name, d.line, LineFault::refused);
     });
     std::string message = without_place(d);
     if (d.code == DiagnosticCode::control_character && d.value == '\r') {
@@ -110,13 +112,21 @@ std::string LoadReporter::lookup_failure(const Diagnostic& d, std::size_t table)
                    causes.because_of_line_ends(kRooms, loaded_.path(kRooms));
         case DiagnosticCode::invalid_predicate:
             return text +
-                   (description ? "; the description is never shown" : "; the rule never applies");
+                   (description ? "; the description is never shown" : "; the rule never applies") +
+                   did_you_mean_predicate(d.subject);
         case DiagnosticCode::unknown_effect:
-            return text + "; the effect does nothing";
+            return text + "; the effect does nothing" + did_you_mean_effect(d.subject);
         default:
             break;
     }
     return text;
+}
+
+// Where the name or keyword concerned stands in the line: an item's room is
+// its last column, everything else the first place the name stands.
+int LoadReporter::column(const Diagnostic& d, std::size_t table) {
+    const bool item_room = table == kItems && d.code == DiagnosticCode::room_not_found;
+    return name_column(cursors_[table].line(d.line), d.subject, item_room);
 }
 
 void LoadReporter::report(const Diagnostic& d) {
@@ -144,11 +154,18 @@ void LoadReporter::report(const Diagnostic& d) {
     } else if (d.code == DiagnosticCode::number_out_of_range) {
         findings.error(table, d.line, without_place(d));
     } else {
-        findings.error(table, d.line, lookup_failure(d, table));
+        findings.add({table, d.line, Severity::error, lookup_failure(d, table), column(d, table)});
     }
 }
 
 }  // namespace
+
+void note_names_of_line(LoadedTables& loaded, std::size_t table, std::string_view line, int number,
+                        LineFault fault) {
+    names_of_refused(table, line, [&](std::string_view name) {
+        loaded.causes.note(table, name, number, fault);
+    });
+}
 
 std::unique_ptr<Reporter> make_load_reporter(LoadedTables& loaded) {
     return std::make_unique<LoadReporter>(loaded);
@@ -163,7 +180,7 @@ void lint_start(const LoadedTables& loaded, Findings& findings) {
         return;  // lint_usage reports a room without any description
     }
     findings.warning(kRooms, loaded.record_line(kRooms, 0),
-                     "no description of the first room " + first.name +
+                     "no description of the first room " + quoted_name(first.name) +
                          " holds at the start (Couldn't find a valid room_in); the game opens "
                          "with the first line of room_ins.txt");
 }

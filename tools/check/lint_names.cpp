@@ -3,7 +3,9 @@
 // each rule (which must be typable for the rule ever to match).
 #include <string_view>
 
+#include "language.hpp"
 #include "lint.hpp"
+#include "suggest.hpp"
 #include "table_language.hpp"
 #include "typing.hpp"
 
@@ -51,31 +53,51 @@ NameProblem name_problem(const LoadedTables& loaded, std::size_t table, const st
         return {text + " names no " + kind_name(table), ""};
     }
     if (!name_exists(*loaded.game, table, argument)) {
-        return {text + " names " + argument + ", which is no " + kind_name(table) + " of " +
-                    std::string(table_file_name(table)),
-                loaded.causes.because(table, argument, loaded.path(table)) +
-                    loaded.causes.because_of_line_ends(table, loaded.path(table))};
+        std::string cause = loaded.causes.because(table, argument, loaded.path(table)) +
+                            loaded.causes.because_of_line_ends(table, loaded.path(table));
+        if (cause.empty()) {
+            cause = did_you_mean(*loaded.game, table, argument);
+        }
+        return {text + " names " + quoted_name(argument) + ", which is no " + kind_name(table) +
+                    " of " + std::string(table_file_name(table)),
+                cause};
     }
     return {};
 }
 
+// The column of a predicate's or effect's argument in the record's line.
+int argument_column(std::string_view line, std::string_view keyword, const std::string& argument) {
+    const std::string call = std::string(keyword) + "(";
+    const std::size_t at = line.find(call + argument);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at + call.size()) + 1;
+}
+
 void check_predicates(const LoadedTables& loaded, const PredicateList& predicates,
-                      std::size_t table, int line, Findings& findings) {
+                      std::size_t table, std::int32_t record, Findings& findings) {
+    const int line = loaded.record_line(table, record);
     for (const Predicate& predicate : predicates) {
         const NameProblem problem = name_problem(loaded, named_table(predicate.type),
                                                  predicate.argument, predicate_text(predicate));
         if (!problem.what.empty()) {
-            findings.error(table, line, problem.what + ", so it never holds" + problem.cause);
+            findings.add(
+                {table, line, Severity::error, problem.what + ", so it never holds" + problem.cause,
+                 argument_column(loaded.record_text(table, record),
+                                 predicate_keyword(predicate.type)->keyword, predicate.argument)});
         }
     }
 }
 
-void check_effects(const LoadedTables& loaded, const Action& action, int line, Findings& findings) {
+void check_effects(const LoadedTables& loaded, const Action& action, std::int32_t record,
+                   Findings& findings) {
+    const int line = loaded.record_line(kActions, record);
     for (const Effect& effect : action.effects) {
         const NameProblem problem =
             name_problem(loaded, named_table(effect.type), effect.argument, effect_text(effect));
         if (!problem.what.empty()) {
-            findings.error(kActions, line, problem.what + ", so it does nothing" + problem.cause);
+            findings.add({kActions, line, Severity::error,
+                          problem.what + ", so it does nothing" + problem.cause,
+                          argument_column(loaded.record_text(kActions, record),
+                                          effect_keyword(effect.type)->keyword, effect.argument)});
         }
     }
 }
@@ -96,7 +118,7 @@ void check_words(const LoadedTables& loaded, const Action& action, int line, Fin
         const std::string synonym = typable_synonym(*loaded.game, *word);
         if (synonym.empty()) {
             findings.error(kActions, line,
-                           "no synonym of the word " + word->name +
+                           "no synonym of the word " + quoted_name(word->name) +
                                " can be typed (upper-case letters and digits, not listed by an "
                                "earlier word), so the rule never matches");
             return;
@@ -118,12 +140,11 @@ void lint_names(const LoadedTables& loaded, Findings& findings) {
         const Action& action = game.actions->entries[static_cast<std::size_t>(i)];
         const int line = loaded.record_line(kActions, i);
         check_words(loaded, action, line, findings);
-        check_predicates(loaded, action.predicates, kActions, line, findings);
-        check_effects(loaded, action, line, findings);
+        check_predicates(loaded, action.predicates, kActions, i, findings);
+        check_effects(loaded, action, i, findings);
     }
     for (std::int32_t i = 0; i < game.room_ins->count; ++i) {
         const RoomIn& room_in = game.room_ins->entries[static_cast<std::size_t>(i)];
-        check_predicates(loaded, room_in.predicates, kRoomIns, loaded.record_line(kRoomIns, i),
-                         findings);
+        check_predicates(loaded, room_in.predicates, kRoomIns, i, findings);
     }
 }

@@ -1,7 +1,9 @@
 // Finds rules and descriptions that can certainly never win the priority
-// search: a priority below -1, predicates that never hold together, or
-// another candidate that holds whenever they do and always ranks higher.
+// search: a priority below -1, predicates that never hold together, a room
+// the player is never in, or another candidate that holds whenever they do
+// and always ranks higher.
 #include <algorithm>
+#include <set>
 
 #include "lint.hpp"
 #include "table_language.hpp"
@@ -17,13 +19,20 @@ bool has_invalid(const PredicateList& predicates) {
                        [](const Predicate& p) { return p.type == PREDICATE_INVALID; });
 }
 
-// Whether every predicate of `weaker` (ignoring "*") is one of `stronger`'s,
-// so `weaker` holds in every state in which `stronger` holds.
+// Whether `p` holds whenever `q` does: the same predicate, or a carried
+// item, which lies in no room and so not here either.
+bool implies(const Predicate& q, const Predicate& p) {
+    return same_predicate(p, q) || (p.type == PREDICATE_ITEM_NOT_HERE &&
+                                    q.type == PREDICATE_HAS_ITEM && p.argument == q.argument);
+}
+
+// Whether every predicate of `weaker` (ignoring "*") is implied by one of
+// `stronger`'s, so `weaker` holds in every state in which `stronger` holds.
 bool implied_by(const PredicateList& weaker, const PredicateList& stronger) {
     return std::all_of(weaker.begin(), weaker.end(), [&](const Predicate& p) {
         return p.type == PREDICATE_ANY ||
                std::any_of(stronger.begin(), stronger.end(),
-                           [&](const Predicate& q) { return same_predicate(p, q); });
+                           [&](const Predicate& q) { return implies(q, p); });
     });
 }
 
@@ -95,13 +104,45 @@ std::string beaten_message(const char* what, const Candidate& s, const Candidate
                                     : std::string("has the same priority and comes later"));
 }
 
+// The rooms the player can ever be in: the first, and those a GOTO names.
+using Rooms = std::set<std::string, std::less<>>;
+
+Rooms rooms_entered(const Game& game) {
+    Rooms entered;
+    if (game.rooms->count > 0) {
+        entered.insert(game.rooms->entries[0].name);
+    }
+    for (std::int32_t i = 0; i < game.actions->count; ++i) {
+        for (const Effect& effect : game.actions->entries[static_cast<std::size_t>(i)].effects) {
+            if (effect.type == EFFECT_GOTO) {
+                entered.insert(effect.argument);
+            }
+        }
+    }
+    return entered;
+}
+
+// "IN(CELLAR) never holds: no GOTO leads to room 'CELLAR'", or empty.
+std::string room_never_entered(const PredicateList& predicates, const Game& game,
+                               const Rooms& entered) {
+    for (const Predicate& p : predicates) {
+        if (p.type == PREDICATE_IN && entered.count(p.argument) == 0 &&
+            find_room(*game.rooms, p.argument, Reporting{}) != nullptr) {
+            return predicate_text(p) + " never holds: no GOTO leads to room " +
+                   quoted_name(p.argument);
+        }
+    }
+    return "";
+}
+
 // Why a candidate can never win on its own account; empty when it can.
-std::string own_fault(const Candidate& c) {
+std::string own_fault(const Candidate& c, const Game& game, const Rooms& entered) {
     if (c.priority < -1) {
         return "its priority " + std::to_string(c.priority) + " is below -1";
     }
     const std::string both = contradiction(*c.predicates);
-    return both.empty() ? "" : both + " never hold together";
+    return both.empty() ? room_never_entered(*c.predicates, game, entered)
+                        : both + " never hold together";
 }
 
 bool can_match(const Action& action) {
@@ -116,7 +157,8 @@ bool can_match(const Action& action) {
     return true;
 }
 
-void check_action(const LoadedTables& loaded, std::int32_t r_index, Findings& findings) {
+void check_action(const LoadedTables& loaded, const Rooms& entered, std::int32_t r_index,
+                  Findings& findings) {
     const ActionTable& actions = *loaded.game->actions;
     const Action& r = actions.entries[static_cast<std::size_t>(r_index)];
     const int line = loaded.record_line(kActions, r_index);
@@ -124,7 +166,7 @@ void check_action(const LoadedTables& loaded, std::int32_t r_index, Findings& fi
         return;  // already an error
     }
     const Candidate rc{r_index, r.priority, &r.predicates};
-    if (const std::string fault = own_fault(rc); !fault.empty()) {
+    if (const std::string fault = own_fault(rc, *loaded.game, entered); !fault.empty()) {
         findings.warning(kActions, line, "the rule never wins: " + fault);
         return;
     }
@@ -140,7 +182,8 @@ void check_action(const LoadedTables& loaded, std::int32_t r_index, Findings& fi
     }
 }
 
-void check_description(const LoadedTables& loaded, std::int32_t d_index, Findings& findings) {
+void check_description(const LoadedTables& loaded, const Rooms& entered, std::int32_t d_index,
+                       Findings& findings) {
     const RoomInTable& room_ins = *loaded.game->room_ins;
     const RoomIn& d = room_ins.entries[static_cast<std::size_t>(d_index)];
     const int line = loaded.record_line(kRoomIns, d_index);
@@ -148,10 +191,10 @@ void check_description(const LoadedTables& loaded, std::int32_t d_index, Finding
         return;  // already an error
     }
     const Candidate dc{d_index, d.priority, &d.predicates};
-    std::string fault = own_fault(dc);
+    std::string fault = own_fault(dc, *loaded.game, entered);
     for (const Predicate& p : d.predicates) {
         if (fault.empty() && p.type == PREDICATE_IN && p.argument != d.room->name) {
-            fault = predicate_text(p) + " never holds in room " + d.room->name;
+            fault = predicate_text(p) + " never holds in room " + quoted_name(d.room->name);
         }
     }
     if (!fault.empty()) {
@@ -173,11 +216,12 @@ void check_description(const LoadedTables& loaded, std::int32_t d_index, Finding
 }  // namespace
 
 void lint_rules(const LoadedTables& loaded, Findings& findings) {
+    const Rooms entered = rooms_entered(*loaded.game);
     for (std::int32_t i = 0; i < loaded.game->actions->count; ++i) {
-        check_action(loaded, i, findings);
+        check_action(loaded, entered, i, findings);
     }
     for (std::int32_t i = 0; i < loaded.game->room_ins->count; ++i) {
-        check_description(loaded, i, findings);
+        check_description(loaded, entered, i, findings);
     }
 }
 
@@ -187,6 +231,7 @@ Findings& lint_all(LoadedTables& loaded) {
         lint_start(loaded, findings);
         lint_names(loaded, findings);
         lint_texts(loaded, findings);
+        lint_typing(loaded, findings);
         lint_usage(loaded, findings);
         lint_rules(loaded, findings);
     }

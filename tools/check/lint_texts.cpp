@@ -98,8 +98,8 @@ void check_flags(const LoadedTables& loaded, Findings& findings) {
     for (std::int32_t i = 0; i < flags.count; ++i) {
         const Flag& flag = flags.entries[static_cast<std::size_t>(i)];
         const RawColumns raw = cut_raw_columns(loaded.record_text(kFlags, i));
-        check_number(raw.columns[1], "value", " of flag " + flag.name, flag.value, kFlags,
-                     loaded.record_line(kFlags, i), findings);
+        check_number(raw.columns[1], "value", " of flag " + quoted_name(flag.name), flag.value,
+                     kFlags, loaded.record_line(kFlags, i), findings);
     }
 }
 

@@ -61,7 +61,7 @@ std::vector<bool> first_of_name(const LoadedTables& loaded, const Table& table,
         if (!inserted) {
             first[static_cast<std::size_t>(i)] = false;
             findings.warning(table_id, line,
-                             std::string(kind) + " " + name + " is already on line " +
+                             std::string(kind) + " " + quoted_name(name) + " is already on line " +
                                  std::to_string(it->second) +
                                  ", which every lookup finds; this line is never used");
         }
@@ -79,12 +79,13 @@ void check_rooms(const LoadedTables& loaded, const Uses& uses, Findings& finding
             continue;
         }
         if (i > 0 && uses.goto_targets.count(room.name) == 0) {
-            findings.warning(kRooms, line,
-                             "no GOTO leads to room " + room.name + ", so it is never entered");
+            findings.warning(
+                kRooms, line,
+                "no GOTO leads to room " + quoted_name(room.name) + ", so it is never entered");
         }
         if (!room_has_description(game, room)) {
             findings.warning(kRooms, line,
-                             "room " + room.name +
+                             "room " + quoted_name(room.name) +
                                  " has no description; entering it shows the first line of "
                                  "room_ins.txt");
         }
@@ -104,12 +105,15 @@ void check_flags(const LoadedTables& loaded, const Uses& uses, Findings& finding
         const int line = loaded.record_line(kFlags, i);
         if (tested && !changed) {
             findings.warning(kFlags, line,
-                             "flag " + flag.name + " is tested but never changed, so ENABLED(" +
-                                 flag.name + ") always " + (flag.value > 0 ? "holds" : "fails"));
+                             "flag " + quoted_name(flag.name) +
+                                 " is tested but never changed, so ENABLED(" + flag.name +
+                                 ") always " + (flag.value > 0 ? "holds" : "fails"));
         } else if (changed && !tested) {
-            findings.warning(kFlags, line, "flag " + flag.name + " is changed but never tested");
+            findings.warning(kFlags, line,
+                             "flag " + quoted_name(flag.name) + " is changed but never tested");
         } else if (!tested && !changed) {
-            findings.warning(kFlags, line, "flag " + flag.name + " is never tested or changed");
+            findings.warning(kFlags, line,
+                             "flag " + quoted_name(flag.name) + " is never tested or changed");
         }
     }
 }
@@ -133,16 +137,17 @@ void check_synonyms(const LoadedTables& loaded, std::int32_t i, Findings& findin
     const Word& word = words.entries[static_cast<std::size_t>(i)];
     const int line = loaded.record_line(kWords, i);
     if (word.synonyms.empty()) {
-        findings.error(kWords, line,
-                       "the word " + word.name + " has no synonyms, so nothing finds it");
+        findings.error(
+            kWords, line,
+            "the word " + quoted_name(word.name) + " has no synonyms, so nothing finds it");
     }
     for (const std::string& synonym : word.synonyms) {
         std::int32_t index = 0;
         if (const Word* earlier = earlier_word_listing(words, i, synonym, index)) {
             findings.warning(kWords, line,
-                             "the synonym " + synonym + " is also listed by the word " +
-                                 earlier->name + " on line " +
-                                 std::to_string(loaded.record_line(kWords, index)) +
+                             "the synonym " + quoted_name(synonym) +
+                                 " is also listed by the word " + quoted_name(earlier->name) +
+                                 " on line " + std::to_string(loaded.record_line(kWords, index)) +
                                  ", which always finds it; here it is never found");
         }
     }
@@ -164,7 +169,7 @@ void check_words(const LoadedTables& loaded, const Uses& uses, Findings& finding
         check_synonyms(loaded, i, findings);
         if (uses.rule_words.count(&word) == 0) {
             findings.warning(kWords, loaded.record_line(kWords, i),
-                             "no rule uses the word " + word.name +
+                             "no rule uses the word " + quoted_name(word.name) +
                                  ", so a command that starts with it is answered \"I don't know "
                                  "how to ...\"");
         }

@@ -44,10 +44,10 @@ void note_record_lines(LoadedTables& loaded) {
 
 }  // namespace
 
-void RootCauses::note(std::size_t table, std::string_view name, int line, bool refused) {
+void RootCauses::note(std::size_t table, std::string_view name, int line, LineFault fault) {
     auto& names = names_[table];
     if (names.size() < kMostNames && names.find(name) == names.end()) {
-        names.emplace(std::string(name), Cause{line, refused});
+        names.emplace(std::string(name), Cause{line, fault});
     }
 }
 
@@ -57,8 +57,22 @@ std::string RootCauses::because(std::size_t table, std::string_view name,
     if (found == names_[table].end()) {
         return "";
     }
-    return "; this follows from " + path + ":" + std::to_string(found->second.line) +
-           (found->second.refused ? ", which was refused" : ", which has no \"|\"");
+    const char* what = "";
+    switch (found->second.fault) {
+        case LineFault::refused:
+            what = ", which was refused";
+            break;
+        case LineFault::no_bar:
+            what = ", which has no \"|\"";
+            break;
+        case LineFault::carriage_return:
+            what = ", whose carriage return is part of the name";
+            break;
+        case LineFault::no_newline:
+            what = ", which has no newline after it";
+            break;
+    }
+    return "; this follows from " + path + ":" + std::to_string(found->second.line) + what;
 }
 
 std::string RootCauses::because_of_line_ends(std::size_t table, const std::string& path) const {

@@ -16,12 +16,16 @@
 #include "game.hpp"
 #include "table_index.hpp"
 
-// Lines that failed to make the record they were meant to: refused by the
-// engine, or (in the word table) written without a "|". A finding about a
+// What broke a line: refused by the engine, (in the word table) written
+// without a "|", ended with a carriage return that went into its last
+// field, or left without a newline, so that the loader never read it.
+enum class LineFault { refused, no_bar, carriage_return, no_newline };
+
+// Lines that failed to make the record they were meant to. A finding about a
 // name that no record has says which of them it follows from.
 class RootCauses {
   public:
-    void note(std::size_t table, std::string_view name, int line, bool refused);
+    void note(std::size_t table, std::string_view name, int line, LineFault fault);
     void note_line_ends(std::size_t table) { carriage_returns_only_[table] = true; }
     bool line_ends(std::size_t table) const { return carriage_returns_only_[table]; }
 
@@ -36,7 +40,7 @@ class RootCauses {
     static constexpr std::size_t kMostNames = 100000;
     struct Cause {
         int line;
-        bool refused;
+        LineFault fault;
     };
     std::array<std::map<std::string, Cause, std::less<>>, kTableCount> names_;
     std::array<bool, kTableCount> carriage_returns_only_{};

@@ -16,6 +16,7 @@
 #include "lint.hpp"
 #include "loaded_tables.hpp"
 #include "options.hpp"
+#include "suggest.hpp"
 #include "table_files.hpp"
 
 namespace {
@@ -52,14 +53,19 @@ int check(const Options& options) {
     }
     std::unique_ptr<LoadedTables> loaded =
         load_tables(files->texts(), options.tables.value_or("data"));
+    const bool analyses = options.solve || options.dead_ends || options.explore.has_value();
+    if (loaded->game != nullptr && !analyses) {
+        lint_goal(*loaded, loaded->findings);
+    }
     Findings& findings = lint_all(*loaded);
     for (const Finding& finding : findings.all()) {
         std::cout << format_finding(finding, loaded->folder) << "\n";
     }
     if (loaded->game != nullptr &&
         !run_analyses(*loaded, options, findings, std::cout, std::cerr)) {
-        std::cerr << "greenhold-check: no room named '" << options.goal_room << "' in "
-                  << loaded->path(kRooms) << "\n";
+        std::cerr << "greenhold-check: no room named " << escaped(quoted_name(options.goal_room))
+                  << " in " << escaped(loaded->path(kRooms))
+                  << escaped(did_you_mean(*loaded->game, kRooms, options.goal_room)) << "\n";
         return 2;
     }
     print_summary(findings, std::cout);

@@ -1,0 +1,45 @@
+// Whether the goal can be reached at all: the over-approximation of play
+// (reach.hpp) proves some stories unwinnable without a search, and the plain
+// check says so.
+#include "lint.hpp"
+#include "moves.hpp"
+#include "reach.hpp"
+#include "snapshot.hpp"
+#include "table_language.hpp"
+
+Finding unreachable_goal_finding(const LoadedTables& loaded, const std::vector<Move>& moves,
+                                 const ReachableValues& reach, std::int32_t goal_room) {
+    Game& game = *loaded.game;
+    std::vector<std::string> names;
+    for (std::int32_t r = 0; r < game.actions->count; ++r) {
+        names.push_back(loaded.path(kActions) + ":" +
+                        std::to_string(loaded.record_line(kActions, r)) + " (" +
+                        rule_words_text(loaded, r) + ")");
+    }
+    const std::string& name = game.rooms->entries[static_cast<std::size_t>(goal_room)].name;
+    return {kRooms, loaded.record_line(kRooms, goal_room), Severity::error,
+            "the goal room " + quoted_name(name) +
+                " can never be reached, so the story cannot "
+                "be won: " +
+                unreachable_goal_reason(game, moves, reach, goal_room, names)};
+}
+
+void lint_goal(const LoadedTables& loaded, Findings& findings) {
+    Game& game = *loaded.game;
+    if (game.rooms->count == 0) {
+        return;
+    }
+    const std::int32_t goal = game.rooms->count - 1;
+    const std::string& name = game.rooms->entries[static_cast<std::size_t>(goal)].name;
+    if (find_room(*game.rooms, name, Reporting{}) !=
+        &game.rooms->entries[static_cast<std::size_t>(goal)]) {
+        return;  // a room listed twice: lint_usage says so, and every lookup finds the first
+    }
+    const std::vector<Move> moves = collect_moves(game);
+    const Snapshot start = take_snapshot(game);
+    const ReachableValues reach = over_approximate(game, moves, goal);
+    restore_snapshot(game, start);
+    if (reach.goal_commands < 0) {
+        findings.add(unreachable_goal_finding(loaded, moves, reach, goal));
+    }
+}
