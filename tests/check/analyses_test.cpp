@@ -206,7 +206,10 @@ TEST(DeadEndsTest, ShippedStoryHasOneRuleIntoDeadEnds) {
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(lines_starting(run, "dead-ends: "),
               (std::vector<std::string>{"dead-ends: 120 of the 262,784 states reached cannot "
-                                        "reach END_OF_GAME; the rules that lead into them:"}));
+                                        "reach END_OF_GAME; the rules that lead into them:",
+                                        "dead-ends: these totals count only the states the "
+                                        "reduction below keeps, so they differ from those of "
+                                        "--all-drops, which counts every reachable state"}));
     EXPECT_EQ(lines_starting(run, "data/actions.txt:"),
               (std::vector<std::string>{
                   "data/actions.txt:57: warning: dead end: after DROP BARREL (here in HUT) the "

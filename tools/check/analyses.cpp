@@ -303,6 +303,10 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
     c.out << "dead-ends: " << with_commas(static_cast<std::size_t>(dead)) << " of the "
           << states_text(result.states.size()) << " reached cannot reach " << c.goal.name
           << "; the rules that lead into them:\n";
+    if (!exact(result)) {
+        c.out << "dead-ends: these totals count only the states the reduction below keeps, so "
+                 "they differ from those of --all-drops, which counts every reachable state\n";
+    }
     struct Example {
         std::int32_t rule;
         std::int32_t room;
