@@ -15,7 +15,9 @@
 #include "checked_output.hpp"
 #include "lint.hpp"
 #include "loaded_tables.hpp"
+#include "map.hpp"
 #include "options.hpp"
+#include "story_index.hpp"
 #include "suggest.hpp"
 #include "table_files.hpp"
 
@@ -46,6 +48,32 @@ void print_summary(const Findings& findings, std::ostream& out) {
         << with_commas(warnings) << (warnings == 1 ? " warning\n" : " warnings\n");
 }
 
+// --map and --index: what the tables hold, printed instead of the findings.
+int describe(const LoadedTables& loaded, const Options& options) {
+    if (loaded.game == nullptr) {
+        std::cerr << "greenhold-check: the tables do not make a game; run without --map or "
+                     "--index for why\n";
+        return 1;
+    }
+    if (options.index) {
+        std::cout << story_index(loaded);
+        return 0;
+    }
+    const std::string dot = map_dot(loaded);
+    if (options.map == "dot") {
+        std::cout << dot;
+        return 0;
+    }
+    std::string error;
+    const std::optional<std::string> svg = dot_to_svg(dot, error);
+    if (!svg) {
+        std::cerr << "greenhold-check: no SVG map: " << error << "\n";
+        return 2;
+    }
+    std::cout << *svg;
+    return 0;
+}
+
 int check(const Options& options) {
     const std::optional<TableFiles> files = read_tables(options);
     if (!files) {
@@ -53,6 +81,9 @@ int check(const Options& options) {
     }
     std::unique_ptr<LoadedTables> loaded =
         load_tables(files->texts(), options.tables.value_or("data"));
+    if (!options.map.empty() || options.index) {
+        return describe(*loaded, options);
+    }
     const bool analyses = options.solve || options.dead_ends || options.explore.has_value();
     if (loaded->game != nullptr && !analyses) {
         lint_goal(*loaded, loaded->findings);

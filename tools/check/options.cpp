@@ -17,7 +17,7 @@ constexpr const char* kUsage =
     "Usage: greenhold-check [--tables DIR] [--strict] [--explore N [--seed S]]\n"
     "                       [--solve] [--dead-ends] [--goal-room NAME]\n"
     "                       [--budget STATES] [--memory BYTES] [--jobs N]\n"
-    "                       [--all-drops]\n"
+    "                       [--all-drops] [--map dot|svg] [--index]\n"
     "Checks the six tables of Greenhold (the built-in story, or those in DIR) and\n"
     "prints one line per finding, in the form compilers use:\n"
     "\"DIR/actions.txt:12: error: ...\" (\"data/actions.txt\" for the built-in story).\n"
@@ -45,6 +45,12 @@ constexpr const char* kUsage =
     "  --jobs N          threads of the search (default: one per core)\n"
     "  --all-drops       follow every drop in the search (by default a drop that\n"
     "                    one command takes back is not followed)\n"
+    "  --map dot|svg     print the map of the rooms and the rules that lead between\n"
+    "                    them, as a Graphviz graph or (with Graphviz installed) as\n"
+    "                    SVG, instead of the findings\n"
+    "  --index           print where each word, flag, item and room is defined,\n"
+    "                    tested, changed and used, and every ending, instead of\n"
+    "                    the findings\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
@@ -116,6 +122,9 @@ const char* value_name(std::string_view arg) {
     if (arg == "--seed") {
         return "a number";
     }
+    if (arg == "--map") {
+        return "dot or svg";
+    }
     return nullptr;
 }
 
@@ -135,6 +144,10 @@ bool read_value(std::string_view arg, std::string_view value, Options& options) 
     }
     if (arg == "--seed") {
         return read_number(value, options.seed);
+    }
+    if (arg == "--map") {
+        options.map = value;
+        return value == "dot" || value == "svg";
     }
     if (arg == "--memory") {
         return read_bytes(value, options.memory);
@@ -201,6 +214,8 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
             options.dead_ends = true;
         } else if (arg == "--all-drops") {
             options.all_drops = true;
+        } else if (arg == "--index") {
+            options.index = true;
         } else if (const char* what = value_name(arg)) {
             if (i + 1 >= argc) {
                 return usage_error(std::string(arg) + " needs " + what);
@@ -223,6 +238,15 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
     }
     if (const auto missing = missing_companion(options, seed, goal, budget, memory, jobs)) {
         return usage_error(*missing);
+    }
+    const bool analysis = options.solve || options.dead_ends || options.explore.has_value();
+    if ((!options.map.empty() || options.index) && (analysis || options.strict)) {
+        return usage_error(
+            "--map and --index print instead of checking, so they take no "
+            "--strict, --solve, --dead-ends or --explore");
+    }
+    if (!options.map.empty() && options.index) {
+        return usage_error("--map and --index print one each: give one of them");
     }
     return std::nullopt;
 }

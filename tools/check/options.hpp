@@ -18,6 +18,8 @@ struct Options {
     std::size_t budget = 1000000;
     std::size_t memory = 0;  // bytes every analysis stays within
     unsigned jobs = 1;
+    std::string map;     // "dot" or "svg": print the map instead of the findings
+    bool index = false;  // print the index instead of the findings
 };
 
 // Reads the arguments into `options`; returns an exit status when the
