@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "escaped_text.hpp"
 #include "table_index.hpp"
 
 enum class Severity { note, warning, error };
@@ -26,11 +27,6 @@ struct Finding {
     std::string message;
     int column = 0;  // 1-based byte of the line; 0: about the line as a whole
 };
-
-// `text` with every byte that is not printable ASCII written as an escape
-// ("\r", "\t", "\x1B", "\xE2"), so that no finding moves the cursor,
-// clears the terminal or hides a character.
-std::string escaped(std::string_view text);
 
 // The 1-based column of `name` in `line` as a whole name (not part of a
 // longer one), the first or, with `last`, the last; 0 when it is not there.

@@ -17,6 +17,7 @@
 #include "places.hpp"
 #include "screen.hpp"
 #include "session.hpp"
+#include "story_tests.hpp"
 #include "table_files.hpp"
 
 namespace {
@@ -126,6 +127,10 @@ int run(int argc, char** argv) {
     const std::optional<TableFiles> files = read_tables(options);
     if (options.tables && !files) {
         return 2;
+    }
+    if (options.test) {
+        return run_story_test(files ? files->texts() : builtin_tables(), *options.test,
+                              options.bless);
     }
     const bool interactive = ::isatty(STDIN_FILENO) != 0;
     // The line editor draws on standard output when that is the terminal too,

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: greenhold-play [--tables DIR] [--quiet]\n"
+    "Usage: greenhold-play [--tables DIR] [--quiet] [--test SCRIPT [--bless]]\n"
     "Plays Greenhold in a terminal: reads one command per line from standard input\n"
     "and writes every line of the story log to standard output. At a terminal it\n"
     "edits lines with a history; lines beginning with \"/\" are player commands\n"
@@ -20,6 +20,11 @@ constexpr const char* kUsage =
     "                the built-in story\n"
     "  --quiet       drop the engine's progress and diagnostic lines (normally\n"
     "                written to standard error)\n"
+    "  --test SCRIPT replay the test SCRIPT, a transcript (\">COMMAND\" lines, each\n"
+    "                followed by the story's answer), and report the first answer\n"
+    "                that differs, with its line; exit status 1 when one does\n"
+    "  --bless       with --test, write the answers the story gives now into\n"
+    "                SCRIPT as the expected ones\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n";
 
@@ -39,6 +44,13 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
         }
         if (arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "--bless") {
+            options.bless = true;
+        } else if (arg == "--test") {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
+                return usage_error("--test needs a script file");
+            }
+            options.test = std::string(argv[++i]);
         } else if (arg == "--tables") {
             if (i + 1 >= argc) {
                 return usage_error("--tables needs a folder");
@@ -51,6 +63,9 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
         } else {
             return usage_error("unknown argument '" + std::string(arg) + "'");
         }
+    }
+    if (options.bless && !options.test) {
+        return usage_error("--bless needs --test");
     }
     return std::nullopt;
 }

@@ -7,6 +7,8 @@
 struct Options {
     std::optional<std::string> tables;  // the folder of the six tables; none: the built-in story
     bool quiet = false;
+    std::optional<std::string> test;  // a test script to replay and check
+    bool bless = false;               // write the story's answers into the script
 };
 
 // Parses the arguments; returns an exit status when the program should stop
