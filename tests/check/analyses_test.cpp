@@ -371,3 +371,88 @@ TEST(ExampleTest, LighthousePassesEveryCheckAndItsSolutionWinsIt) {
 
 }  // namespace
 }  // namespace check_test
+
+namespace check_test {
+namespace {
+
+// Goals beyond a room: a condition in the table language.
+TEST(GoalTest, SolvesTowardsACondition) {
+    const Outcome flag = run_check_on(Tables{}, "--solve --goal 'ENABLED(DOOR_OPEN)'");
+    EXPECT_EQ(flag.status, 0) << flag.errors;
+    EXPECT_EQ(lines_starting(flag, "search: goal "),
+              (std::vector<std::string>{"search: goal ENABLED(DOOR_OPEN), 6 moves, budget "
+                                        "1000000 states"}));
+    EXPECT_EQ(lines_starting(flag, "solve: proved shortest: 2 commands:").size(), 1u);
+    EXPECT_EQ(solution_commands(flag), (std::vector<std::string>{"TAKE KEY", "OPEN DOOR"}));
+    const Outcome both = run_check_on(Tables{}, "--solve --goal 'HAS_ITEM(KEY) & IN(GARDEN)'");
+    EXPECT_EQ(both.status, 0) << both.errors;
+    EXPECT_EQ(solution_commands(both),
+              (std::vector<std::string>{"TAKE KEY", "OPEN DOOR", "NORTH"}));
+}
+
+TEST(GoalTest, ConditionNeverMetIsAnErrorThatSaysWhy) {
+    Tables tables;
+    tables.flags += "BELL_FIXED|0\n";
+    tables.actions += "LOOK DOOR|ENABLED(BELL_FIXED)|5|A bell.|\n";
+    const Outcome run = run_check_on(tables, "--solve --goal 'ENABLED(BELL_FIXED) & IN(GARDEN)'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(lines_starting(run, "error: "),
+              (std::vector<std::string>{
+                  "error: the goal ENABLED(BELL_FIXED) & IN(GARDEN) can never be met, so the "
+                  "story cannot be won: ENABLED(BELL_FIXED) never holds: flag 'BELL_FIXED' never "
+                  "rises above 0"}));
+    EXPECT_EQ(lines_starting(run, "solve: "),
+              (std::vector<std::string>{"solve: no solution, proved without a search"}));
+}
+
+// A drop that leaves the item where the goal wants it is never pruned, so
+// the shortest solution is found by the reduced search itself.
+TEST(GoalTest, ADropThatMeetsTheGoalIsFollowed) {
+    Tables tables;
+    tables.words += "DROP|DROP\n";
+    tables.actions += "DROP KEY|HAS_ITEM(KEY)|10|You drop the key.|DROP(KEY)\n";
+    const Outcome run = run_check_on(tables, "--solve --goal 'ITEM_HERE(KEY) & IN(GARDEN)'");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(solution_commands(run),
+              (std::vector<std::string>{"TAKE KEY", "OPEN DOOR", "NORTH", "DROP KEY"}));
+    EXPECT_EQ(lines_starting(run, "solve: proved shortest: 4 commands:").size(), 1u);
+}
+
+TEST(GoalTest, DeadEndsTowardsACondition) {
+    Tables tables;
+    tables.words += "EAT|EAT\n";
+    tables.actions += "EAT KEY|HAS_ITEM(KEY)|10|You swallow the key.|DESTROY(KEY)\n";
+    const Outcome run = run_check_on(tables, "--dead-ends --goal 'ENABLED(DOOR_OPEN)'");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(lines_starting(run, "actions.txt:"),
+              (std::vector<std::string>{
+                  "actions.txt:7: warning: dead end: after EAT KEY (here in HALL) the goal "
+                  "ENABLED(DOOR_OPEN) can no longer be reached; shortest: TAKE KEY, EAT KEY (2 "
+                  "commands)"}));
+}
+
+TEST(GoalTest, BadGoalsAreUsageErrorsWithSuggestions) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--solve --goal 'ENABLED(DOR_OPEN)'",
+         "greenhold-check: the goal's ENABLED(DOR_OPEN) names 'DOR_OPEN', which is no flag of "
+         "flags.txt; did you mean 'DOOR_OPEN'?\n"},
+        {"--solve --goal 'NOT ENABLED(DOOR_OPEN)'",
+         "greenhold-check: the goal's 'NOT' is no predicate of the table language; the language "
+         "has no NOT: a rule that needs ENABLED(F) to fail is written below one with ENABLED(F) "
+         "and a higher priority, which wins while F is set; ITEM_NOT_HERE(I) is the opposite of "
+         "ITEM_HERE(I)\n"},
+        {"--solve --goal-room crypt", "greenhold-check: no room named 'crypt' in rooms.txt\n"},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        const Outcome run = run_check_on(Tables{}, arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_TRUE(run.lines.empty()) << arguments;
+        EXPECT_EQ(run.errors, expected);
+    }
+    const Outcome both = run_check_on(Tables{}, "--solve --goal '*' --goal-room HALL");
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.errors.find("--goal and --goal-room name one goal each"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace check_test

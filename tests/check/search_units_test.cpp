@@ -10,6 +10,7 @@
 
 #include "bound.hpp"
 #include "fixture_tables.hpp"
+#include "goal_condition.hpp"
 #include "loaded_tables.hpp"
 #include "projection.hpp"
 #include "reach.hpp"
@@ -102,6 +103,74 @@ TEST(TransitionsTest, CachedOutcomeAgreesWithTheEngineOnRandomStates) {
         }
     }
     EXPECT_LT(cached.engine_calls(), 3000u * moves.size() / 2) << "the cache hardly helped";
+}
+
+// A goal condition tested on state keys agrees with the engine's own
+// predicates on the same states; on a codec blind to an item, a key meets
+// the goal whenever some placement of the item would.
+TEST(GoalConditionTest, KeysMeetTheGoalExactlyWhenTheEngineSaysSo) {
+    const Tables tables = busy_fixture();
+    std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    const StateCodec codec(everything(*game));
+    BlindItems blind(static_cast<std::size_t>(game->items->count), false);
+    blind[1] = true;  // LAMP
+    const StateCodec blind_codec(everything(*game), blind);
+    std::vector<GoalCondition> goals;
+    for (const char* text :
+         {"ENABLED(LAMP_LIT)", "HAS_ITEM(KEY) & IN(GARDEN)", "ITEM_HERE(LAMP) & ENABLED(TURNS)",
+          "ITEM_NOT_HERE(KEY) & IN(HALL)", "ITEM_NOT_HERE(LAMP)", "*"}) {
+        std::string error;
+        std::optional<GoalCondition> goal = GoalCondition::parse(*game, text, error);
+        ASSERT_TRUE(goal) << text << ": " << error;
+        goals.push_back(std::move(*goal));
+    }
+    std::mt19937 random(11);
+    Snapshot state = take_snapshot(*game);
+    std::vector<std::uint64_t> key(codec.words());
+    std::vector<std::uint64_t> blind_key(blind_codec.words());
+    const auto rooms = static_cast<std::uint32_t>(game->rooms->count);
+    std::size_t met = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+        state.current_room = static_cast<std::int32_t>(random() % rooms);
+        for (std::int32_t& value : state.flags) {
+            value = static_cast<std::int32_t>(random() % 4) - 1;
+        }
+        for (ItemPlace& place : state.items) {
+            place = place_of(static_cast<std::int32_t>(random() % (rooms + 2)));
+        }
+        ASSERT_TRUE(codec.encode(state, key.data()));
+        ASSERT_TRUE(blind_codec.encode(state, blind_key.data()));
+        restore_snapshot(*game, state);
+        for (const GoalCondition& goal : goals) {
+            const bool engine = goal.reached(*game);
+            EXPECT_EQ(goal.reached(codec, key.data()), engine) << goal.text();
+            if (engine) {
+                EXPECT_TRUE(goal.reached(blind_codec, blind_key.data())) << goal.text();
+            }
+            met += engine ? 1 : 0;
+        }
+    }
+    EXPECT_GT(met, 2000u) << "the trials hardly met any goal";
+}
+
+TEST(GoalConditionTest, NamesAreCheckedAndSuggested) {
+    std::unique_ptr<Game> game = quiet_game(texts_of(busy_fixture()));
+    const std::pair<const char*, const char*> cases[] = {
+        {"ENABLED(LAMP_LT)",
+         "the goal's ENABLED(LAMP_LT) names 'LAMP_LT', which is no flag of flags.txt; did you "
+         "mean 'LAMP_LIT'?"},
+        {"IN(garden)",
+         "the goal's IN(garden) names 'garden', which is no room of rooms.txt; did you mean "
+         "'GARDEN'?"},
+        {"HAS(KEY)",
+         "the goal's 'HAS' is no predicate of the table language; did you mean HAS_ITEM?"},
+        {" & ", "the goal holds no predicate"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(GoalCondition::parse(*game, text, error)) << text;
+        EXPECT_EQ(error, expected);
+    }
 }
 
 // Masks of every shape a codec makes: none, single bits, stretches that
@@ -265,7 +334,7 @@ std::unique_ptr<Searched> prepare(const Tables& tables, unsigned jobs = 2) {
 
 SearchResult run_search(Searched& s, bool all_drops, std::size_t budget = 1000000) {
     SearchOptions options;
-    options.goal_room = s.game->rooms->count - 1;
+    options.goal = GoalCondition::room(*s.game, s.game->rooms->count - 1);
     options.follow_all_drops = all_drops;
     options.max_states = budget;
     return search(*s.model, s.workers, *s.pool, s.start.data(), options);
@@ -386,7 +455,7 @@ TEST(BoundTest, ReachableValuesAndLowerBoundsAreSoundOnRandomStories) {
         }
         const std::int32_t goal = s->game->rooms->count - 1;
         BoundOptions options;
-        options.goal_room = goal;
+        options.goal = GoalCondition::room(*s->game, goal);
         options.max_states = 50000;
         options.jobs = 2;
         const LowerBound bound =

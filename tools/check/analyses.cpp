@@ -8,6 +8,7 @@
 
 #include "bound.hpp"
 #include "explore.hpp"
+#include "goal_condition.hpp"
 #include "lint.hpp"
 #include "reach.hpp"
 #include "search.hpp"
@@ -19,11 +20,32 @@ namespace {
 // its size, and no figure per state is printed.
 constexpr std::size_t kStatesForAFigure = 100000;
 
+// The goal: a room (the condition IN(room)) or any other condition.
 struct Goal {
-    std::int32_t room;
-    std::string name;
-    int line;
+    GoalCondition condition;
+    std::string name;  // the room's name, or the condition as written
+    int line;          // the room's line in rooms.txt; 0 for another condition
+
+    bool is_room() const { return condition.only_room().has_value(); }
+    // "'GARDEN'", or "ENABLED(BELL_FIXED) & IN(GATE)".
+    std::string shown() const { return is_room() ? quoted_name(name) : name; }
+    // The finding that the goal cannot be reached from the start.
+    Finding unreachable() const {
+        return is_room() ? Finding{kRooms, line, Severity::error,
+                                   "the goal room " + shown() + " cannot be reached from the start"}
+                         : Finding{kTableCount, 0, Severity::error,
+                                   "the goal " + shown() + " cannot be met from the start"};
+    }
 };
+
+Goal goal_of(const LoadedTables& loaded, GoalCondition condition) {
+    if (const std::optional<std::int32_t> room = condition.only_room()) {
+        const std::string name = loaded.game->rooms->entries[static_cast<std::size_t>(*room)].name;
+        return {std::move(condition), name, loaded.record_line(kRooms, *room)};
+    }
+    const std::string text = condition.text();
+    return {std::move(condition), text, 0};
+}
 
 std::string states_text(std::size_t count) {
     return with_commas(count) + (count == 1 ? " state" : " states");
@@ -45,18 +67,6 @@ std::string joined(const std::vector<std::string>& commands) {
         text += (text.empty() ? "" : ", ") + command;
     }
     return text;
-}
-
-std::int32_t goal_room_index(const Game& game, const std::string& name) {
-    if (name.empty()) {
-        return game.rooms->count - 1;
-    }
-    for (std::int32_t i = 0; i < game.rooms->count; ++i) {
-        if (game.rooms->entries[static_cast<std::size_t>(i)].name == name) {
-            return i;
-        }
-    }
-    return -1;
 }
 
 // Everything the analyses share: the tables, the moves, the goal, the sets
@@ -97,7 +107,7 @@ std::string rule_note(Context& c, std::size_t rule) {
 bool only_in_goal(Context& c, std::size_t rule) {
     const Action& action = c.game().actions->entries[rule];
     return std::any_of(action.predicates.begin(), action.predicates.end(), [&](const Predicate& p) {
-        return p.type == PREDICATE_IN && p.argument == c.goal.name;
+        return c.goal.is_room() && p.type == PREDICATE_IN && p.argument == c.goal.name;
     });
 }
 
@@ -131,7 +141,7 @@ void print_explore(Context& c, const std::vector<bool>& won_in_search) {
     ExploreOptions options;
     options.commands = *c.options.explore;
     options.seed = c.options.seed;
-    options.goal_room = c.goal.room;
+    options.goal = c.goal.condition;
     options.max_states = c.options.budget;
     options.max_bytes = c.options.memory;
     const ExploreResult result = explore(c.game(), c.moves, codec, options);
@@ -212,7 +222,7 @@ LowerBound lower_bound(Context& c, const SearchResult& result, std::int32_t foun
         return bound;
     }
     BoundOptions options;
-    options.goal_room = c.goal.room;
+    options.goal = c.goal.condition;
     options.max_states = c.options.budget;
     // The search's own states are still held.
     options.max_bytes =
@@ -241,7 +251,7 @@ void print_solution(Context& c, const SearchResult& result) {
             c.out << "solve: shortest found, " << commands_text(static_cast<std::size_t>(length))
                   << "; no solution is shorter than " << bound.commands;
         }
-        c.out << (commands.empty() ? " (the game starts in the goal room)\n" : ":\n");
+        c.out << (commands.empty() ? " (the game starts at the goal)\n" : ":\n");
         for (const std::string& command : commands) {
             c.out << "  " << command << "\n";
         }
@@ -259,10 +269,8 @@ void print_solution(Context& c, const SearchResult& result) {
         if (bound.unreachable) {
             c.out << "solve: no solution; " << explored << ", " << stop_reason(result) << "\n";
             c.out << "solve: " << bound.source << " found every state it can reach, and none "
-                  << "is in " << c.goal.name << "\n";
-            c.report({kRooms, c.goal.line, Severity::error,
-                      "the goal room " + quoted_name(c.goal.name) +
-                          " cannot be reached from the start"});
+                  << "meets the goal " << c.goal.name << "\n";
+            c.report(c.goal.unreachable());
             return;
         }
         c.out << "solve: no solution within the budget; " << explored << ", " << stop_reason(result)
@@ -273,8 +281,7 @@ void print_solution(Context& c, const SearchResult& result) {
     }
     c.out << "solve: no solution; " << explored
           << ", exhaustive: every reachable state was explored\n";
-    c.report({kRooms, c.goal.line, Severity::error,
-              "the goal room " + quoted_name(c.goal.name) + " cannot be reached from the start"});
+    c.report(c.goal.unreachable());
 }
 
 void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& model,
@@ -287,7 +294,7 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
     const std::size_t room =
         c.options.memory > result.peak_bytes ? c.options.memory - result.peak_bytes : 0;
     const std::vector<std::uint8_t> alive =
-        can_reach_goal(result, model, workers, pool, c.goal.room, room);
+        can_reach_goal(result, model, workers, pool, c.goal.condition, room);
     const auto dead = std::count(alive.begin(), alive.end(), 0);
     if (dead == 0) {
         c.out << "dead-ends: none: " << c.goal.name
@@ -314,7 +321,7 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
     };
     std::vector<Example> examples;
     for (const DeadEndEntry& entry :
-         dead_end_entries(result, model, workers, pool, alive, c.goal.room)) {
+         dead_end_entries(result, model, workers, pool, alive, c.goal.condition)) {
         std::vector<std::string> commands = path_to(result, c.moves, entry.from);
         commands.push_back(c.moves[entry.move].command);
         examples.push_back(
@@ -327,7 +334,7 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
         c.report({kActions, c.loaded.record_line(kActions, example.rule), Severity::warning,
                   "dead end: after " + rule_words_text(c.loaded, example.rule) + " (here in " +
                       c.game().rooms->entries[static_cast<std::size_t>(example.room)].name +
-                      ") the goal " + quoted_name(c.goal.name) +
+                      ") the goal " + c.goal.shown() +
                       " can no longer be reached; shortest: " + joined(example.commands) + " (" +
                       commands_text(example.commands.size()) + ")"});
     }
@@ -367,7 +374,7 @@ bool goal_unreachable(Context& c) {
     if (c.reach.goal_commands >= 0) {
         return false;
     }
-    c.report(unreachable_goal_finding(c.loaded, c.moves, c.reach, c.goal.room));
+    c.report(unreachable_goal_finding(c.loaded, c.moves, c.reach, c.goal.condition));
     if (c.options.solve) {
         c.out << "solve: no solution, proved without a search\n";
     }
@@ -379,9 +386,13 @@ bool goal_unreachable(Context& c) {
 }
 
 void run_search(Context& c, std::vector<bool>& won) {
-    c.out << "search: goal room " << c.goal.name << " (" << c.loaded.path(kRooms) << ":"
-          << c.goal.line << "), " << c.moves.size() << " moves, budget " << c.options.budget
-          << " states\n";
+    if (c.goal.is_room()) {
+        c.out << "search: goal room " << c.goal.name << " (" << c.loaded.path(kRooms) << ":"
+              << c.goal.line << "), ";
+    } else {
+        c.out << "search: goal " << c.goal.name << ", ";
+    }
+    c.out << c.moves.size() << " moves, budget " << c.options.budget << " states\n";
     if (goal_unreachable(c)) {
         return;
     }
@@ -395,7 +406,7 @@ void run_search(Context& c, std::vector<bool>& won) {
     std::vector<std::uint64_t> start(codec.words());
     codec.encode(take_snapshot(c.game()), start.data());
     SearchOptions options;
-    options.goal_room = c.goal.room;
+    options.goal = c.goal.condition;
     options.max_states = c.options.budget;
     options.max_bytes = c.options.memory;
     options.stop_at_goal = !c.options.dead_ends;
@@ -427,12 +438,13 @@ bool run_analyses(LoadedTables& loaded, const Options& options, Findings& findin
                   std::ostream& out, std::ostream& timing) {
     Game& game = *loaded.game;
     const bool searching = options.solve || options.dead_ends;
-    const std::int32_t room = goal_room_index(game, options.goal_room);
-    if ((searching || options.explore) && room < 0) {
-        return false;
-    }
     if (!searching && !options.explore) {
         return true;
+    }
+    std::string error;
+    std::optional<GoalCondition> condition = chosen_goal(game, options, error);
+    if (!condition) {
+        return false;
     }
     Context c{loaded,
               options,
@@ -440,10 +452,9 @@ bool run_analyses(LoadedTables& loaded, const Options& options, Findings& findin
               out,
               timing,
               collect_moves(game),
-              Goal{room, game.rooms->entries[static_cast<std::size_t>(room)].name,
-                   loaded.record_line(kRooms, room)},
+              goal_of(loaded, std::move(*condition)),
               {}};
-    c.reach = over_approximate(game, c.moves, room);
+    c.reach = over_approximate(game, c.moves, c.goal.condition);
     std::vector<bool> won_in_search;
     if (!options.explore) {
         run_search(c, won_in_search);

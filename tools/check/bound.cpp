@@ -70,7 +70,7 @@ struct PatternResult {
 PatternResult search_pattern(const TableTexts& texts, Game& game, const std::vector<Move>& moves,
                              const Pattern& pattern, const BoundOptions& options) {
     PatternResult out;
-    const ReachableValues values = over_approximate(game, moves, options.goal_room, pattern.blind);
+    const ReachableValues values = over_approximate(game, moves, options.goal, pattern.blind);
     const StateCodec codec(values, pattern.blind);
     const MoveModel model(game, moves, codec);
     for (std::uint32_t m = 0; m < moves.size(); ++m) {
@@ -88,7 +88,7 @@ PatternResult search_pattern(const TableTexts& texts, Game& game, const std::vec
         return out;
     }
     SearchOptions search_options;
-    search_options.goal_room = options.goal_room;
+    search_options.goal = options.goal;
     search_options.max_states = options.max_states;
     search_options.max_bytes = options.max_bytes;
     search_options.follow_all_drops = true;

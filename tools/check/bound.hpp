@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "game.hpp"
+#include "goal_condition.hpp"
 #include "moves.hpp"
 #include "reach.hpp"
 
 struct BoundOptions {
-    std::int32_t goal_room = 0;
+    GoalCondition goal;
     std::size_t max_states = 1000000;  // per abstraction
     std::size_t max_bytes = SIZE_MAX;
     unsigned jobs = 1;

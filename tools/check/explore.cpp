@@ -119,8 +119,7 @@ ExploreResult Player::run() {
         }
         note_state();
         ++in_play;
-        const bool at_goal = game_.current_room ==
-                             &game_.rooms->entries[static_cast<std::size_t>(options_.goal_room)];
+        const bool at_goal = options_.goal.reached(game_);
         if (at_goal || in_play == kCommandsPerPlay) {
             ++(at_goal ? result_.goals : result_.restarts);
             restore_snapshot(game_, start);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game.hpp"
+#include "goal_condition.hpp"
 #include "moves.hpp"
 #include "state_codec.hpp"
 
@@ -18,7 +19,7 @@ constexpr std::int64_t kCommandsPerPlay = 1000;
 struct ExploreOptions {
     std::int64_t commands = 0;
     std::uint32_t seed = 1;
-    std::int32_t goal_room = 0;
+    GoalCondition goal;
     std::size_t max_states = 1000000;  // distinct states to keep count of
     std::size_t max_bytes = SIZE_MAX;
 };

@@ -49,8 +49,9 @@ void lint_goal(const LoadedTables& loaded, Findings& findings);
 // The error that says so, with the rules that lead there and what each lacks.
 struct Move;
 struct ReachableValues;
+class GoalCondition;
 Finding unreachable_goal_finding(const LoadedTables& loaded, const std::vector<Move>& moves,
-                                 const ReachableValues& reach, std::int32_t goal_room);
+                                 const ReachableValues& reach, const GoalCondition& goal);
 
 // Rules and descriptions that can never win.
 void lint_rules(const LoadedTables& loaded, Findings& findings);

@@ -1,6 +1,7 @@
 // Whether the goal can be reached at all: the over-approximation of play
 // (reach.hpp) proves some stories unwinnable without a search, and the plain
 // check says so.
+#include "goal_condition.hpp"
 #include "lint.hpp"
 #include "moves.hpp"
 #include "reach.hpp"
@@ -8,7 +9,7 @@
 #include "table_language.hpp"
 
 Finding unreachable_goal_finding(const LoadedTables& loaded, const std::vector<Move>& moves,
-                                 const ReachableValues& reach, std::int32_t goal_room) {
+                                 const ReachableValues& reach, const GoalCondition& goal) {
     Game& game = *loaded.game;
     std::vector<std::string> names;
     for (std::int32_t r = 0; r < game.actions->count; ++r) {
@@ -16,12 +17,15 @@ Finding unreachable_goal_finding(const LoadedTables& loaded, const std::vector<M
                         std::to_string(loaded.record_line(kActions, r)) + " (" +
                         rule_words_text(loaded, r) + ")");
     }
-    const std::string& name = game.rooms->entries[static_cast<std::size_t>(goal_room)].name;
-    return {kRooms, loaded.record_line(kRooms, goal_room), Severity::error,
-            "the goal room " + quoted_name(name) +
-                " can never be reached, so the story cannot "
-                "be won: " +
-                unreachable_goal_reason(game, moves, reach, goal_room, names)};
+    const std::string reason = unreachable_goal_reason(game, moves, reach, goal, names);
+    if (const std::optional<std::int32_t> room = goal.only_room()) {
+        const std::string& name = game.rooms->entries[static_cast<std::size_t>(*room)].name;
+        return {kRooms, loaded.record_line(kRooms, *room), Severity::error,
+                "the goal room " + quoted_name(name) +
+                    " can never be reached, so the story cannot be won: " + reason};
+    }
+    return {kTableCount, 0, Severity::error,
+            "the goal " + goal.text() + " can never be met, so the story cannot be won: " + reason};
 }
 
 void lint_goal(const LoadedTables& loaded, Findings& findings) {
@@ -37,9 +41,10 @@ void lint_goal(const LoadedTables& loaded, Findings& findings) {
     }
     const std::vector<Move> moves = collect_moves(game);
     const Snapshot start = take_snapshot(game);
-    const ReachableValues reach = over_approximate(game, moves, goal);
+    const GoalCondition condition = GoalCondition::room(game, goal);
+    const ReachableValues reach = over_approximate(game, moves, condition);
     restore_snapshot(game, start);
     if (reach.goal_commands < 0) {
-        findings.add(unreachable_goal_finding(loaded, moves, reach, goal));
+        findings.add(unreachable_goal_finding(loaded, moves, reach, condition));
     }
 }

@@ -13,12 +13,12 @@
 
 #include "analyses.hpp"
 #include "checked_output.hpp"
+#include "goal_condition.hpp"
 #include "lint.hpp"
 #include "loaded_tables.hpp"
 #include "map.hpp"
 #include "options.hpp"
 #include "story_index.hpp"
-#include "suggest.hpp"
 #include "table_files.hpp"
 
 namespace {
@@ -88,16 +88,17 @@ int check(const Options& options) {
     if (loaded->game != nullptr && !analyses) {
         lint_goal(*loaded, loaded->findings);
     }
+    std::string goal_error;
+    if (loaded->game != nullptr && analyses && !chosen_goal(*loaded->game, options, goal_error)) {
+        std::cerr << "greenhold-check: " << escaped(goal_error) << "\n";
+        return 2;
+    }
     Findings& findings = lint_all(*loaded);
     for (const Finding& finding : findings.all()) {
         std::cout << format_finding(finding, loaded->folder) << "\n";
     }
-    if (loaded->game != nullptr &&
-        !run_analyses(*loaded, options, findings, std::cout, std::cerr)) {
-        std::cerr << "greenhold-check: no room named " << escaped(quoted_name(options.goal_room))
-                  << " in " << escaped(loaded->path(kRooms))
-                  << escaped(did_you_mean(*loaded->game, kRooms, options.goal_room)) << "\n";
-        return 2;
+    if (loaded->game != nullptr && analyses) {
+        run_analyses(*loaded, options, findings, std::cout, std::cerr);
     }
     print_summary(findings, std::cout);
     const bool failed = findings.count(Severity::error) > 0 ||

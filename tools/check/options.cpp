@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: greenhold-check [--tables DIR] [--strict] [--explore N [--seed S]]\n"
-    "                       [--solve] [--dead-ends] [--goal-room NAME]\n"
+    "                       [--solve] [--dead-ends] [--goal-room NAME | --goal COND]\n"
     "                       [--budget STATES] [--memory BYTES] [--jobs N]\n"
     "                       [--all-drops] [--map dot|svg] [--index]\n"
     "Checks the six tables of Greenhold (the built-in story, or those in DIR) and\n"
@@ -39,6 +39,9 @@ constexpr const char* kUsage =
     "                    reached\n"
     "  --goal-room NAME  the goal of --solve, --dead-ends and --explore (default:\n"
     "                    the last room of rooms.txt)\n"
+    "  --goal COND       the goal as a condition of the table language instead:\n"
+    "                    predicates joined by \" & \" that must all hold, such as\n"
+    "                    \"ENABLED(BELL_FIXED)\" or \"HAS_ITEM(KEY) & IN(GATE)\"\n"
     "  --budget STATES   most states any analysis stores (default 1000000)\n"
     "  --memory BYTES    most memory any analysis uses, as a number of bytes with\n"
     "                    an optional K, M or G (default: a quarter of the memory)\n"
@@ -107,6 +110,9 @@ const char* value_name(std::string_view arg) {
     if (arg == "--goal-room") {
         return "a room name";
     }
+    if (arg == "--goal") {
+        return "a condition";
+    }
     if (arg == "--explore") {
         return "a number of commands";
     }
@@ -135,6 +141,10 @@ bool read_value(std::string_view arg, std::string_view value, Options& options) 
     }
     if (arg == "--goal-room") {
         options.goal_room = value;
+        return !value.empty();
+    }
+    if (arg == "--goal") {
+        options.goal = value;
         return !value.empty();
     }
     if (arg == "--explore") {
@@ -168,7 +178,11 @@ std::optional<std::string> missing_companion(const Options& options, bool seed, 
         return "--seed needs --explore";
     }
     if (goal && !analysis) {
-        return "--goal-room needs --solve, --dead-ends or --explore";
+        return options.goal.empty() ? "--goal-room needs --solve, --dead-ends or --explore"
+                                    : "--goal needs --solve, --dead-ends or --explore";
+    }
+    if (!options.goal.empty() && !options.goal_room.empty()) {
+        return "--goal and --goal-room name one goal each: give one of them";
     }
     if (options.all_drops && !search) {
         return "--all-drops needs --solve or --dead-ends";
@@ -228,7 +242,7 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
                         : "bad value '" + std::string(value) + "' for " + std::string(arg));
             }
             seed = seed || arg == "--seed";
-            goal = goal || arg == "--goal-room";
+            goal = goal || arg == "--goal-room" || arg == "--goal";
             budget = budget || arg == "--budget";
             memory = memory || arg == "--memory";
             jobs = jobs || arg == "--jobs";

@@ -15,6 +15,7 @@ struct Options {
     bool dead_ends = false;
     bool all_drops = false;
     std::string goal_room;  // empty: the last room of the room table
+    std::string goal;       // a condition; empty: the goal room
     std::size_t budget = 1000000;
     std::size_t memory = 0;  // bytes every analysis stays within
     unsigned jobs = 1;

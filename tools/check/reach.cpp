@@ -4,6 +4,8 @@
 // when each of its predicates may hold in some room the others allow.
 #include "reach.hpp"
 
+#include "goal_condition.hpp"
+
 #include <algorithm>
 
 #include "rule_fields.hpp"
@@ -117,7 +119,7 @@ class Analysis {
         blind_.resize(static_cast<std::size_t>(game.items->count), false);
     }
 
-    ReachableValues run(std::int32_t goal_room);
+    ReachableValues run(const GoalCondition& goal);
 
     // The rooms in which rule `r` may hold in `values`; what fails otherwise.
     Failure applies(const ReachableValues& values, std::size_t r, Rooms& where) const;
@@ -303,12 +305,10 @@ void Analysis::apply(const ReachableValues& now, std::size_t r, Rooms where,
     }
 }
 
-ReachableValues Analysis::run(std::int32_t goal_room) {
+ReachableValues Analysis::run(const GoalCondition& goal) {
     ReachableValues values;
     start(values);
-    const auto goal_reached = [&](const ReachableValues& v) {
-        return goal_room >= 0 && v.rooms[static_cast<std::size_t>(goal_room)];
-    };
+    const auto goal_reached = [&](const ReachableValues& v) { return goal.may_be_met(v); };
     for (std::int32_t commands = 0;; ++commands) {
         if (values.goal_commands < 0 && goal_reached(values)) {
             values.goal_commands = commands;
@@ -387,14 +387,23 @@ bool ValueSet::may_be_positive() const {
     return any || (!values.empty() && values.back() > 0);
 }
 
+ReachableValues over_approximate(Game& game, const std::vector<Move>& moves,
+                                 const GoalCondition& goal, const BlindItems& blind) {
+    return Analysis(game, moves, blind).run(goal);
+}
+
 ReachableValues over_approximate(Game& game, const std::vector<Move>& moves, std::int32_t goal_room,
                                  const BlindItems& blind) {
-    return Analysis(game, moves, blind).run(goal_room);
+    return over_approximate(game, moves, GoalCondition::room(game, goal_room), blind);
 }
 
 std::string unreachable_goal_reason(Game& game, const std::vector<Move>& moves,
-                                    const ReachableValues& reach, std::int32_t goal_room,
+                                    const ReachableValues& reach, const GoalCondition& goal,
                                     const std::vector<std::string>& rule_names) {
+    if (!goal.only_room()) {
+        return goal.never_met_because(game, reach);
+    }
+    const std::int32_t goal_room = *goal.only_room();
     const Analysis analysis(game, moves, {});
     const std::vector<ResolvedRule> rules = resolve_rules(game);
     std::vector<std::string> lacks;
@@ -406,9 +415,9 @@ std::string unreachable_goal_reason(Game& game, const std::vector<Move>& moves,
             lacks.push_back(rule_names[r] + ": " + analysis.lack(reach, r));
         }
     }
-    const std::string& goal = game.rooms->entries[static_cast<std::size_t>(goal_room)].name;
+    const std::string& room_name = game.rooms->entries[static_cast<std::size_t>(goal_room)].name;
     if (lacks.empty()) {
-        return "no rule leads there (no GOTO(" + goal + ") in actions.txt)";
+        return "no rule leads there (no GOTO(" + room_name + ") in actions.txt)";
     }
     std::string reason = lacks.size() == 1
                              ? std::string("the one rule that leads there never applies: ")

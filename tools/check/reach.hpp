@@ -50,8 +50,12 @@ struct ReachableValues {
 using BlindItems = std::vector<bool>;
 
 // Grows the sets from the game's present state to the fixpoint, counting
-// commands towards `goal_room`. Only the rules of `moves` can win a typed
+// commands towards `goal`. Only the rules of `moves` can win a typed
 // command, and only they are applied.
+class GoalCondition;
+ReachableValues over_approximate(Game& game, const std::vector<Move>& moves,
+                                 const GoalCondition& goal, const BlindItems& blind = {});
+// The same towards the goal room of index `goal_room`.
 ReachableValues over_approximate(Game& game, const std::vector<Move>& moves, std::int32_t goal_room,
                                  const BlindItems& blind = {});
 
@@ -59,5 +63,5 @@ ReachableValues over_approximate(Game& game, const std::vector<Move>& moves, std
 // unreachable: what each rule that leads there lacks, or that no rule leads
 // there. `rule_names[i]` names rule i as a finding would ("actions.txt:40").
 std::string unreachable_goal_reason(Game& game, const std::vector<Move>& moves,
-                                    const ReachableValues& reach, std::int32_t goal_room,
+                                    const ReachableValues& reach, const GoalCondition& goal,
                                     const std::vector<std::string>& rule_names);

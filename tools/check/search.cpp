@@ -69,11 +69,11 @@ struct PrunedDrop {
 // Whether an outcome leads to a state the search keeps: a rule won and
 // changed something, and the game goes on, unless it ended in the goal room.
 bool leads_on(const Outcome& out, const std::uint64_t* from, const MoveModel& model,
-              std::int32_t goal_room) {
+              const GoalCondition& goal) {
     if (out.rule < 0 || same_key(out.key, from, model.words())) {
         return false;
     }
-    return !out.quits || model.codec().room(out.key) == goal_room;
+    return !out.quits || goal.reached(model.codec(), out.key);
 }
 
 class Searcher {
@@ -89,9 +89,7 @@ class Searcher {
     SearchResult run(const std::uint64_t* start);
 
   private:
-    bool goal(const std::uint64_t* key) const {
-        return model_.codec().room(key) == options_.goal_room;
-    }
+    bool goal(const std::uint64_t* key) const { return options_.goal.reached(model_.codec(), key); }
     bool done() const {
         return result_.stopped() || (options_.stop_at_goal && result_.first_goal >= 0);
     }
@@ -216,8 +214,7 @@ void Searcher::expand_chunk(Transitions& worker, std::uint32_t begin, std::uint3
         const std::uint64_t* parent = result_.states.key(result_.parent[id]);
         for (const std::uint32_t move : model_.active_moves(model_.codec().room(key))) {
             worker.play(key, move, [&](const Outcome& o) {
-                if (leads_on(o, key, model_, options_.goal_room) &&
-                    !same_key(o.key, parent, words)) {
+                if (leads_on(o, key, model_, options_.goal) && !same_key(o.key, parent, words)) {
                     out.add(o.key, result_.states.hash(o.key), id, move, o.rule);
                 }
             });
@@ -228,11 +225,12 @@ void Searcher::expand_chunk(Transitions& worker, std::uint32_t begin, std::uint3
     }
 }
 
-// Marks the successors that a drop made and one command takes back.
+// Marks the successors that a drop made and one command takes back. A drop
+// that meets the goal (an item left here, or not here) is never pruned.
 void Searcher::mark_prunable(Transitions& worker, ChunkOut& out) {
     const std::size_t words = model_.words();
     for (std::size_t k = 0; k < out.rule.size(); ++k) {
-        if (model_.drop_only(out.rule[k])) {
+        if (model_.drop_only(out.rule[k]) && !goal(out.keys.data() + k * words)) {
             out.prunable[k] = reversible(worker, result_.states.key(out.parent[k]),
                                          out.keys.data() + k * words, out.rule[k])
                                   ? 1
@@ -407,7 +405,7 @@ void Searcher::insert_pieces(const std::vector<Piece>& pieces) {
 bool Searcher::settle_dead_states() {
     const std::size_t used = note_bytes();
     const std::vector<std::uint8_t> alive =
-        can_reach_goal(result_, model_, workers_, pool_, options_.goal_room,
+        can_reach_goal(result_, model_, workers_, pool_, options_.goal,
                        options_.max_bytes > used ? options_.max_bytes - used : 0);
     std::vector<PrunedDrop> kept;
     std::vector<PrunedDrop> now;
@@ -423,7 +421,7 @@ bool Searcher::settle_dead_states() {
     for (const PrunedDrop& drop : now) {
         const std::uint64_t* key = result_.states.key(drop.from);
         workers_[0].play(key, drop.move, [&](const Outcome& o) {
-            if (leads_on(o, key, model_, options_.goal_room)) {
+            if (leads_on(o, key, model_, options_.goal)) {
                 outs[0].add(o.key, result_.states.hash(o.key), drop.from, drop.move, o.rule);
             }
         });
@@ -486,7 +484,7 @@ namespace {
 // nothing when they would take more than `max_bytes`.
 std::optional<std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>>> stored_moves(
     const SearchResult& result, const MoveModel& model, std::vector<Transitions>& workers,
-    JobPool& pool, std::int32_t goal_room, std::size_t max_bytes) {
+    JobPool& pool, const GoalCondition& goal, std::size_t max_bytes) {
     const std::size_t count = result.states.size();
     const std::size_t chunks = (count + kChunkStates - 1) / kChunkStates;
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> edges(chunks);
@@ -496,12 +494,12 @@ std::optional<std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>>>
         const std::size_t lo = c * kChunkStates;
         for (std::size_t id = lo; id < std::min(count, lo + kChunkStates) && total < most; ++id) {
             const std::uint64_t* key = result.states.key(static_cast<std::uint32_t>(id));
-            if (model.codec().room(key) == goal_room) {
+            if (goal.reached(model.codec(), key)) {
                 continue;
             }
             for (const std::uint32_t move : model.active_moves(model.codec().room(key))) {
                 workers[w].play(key, move, [&](const Outcome& o) {
-                    if (leads_on(o, key, model, goal_room)) {
+                    if (leads_on(o, key, model, goal)) {
                         if (const auto to = result.states.find(o.key)) {
                             edges[c].emplace_back(static_cast<std::uint32_t>(id), *to);
                         }
@@ -519,7 +517,7 @@ std::optional<std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>>>
 
 // Backwards from the goal states along the reversed moves.
 std::vector<std::uint8_t> alive_by_reversed_moves(
-    const SearchResult& result, const MoveModel& model, std::int32_t goal_room,
+    const SearchResult& result, const MoveModel& model, const GoalCondition& goal,
     const std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>>& edges) {
     const std::size_t count = result.states.size();
     std::vector<std::uint32_t> first(count + 1, 0);
@@ -543,7 +541,7 @@ std::vector<std::uint8_t> alive_by_reversed_moves(
     std::vector<std::uint8_t> alive(count, 0);
     std::vector<std::uint32_t> queue;
     for (std::uint32_t id = 0; id < count; ++id) {
-        if (model.codec().room(result.states.key(id)) == goal_room) {
+        if (goal.reached(model.codec(), result.states.key(id))) {
             alive[id] = 1;
             queue.push_back(id);
         }
@@ -564,11 +562,11 @@ std::vector<std::uint8_t> alive_by_reversed_moves(
 // until one marks nothing: slower, but needs no memory for the moves.
 std::vector<std::uint8_t> alive_by_sweeps(const SearchResult& result, const MoveModel& model,
                                           std::vector<Transitions>& workers, JobPool& pool,
-                                          std::int32_t goal_room) {
+                                          const GoalCondition& goal) {
     const std::size_t count = result.states.size();
     std::vector<std::uint8_t> alive(count, 0);
     for (std::uint32_t id = 0; id < count; ++id) {
-        alive[id] = model.codec().room(result.states.key(id)) == goal_room ? 1 : 0;
+        alive[id] = goal.reached(model.codec(), result.states.key(id)) ? 1 : 0;
     }
     const std::size_t chunks = (count + kChunkStates - 1) / kChunkStates;
     for (std::atomic<bool> changed{true}; changed.exchange(false);) {
@@ -582,7 +580,7 @@ std::vector<std::uint8_t> alive_by_sweeps(const SearchResult& result, const Move
                 bool reaches = false;
                 for (const std::uint32_t move : model.active_moves(model.codec().room(key))) {
                     workers[w].play(key, move, [&](const Outcome& o) {
-                        if (reaches || !leads_on(o, key, model, goal_room)) {
+                        if (reaches || !leads_on(o, key, model, goal)) {
                             return;
                         }
                         const auto to = result.states.find(o.key);
@@ -606,17 +604,17 @@ std::vector<std::uint8_t> alive_by_sweeps(const SearchResult& result, const Move
 
 std::vector<std::uint8_t> can_reach_goal(const SearchResult& result, const MoveModel& model,
                                          std::vector<Transitions>& workers, JobPool& pool,
-                                         std::int32_t goal_room, std::size_t max_bytes) {
-    if (const auto edges = stored_moves(result, model, workers, pool, goal_room, max_bytes)) {
-        return alive_by_reversed_moves(result, model, goal_room, *edges);
+                                         const GoalCondition& goal, std::size_t max_bytes) {
+    if (const auto edges = stored_moves(result, model, workers, pool, goal, max_bytes)) {
+        return alive_by_reversed_moves(result, model, goal, *edges);
     }
-    return alive_by_sweeps(result, model, workers, pool, goal_room);
+    return alive_by_sweeps(result, model, workers, pool, goal);
 }
 
 std::vector<DeadEndEntry> dead_end_entries(const SearchResult& result, const MoveModel& model,
                                            std::vector<Transitions>& workers, JobPool& pool,
                                            const std::vector<std::uint8_t>& alive,
-                                           std::int32_t goal_room) {
+                                           const GoalCondition& goal) {
     const std::size_t count = result.states.size();
     const std::size_t chunks = (count + kChunkStates - 1) / kChunkStates;
     std::vector<std::map<std::int32_t, DeadEndEntry>> found(chunks);
@@ -627,12 +625,12 @@ std::vector<DeadEndEntry> dead_end_entries(const SearchResult& result, const Mov
                 continue;
             }
             const std::uint64_t* key = result.states.key(static_cast<std::uint32_t>(id));
-            if (model.codec().room(key) == goal_room) {
+            if (goal.reached(model.codec(), key)) {
                 continue;
             }
             for (const std::uint32_t move : model.active_moves(model.codec().room(key))) {
                 workers[w].play(key, move, [&](const Outcome& o) {
-                    if (!leads_on(o, key, model, goal_room) || found[c].count(o.rule) != 0) {
+                    if (!leads_on(o, key, model, goal) || found[c].count(o.rule) != 0) {
                         return;
                     }
                     const auto to = result.states.find(o.key);

@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "blocks.hpp"
+#include "goal_condition.hpp"
 #include "jobs.hpp"
 #include "state_store.hpp"
 #include "transitions.hpp"
 
 struct SearchOptions {
-    std::int32_t goal_room = 0;
+    GoalCondition goal;  // the states the search looks for
     std::size_t max_states = 1000000;
     std::size_t max_bytes = SIZE_MAX;
     bool stop_at_goal = true;  // else explore every reachable state
@@ -77,7 +78,7 @@ std::vector<std::string> path_to(const SearchResult& result, const std::vector<M
 // one changes nothing.
 std::vector<std::uint8_t> can_reach_goal(const SearchResult& result, const MoveModel& model,
                                          std::vector<Transitions>& workers, JobPool& pool,
-                                         std::int32_t goal_room, std::size_t max_bytes);
+                                         const GoalCondition& goal, std::size_t max_bytes);
 
 // A move from a state that can reach the goal into one that cannot.
 struct DeadEndEntry {
@@ -89,4 +90,4 @@ struct DeadEndEntry {
 std::vector<DeadEndEntry> dead_end_entries(const SearchResult& result, const MoveModel& model,
                                            std::vector<Transitions>& workers, JobPool& pool,
                                            const std::vector<std::uint8_t>& alive,
-                                           std::int32_t goal_room);
+                                           const GoalCondition& goal);

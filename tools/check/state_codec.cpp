@@ -163,3 +163,7 @@ std::int32_t StateCodec::room(const std::uint64_t* key) const {
 std::int32_t StateCodec::item_place(const std::uint64_t* key, std::size_t item) const {
     return value_of(items_[item], read(items_[item], key));
 }
+
+std::int32_t StateCodec::flag_value(const std::uint64_t* key, std::size_t flag) const {
+    return value_of(flags_[flag], read(flags_[flag], key));
+}

@@ -37,6 +37,7 @@ class StateCodec {
 
     std::int32_t room(const std::uint64_t* key) const;
     std::int32_t item_place(const std::uint64_t* key, std::size_t item) const;
+    std::int32_t flag_value(const std::uint64_t* key, std::size_t flag) const;
 
     // Adds the bits of a field to `mask` (words() words).
     void mask_room(std::uint64_t* mask) const { add_mask(room_, mask); }
