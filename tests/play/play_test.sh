@@ -6,21 +6,7 @@ set -uo pipefail
 play=$1
 source_dir=$2
 here="$source_dir/tests/play"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-expect_equal() {  # name expected actual
-    if [ "$2" != "$3" ]; then
-        fail "$1"
-        diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | head -20
-    fi
-}
+source "$here/expectations.sh"
 
 # The walkthrough gives the golden transcript and ends with status 0.
 "$play" --quiet < "$here/walkthrough.commands" > "$work/walkthrough.out"
@@ -206,8 +192,4 @@ if ! grep -q __asan_init "$play"; then
     expect_equal "a 300 MB line within 200 MB, and the next line" "Your inventory is empty." "$out"
 fi
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
-echo "greenhold-play: all checks passed"
+finish "greenhold-play"

@@ -6,21 +6,7 @@
 set -uo pipefail
 play=$1
 source_dir=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-expect_equal() {  # name expected actual
-    if [ "$2" != "$3" ]; then
-        fail "$1"
-        diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | head -20
-    fi
-}
+source "$source_dir/tests/play/expectations.sh"
 
 # A small story: a hall with a key and a door north to a garden.
 story="$work/story"
@@ -114,8 +100,4 @@ grep -q "cannot read the test $work/missing.test" "$work/err" || fail "missing s
 "$play" --bless > /dev/null 2>&1
 expect_equal "--bless alone: status" 2 "$?"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
-echo "story tests: all checks passed"
+finish "story tests"

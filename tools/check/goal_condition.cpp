@@ -3,6 +3,7 @@
 
 #include "finding.hpp"
 #include "options.hpp"
+#include "rule_fields.hpp"
 #include "state_codec.hpp"
 #include "suggest.hpp"
 #include "table_language.hpp"
@@ -16,34 +17,6 @@ class KeywordReporter final : public Reporter {
     void report(const Diagnostic& d) override { keyword = d.subject; }
     std::string keyword;
 };
-
-template <typename Table>
-std::int32_t index_of(const Table& table, std::string_view name) {
-    for (std::int32_t i = 0; i < table.count; ++i) {
-        if (table.entries[static_cast<std::size_t>(i)].name == name) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-std::int32_t record_index(const Game& game, std::size_t table, std::string_view name) {
-    switch (table) {
-        case kRooms:
-            return index_of(*game.rooms, name);
-        case kFlags:
-            return index_of(*game.flags, name);
-        case kItems:
-            return index_of(*game.items, name);
-        default:
-            break;
-    }
-    return -1;
-}
-
-const char* kind_name(std::size_t table) {
-    return table == kRooms ? "room" : table == kItems ? "item" : "flag";
-}
 
 bool may_hold(const GoalCondition::Check& check, const ReachableValues& values) {
     const auto index = static_cast<std::size_t>(check.index);
@@ -117,7 +90,7 @@ std::optional<GoalCondition> GoalCondition::parse(const Game& game, std::string_
             index = record_index(game, table, predicate.argument);
             if (index < 0) {
                 error = "the goal's " + predicate_text(predicate) + " names " +
-                        quoted_name(predicate.argument) + ", which is no " + kind_name(table) +
+                        quoted_name(predicate.argument) + ", which is no " + record_kind(table) +
                         " of " + std::string(table_file_name(table)) +
                         did_you_mean(game, table, predicate.argument);
                 return std::nullopt;
@@ -212,7 +185,7 @@ std::optional<GoalCondition> chosen_goal(const Game& game, const Options& option
                    ? std::optional(GoalCondition::room(game, game.rooms->count - 1))
                    : std::nullopt;
     }
-    const std::int32_t room = index_of(*game.rooms, options.goal_room);
+    const std::int32_t room = record_index(game, kRooms, options.goal_room);
     if (room < 0) {
         error = "no room named " + quoted_name(options.goal_room) + " in rooms.txt" +
                 did_you_mean(game, kRooms, options.goal_room);

@@ -5,39 +5,12 @@
 
 #include "language.hpp"
 #include "lint.hpp"
+#include "rule_fields.hpp"
 #include "suggest.hpp"
 #include "table_language.hpp"
 #include "typing.hpp"
 
 namespace {
-
-template <typename Table>
-bool has_name(const Table& table, std::string_view name) {
-    for (std::int32_t i = 0; i < table.count; ++i) {
-        if (table.entries[static_cast<std::size_t>(i)].name == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool name_exists(const Game& game, std::size_t table, std::string_view name) {
-    switch (table) {
-        case kRooms:
-            return has_name(*game.rooms, name);
-        case kItems:
-            return has_name(*game.items, name);
-        case kFlags:
-            return has_name(*game.flags, name);
-        default:
-            break;
-    }
-    return true;
-}
-
-const char* kind_name(std::size_t table) {
-    return table == kRooms ? "room" : table == kItems ? "item" : "flag";
-}
 
 struct NameProblem {
     std::string what;   // empty when the name is fine
@@ -50,15 +23,15 @@ NameProblem name_problem(const LoadedTables& loaded, std::size_t table, const st
         return {};
     }
     if (argument.empty()) {
-        return {text + " names no " + kind_name(table), ""};
+        return {text + " names no " + record_kind(table), ""};
     }
-    if (!name_exists(*loaded.game, table, argument)) {
+    if (record_index(*loaded.game, table, argument) == kNoRecord) {
         std::string cause = loaded.causes.because(table, argument, loaded.path(table)) +
                             loaded.causes.because_of_line_ends(table, loaded.path(table));
         if (cause.empty()) {
             cause = did_you_mean(*loaded.game, table, argument);
         }
-        return {text + " names " + quoted_name(argument) + ", which is no " + kind_name(table) +
+        return {text + " names " + quoted_name(argument) + ", which is no " + record_kind(table) +
                     " of " + std::string(table_file_name(table)),
                 cause};
     }

@@ -3,9 +3,7 @@
 
 #include "table_language.hpp"
 
-namespace {
-
-std::int32_t resolve(const Game& game, std::size_t table, const std::string& name) {
+std::int32_t record_index(const Game& game, std::size_t table, std::string_view name) {
     switch (table) {
         case kRooms:
             return index_of_name(*game.rooms, name);
@@ -19,17 +17,17 @@ std::int32_t resolve(const Game& game, std::size_t table, const std::string& nam
     return kNoRecord;
 }
 
-}  // namespace
-
 std::vector<ResolvedRule> resolve_rules(const Game& game) {
     std::vector<ResolvedRule> rules(static_cast<std::size_t>(game.actions->count));
     for (std::size_t r = 0; r < rules.size(); ++r) {
         const Action& action = game.actions->entries[r];
         for (const Predicate& p : action.predicates) {
-            rules[r].predicates.push_back({p.type, resolve(game, named_table(p.type), p.argument)});
+            rules[r].predicates.push_back(
+                {p.type, record_index(game, named_table(p.type), p.argument)});
         }
         for (const Effect& e : action.effects) {
-            rules[r].effects.push_back({e.type, resolve(game, named_table(e.type), e.argument)});
+            rules[r].effects.push_back(
+                {e.type, record_index(game, named_table(e.type), e.argument)});
             rules[r].quits = rules[r].quits || e.type == EFFECT_QUIT_GAME;
         }
     }

@@ -30,6 +30,10 @@ struct ResolvedRule {
 // By rule index.
 std::vector<ResolvedRule> resolve_rules(const Game& game);
 
+// The record of `table` (kRooms, kItems or kFlags) that play finds by
+// `name`, by index, or kNoRecord.
+std::int32_t record_index(const Game& game, std::size_t table, std::string_view name);
+
 // The index of the record of `table` that play finds by `name` (the first
 // of that name), or kNoRecord; an empty name finds nothing in play.
 template <typename Table>

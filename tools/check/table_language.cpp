@@ -53,6 +53,10 @@ std::size_t named_table(EffectType type) {
     return keyword == nullptr ? kTableCount : table_of(keyword->argument);
 }
 
+const char* record_kind(std::size_t table) {
+    return table == kRooms ? "room" : table == kItems ? "item" : "flag";
+}
+
 std::string predicate_text(const Predicate& predicate) {
     const PredicateKeyword* keyword = predicate_keyword(predicate.type);
     if (keyword == nullptr) {

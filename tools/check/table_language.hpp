@@ -16,6 +16,9 @@
 std::size_t named_table(PredicateType type);
 std::size_t named_table(EffectType type);
 
+// What a record of a table is called in a sentence: "room", "item", "flag".
+const char* record_kind(std::size_t table);
+
 // "IN(HUT)", "GOTO(EAST_YARD)", "*", "QUIT_GAME()".
 std::string predicate_text(const Predicate& predicate);
 std::string effect_text(const Effect& effect);
