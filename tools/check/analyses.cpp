@@ -114,7 +114,7 @@ bool only_in_goal(Context& c, std::size_t rule) {
 void print_never_won(Context& c, const ExploreResult& result, const std::vector<bool>& won) {
     const std::string groups[] = {
         "explore: never typed (no command that ends the game is played):",
-        "explore: they apply only in " + c.goal.name + ", where each play ends:",
+        "explore: they apply only in " + escaped(c.goal.name) + ", where each play ends:",
         "explore: typed, but their predicates never held together then:",
         "explore: their predicates held, but a rule of higher rank won each time:",
     };
@@ -147,7 +147,7 @@ void print_explore(Context& c, const std::vector<bool>& won_in_search) {
     const ExploreResult result = explore(c.game(), c.moves, codec, options);
     c.out << "explore: " << result.commands << " random commands (seed " << c.options.seed
           << ") over " << c.moves.size() << " moves: " << result.goals
-          << (result.goals == 1 ? " play" : " plays") << " reached " << c.goal.name << ", "
+          << (result.goals == 1 ? " play" : " plays") << " reached " << escaped(c.goal.name) << ", "
           << result.restarts << " started over after " << kCommandsPerPlay << " commands\n";
     c.out << "explore: " << (result.states_capped ? "at least " : "") << result.distinct_states
           << " distinct states seen (room, flag values, item places)"
@@ -269,7 +269,7 @@ void print_solution(Context& c, const SearchResult& result) {
         if (bound.unreachable) {
             c.out << "solve: no solution; " << explored << ", " << stop_reason(result) << "\n";
             c.out << "solve: " << bound.source << " found every state it can reach, and none "
-                  << "meets the goal " << c.goal.name << "\n";
+                  << "meets the goal " << escaped(c.goal.name) << "\n";
             c.report(c.goal.unreachable());
             return;
         }
@@ -297,18 +297,18 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
         can_reach_goal(result, model, workers, pool, c.goal.condition, room);
     const auto dead = std::count(alive.begin(), alive.end(), 0);
     if (dead == 0) {
-        c.out << "dead-ends: none: " << c.goal.name
+        c.out << "dead-ends: none: " << escaped(c.goal.name)
               << " can still be reached from every one of the " << states_text(result.states.size())
               << " reached\n";
         return;
     }
     if (alive[0] == 0) {
-        c.out << "dead-ends: " << c.goal.name
+        c.out << "dead-ends: " << escaped(c.goal.name)
               << " cannot be reached even from the start, so every state is a dead end\n";
         return;
     }
     c.out << "dead-ends: " << with_commas(static_cast<std::size_t>(dead)) << " of the "
-          << states_text(result.states.size()) << " reached cannot reach " << c.goal.name
+          << states_text(result.states.size()) << " reached cannot reach " << escaped(c.goal.name)
           << "; the rules that lead into them:\n";
     if (!exact(result)) {
         c.out << "dead-ends: these totals count only the states the reduction below keeps, so "
@@ -379,7 +379,7 @@ bool goal_unreachable(Context& c) {
         c.out << "solve: no solution, proved without a search\n";
     }
     if (c.options.dead_ends) {
-        c.out << "dead-ends: every state is a dead end, since " << c.goal.name
+        c.out << "dead-ends: every state is a dead end, since " << escaped(c.goal.name)
               << " can never be reached\n";
     }
     return true;
@@ -387,10 +387,10 @@ bool goal_unreachable(Context& c) {
 
 void run_search(Context& c, std::vector<bool>& won) {
     if (c.goal.is_room()) {
-        c.out << "search: goal room " << c.goal.name << " (" << c.loaded.path(kRooms) << ":"
-              << c.goal.line << "), ";
+        c.out << "search: goal room " << escaped(c.goal.name) << " (" << c.loaded.path(kRooms)
+              << ":" << c.goal.line << "), ";
     } else {
-        c.out << "search: goal " << c.goal.name << ", ";
+        c.out << "search: goal " << escaped(c.goal.name) << ", ";
     }
     c.out << c.moves.size() << " moves, budget " << c.options.budget << " states\n";
     if (goal_unreachable(c)) {
