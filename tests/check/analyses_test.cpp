@@ -390,6 +390,15 @@ TEST(GoalTest, SolvesTowardsACondition) {
               (std::vector<std::string>{"TAKE KEY", "OPEN DOOR", "NORTH"}));
 }
 
+// One command is one command.
+TEST(GoalTest, ASolutionOfOneCommand) {
+    const Outcome run = run_check_on(Tables{}, "--solve --goal 'HAS_ITEM(KEY)'");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(lines_starting(run, "solve: proved shortest: "),
+              (std::vector<std::string>{"solve: proved shortest: 1 command:"}));
+    EXPECT_EQ(solution_commands(run), (std::vector<std::string>{"TAKE KEY"}));
+}
+
 TEST(GoalTest, ConditionNeverMetIsAnErrorThatSaysWhy) {
     Tables tables;
     tables.flags += "BELL_FIXED|0\n";

@@ -5,12 +5,15 @@
 namespace check_test {
 namespace {
 
+// The last GOTO of a rule is where it leaves the player.
 TEST(MapTest, DotHasEveryRoomAndEveryRuleThatMovesThePlayer) {
     Tables tables;
     tables.rooms = "HALL\nCELLAR\nGARDEN\n";
     tables.room_ins += "CELLAR|*|1|A cellar.\n";
     tables.words += "XYZZY|XYZZY\n";
     tables.actions += "XYZZY|*|5|Poof.|GOTO(CELLAR) & GOTO(HALL)\n";
+    // Never wins, so it draws no edge into the cellar.
+    tables.actions += "NORTH|IN(HALL) & IN(GARDEN)|20|Nowhere.|GOTO(CELLAR)\n";
     const Outcome run = run_check_on(tables, "--map dot");
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.lines,

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "lint.hpp"
+#include "rule_fields.hpp"
 #include "table_language.hpp"
 
 namespace {
@@ -127,7 +128,7 @@ std::string room_never_entered(const PredicateList& predicates, const Game& game
                                const Rooms& entered) {
     for (const Predicate& p : predicates) {
         if (p.type == PREDICATE_IN && entered.count(p.argument) == 0 &&
-            find_room(*game.rooms, p.argument, Reporting{}) != nullptr) {
+            record_index(game, kRooms, p.argument) != kNoRecord) {
             return predicate_text(p) + " never holds: no GOTO leads to room " +
                    quoted_name(p.argument);
         }

@@ -148,7 +148,15 @@ std::string map_dot(const LoadedTables& loaded) {
     std::vector<Edge> edges;
     for (std::int32_t r = 0; r < actions.count; ++r) {
         if (const Effect* target = last_goto(actions.entries[static_cast<std::size_t>(r)])) {
-            edges.push_back(edge_of(loaded, r, *target));
+            Edge edge = edge_of(loaded, r, *target);
+            // A rule that needs two rooms at once never moves anyone.
+            const bool one_room =
+                std::all_of(edge.from.begin(), edge.from.end(),
+                            [&](const std::string& room) { return room == edge.from.front(); });
+            if (one_room) {
+                edge.from.resize(std::min<std::size_t>(edge.from.size(), 1));
+                edges.push_back(std::move(edge));
+            }
         }
     }
     std::string dot =
