@@ -55,6 +55,17 @@ Tables busy_fixture() {
     return t;
 }
 
+// A random room, flag values from -1 to 2 and item places.
+void scramble(Snapshot& state, std::uint32_t rooms, std::mt19937& random) {
+    state.current_room = static_cast<std::int32_t>(random() % rooms);
+    for (std::int32_t& value : state.flags) {
+        value = static_cast<std::int32_t>(random() % 4) - 1;
+    }
+    for (ItemPlace& place : state.items) {
+        place = place_of(static_cast<std::int32_t>(random() % (rooms + 2)));
+    }
+}
+
 TEST(TransitionsTest, CachedOutcomeAgreesWithTheEngineOnRandomStates) {
     const Tables tables = busy_fixture();
     std::unique_ptr<Game> game = quiet_game(texts_of(tables));
@@ -69,13 +80,7 @@ TEST(TransitionsTest, CachedOutcomeAgreesWithTheEngineOnRandomStates) {
     std::vector<std::uint64_t> expected(codec.words());
     const auto rooms = static_cast<std::uint32_t>(game->rooms->count);
     for (int trial = 0; trial < 3000; ++trial) {
-        state.current_room = static_cast<std::int32_t>(random() % rooms);
-        for (std::int32_t& value : state.flags) {
-            value = static_cast<std::int32_t>(random() % 4) - 1;
-        }
-        for (ItemPlace& place : state.items) {
-            place = place_of(static_cast<std::int32_t>(random() % (rooms + 2)));
-        }
+        scramble(state, rooms, random);
         std::fill(state.visited.begin(), state.visited.end(), true);
         state.quit = false;
         ASSERT_TRUE(codec.encode(state, key.data()));
@@ -131,13 +136,7 @@ TEST(GoalConditionTest, KeysMeetTheGoalExactlyWhenTheEngineSaysSo) {
     const auto rooms = static_cast<std::uint32_t>(game->rooms->count);
     std::size_t met = 0;
     for (int trial = 0; trial < 2000; ++trial) {
-        state.current_room = static_cast<std::int32_t>(random() % rooms);
-        for (std::int32_t& value : state.flags) {
-            value = static_cast<std::int32_t>(random() % 4) - 1;
-        }
-        for (ItemPlace& place : state.items) {
-            place = place_of(static_cast<std::int32_t>(random() % (rooms + 2)));
-        }
+        scramble(state, rooms, random);
         ASSERT_TRUE(codec.encode(state, key.data()));
         ASSERT_TRUE(blind_codec.encode(state, blind_key.data()));
         restore_snapshot(*game, state);
