@@ -501,6 +501,21 @@ const LintCase kCases[] = {
       "actions.txt:7:60: error: GOTO(HALLL) names 'HALLL', which is no room of rooms.txt, so it "
       "does nothing; did you mean 'HALL'?"},
      1},
+    // A name that ends in a space shows it in quotes, and is what was meant.
+    {"room_name_with_a_trailing_space",
+     [](Tables& t) { t.rooms = "HALL\nGARDEN \n"; },
+     {"actions.txt:5:59: error: GOTO(GARDEN) names 'GARDEN', which is no room of rooms.txt, so "
+      "it does nothing; did you mean 'GARDEN '?",
+      "actions.txt:6:10: error: IN(GARDEN) names 'GARDEN', which is no room of rooms.txt, so it "
+      "never holds; did you mean 'GARDEN '?",
+      "rooms.txt:2: error: the goal room 'GARDEN ' can never be reached, so the story cannot be "
+      "won: no rule leads there (no GOTO(GARDEN ) in actions.txt)",
+      "rooms.txt:2: warning: no GOTO leads to room 'GARDEN ', so it is never entered",
+      "rooms.txt:2: warning: room 'GARDEN ' has no description; entering it shows the first line "
+      "of room_ins.txt",
+      "room_ins.txt:2:1: error: Couldn't find room GARDEN; the description belongs to no room and "
+      "is never shown"},
+     1},
     {"keywords_that_are_slips",
      [](Tables& t) {
          t.actions +=
