@@ -378,6 +378,25 @@ TEST(Screen, TheRecordNeedsNoTemporaryFolderUntilItIsLargeAndThenFallsBackToTmp)
     EXPECT_TRUE(read_text(folder / "small") == large);  // (too long to print)
 }
 
+TEST(Screen, ARecordPastTheFileSizeLimitIsARecordFailure) {
+    Folder folder;
+    ScopedVariable tmpdir("TMPDIR", folder.path().string());
+    EXPECT_TRUE(under_file_size_limit(kRecordMemoryLimit / 2, [&] {
+        Output out(::open("/dev/null", O_WRONLY));
+        Screen screen(out, false);
+        const std::string line(99, 'x');
+        for (std::size_t shown = 0; shown <= kRecordMemoryLimit; shown += line.size() + 1) {
+            screen.show(line);
+        }
+        // The game goes on; a transcript asked for later says why it cannot be whole.
+        const std::optional<std::string> refused = screen.start_transcript(folder / "t");
+        return !screen.flush() && refused &&
+               *refused == "the lines shown so far could not be kept in " + folder.path().string() +
+                               " (File too large), nor in /tmp (File too large)";
+    }));
+    EXPECT_FALSE(fs::exists(folder / "t"));
+}
+
 TEST(Output, KeepsTheFirstFailure) {
     Output full(::open("/dev/full", O_WRONLY));
     full.write_line("text");

@@ -215,6 +215,16 @@ refused_history "no history" 'printf "look\\ninventory\\nwest\\n" > "$history_fi
 refused_history "a folder in its way" 'rm -rf "$XDG_STATE_HOME/greenhold"; : > "$XDG_STATE_HOME/greenhold"' \
     "Not a directory"
 
+# A history an earlier version wrote, blanks escaped, is read.
+rm -rf "$XDG_STATE_HOME/greenhold"
+mkdir -p "$XDG_STATE_HOME/greenhold"
+printf '_HiStOrY_V2_\ntake\\040hammer\nopen\\040locker\n' > "$history_file"
+start
+keys Up Up
+wait_for "an earlier version's history" '^> take hammer$'
+keys C-u C-d
+wait_for "Ctrl-D" '^\[exit status 0\]$'
+
 # An empty history is an empty one, and each problem keeping it is told.
 rm -rf "$XDG_STATE_HOME/greenhold"
 mkdir -p "$XDG_STATE_HOME/greenhold"
