@@ -173,6 +173,8 @@ closed_stream() {  # name redirection expected-reason where-the-reason-is
     expect_equal "$1: status" 1 "$status"
     if [ "$4" = out ]; then
         expect_equal "$1: why" "greenhold-play: $3" "$out"
+    elif [ "$4" = none ]; then
+        expect_equal "$1: nothing can be said" "" "$out$(cat "$work/err")"
     else
         expect_equal "$1: why" "greenhold-play: $3" "$(cat "$work/err")"
         expect_equal "$1: plays nothing" "" "$out"
@@ -183,6 +185,7 @@ closed_stream "a closed standard output" '>&-' "standard output is closed" err
 closed_stream "a closed standard error" '2>&-' "standard error is closed" out
 closed_stream "a closed standard input" '<&-' "standard input is closed" err
 closed_stream "closed standard input and error" '<&- 2>&-' "standard input and standard error are closed" out
+closed_stream "all three closed" '<&- >&- 2>&-' "standard input, standard output and standard error are closed" none
 
 # --- Transcripts: only to a regular file, which a failure leaves as it was ------
 mkfifo "$work/fifo"

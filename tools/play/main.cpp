@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <vector>
 
 #include "input_lines.hpp"
 #include "line_editor.hpp"
@@ -23,26 +25,30 @@
 
 namespace {
 
-// Names the standard streams that are closed ("standard input and standard
-// error"), or returns nothing when all three are open. None may be left so:
-// the first file the program opened would take its descriptor, and what was
-// meant for the stream would go into that file.
-std::optional<std::string> closed_standard_streams() {
-    static constexpr const char* kNames[] = {"standard input", "standard output", "standard error"};
-    std::optional<std::string> closed;
+// The standard streams that are closed. None may be left so: the first file
+// the program opened would take its descriptor, and what was meant for the
+// stream would go into that file.
+std::vector<std::string_view> closed_standard_streams() {
+    static constexpr std::string_view kNames[] = {"standard input", "standard output",
+                                                  "standard error"};
+    std::vector<std::string_view> closed;
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
-            closed = closed ? *closed + " and " + kNames[fd] : kNames[fd];
+            closed.push_back(kNames[fd]);
         }
     }
     return closed;
 }
 
-// Says which standard streams are closed: on standard error, or on standard
-// output when standard error is one of them.
-void tell_closed_streams(const std::string& closed) {
-    const std::string problem =
-        closed + (closed.find(" and ") != std::string::npos ? " are" : " is") + " closed";
+// Says which standard streams are closed ("standard input and standard error
+// are closed"): on standard error, or on standard output when standard error
+// is one of them.
+void tell_closed_streams(const std::vector<std::string_view>& closed) {
+    std::string problem;
+    for (std::size_t i = 0; i < closed.size(); ++i) {
+        problem.append(i == 0 ? "" : i + 1 == closed.size() ? " and " : ", ").append(closed[i]);
+    }
+    problem += closed.size() == 1 ? " is closed" : " are closed";
     if (::fcntl(STDERR_FILENO, F_GETFD) >= 0) {
         tell_problem(problem);
     } else {
@@ -152,8 +158,8 @@ int play_at_terminal(Session& session, Screen& screen, std::FILE* terminal) {
 }
 
 int run(int argc, char** argv) {
-    if (std::optional<std::string> closed = closed_standard_streams()) {
-        tell_closed_streams(*closed);
+    if (const std::vector<std::string_view> closed = closed_standard_streams(); !closed.empty()) {
+        tell_closed_streams(closed);
         return 1;
     }
     // A write past the file size limit fails (EFBIG) and is told as any
