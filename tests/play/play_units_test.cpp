@@ -292,19 +292,9 @@ TEST(Screen, ATranscriptThatCannotBeWrittenStopsWithAReason) {
     }));
 }
 
-TEST(Screen, ATranscriptIsRefusedAtOnceWhereNoRegularFileIs) {
-    Folder folder;
-    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
-    fs::create_directory(folder / "a folder");
-    std::vector<std::pair<std::string, std::string>> cases = {
-        {folder / "fifo", "it is not a regular file"},
-        {folder / "a folder", std::strerror(EISDIR)},
-        {folder / "no/such/t", std::strerror(ENOENT)},
-    };
-    // A device of the test's own (the null device's numbers), where one can be made.
-    if (::mknod((folder / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
-        cases.emplace_back(folder / "device", "it is not a regular file");
-    }
+// Starts a transcript to each path after a line is shown; each must be
+// refused with its reason, at once.
+void expect_transcripts_refused(const std::vector<std::pair<std::string, std::string>>& cases) {
     Output out(::open("/dev/null", O_WRONLY));
     Screen screen(out, false);
     screen.show("a line");
@@ -313,8 +303,33 @@ TEST(Screen, ATranscriptIsRefusedAtOnceWhereNoRegularFileIs) {
         ASSERT_TRUE(refused) << path;
         EXPECT_EQ(*refused, reason) << path;
     }
+}
+
+TEST(Screen, ATranscriptIsRefusedAtOnceWhereNoRegularFileIs) {
+    Folder folder;
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    fs::create_directory(folder / "a folder");
+    expect_transcripts_refused({
+        {folder / "fifo", "it is not a regular file"},
+        {folder / "a folder", std::strerror(EISDIR)},
+        {folder / "no/such/t", std::strerror(ENOENT)},
+    });
     EXPECT_TRUE(fs::is_fifo(folder / "fifo"));
-    EXPECT_EQ(files_in(folder.path()), cases.size() == 4 ? 3u : 2u);
+    EXPECT_EQ(files_in(folder.path()), 2u);
+}
+
+TEST(Screen, ATranscriptToADeviceIsRefused) {
+    Folder folder;
+    // A device of the test's own, with the null device's numbers.
+    if (::mknod((folder / "device").c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "no device node can be made here: " << std::strerror(errno);
+    }
+    expect_transcripts_refused({{folder / "device", "it is not a regular file"}});
+    struct stat status {};
+    ASSERT_EQ(::stat((folder / "device").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+    EXPECT_EQ(files_in(folder.path()), 1u);
 }
 
 TEST(Screen, AFailedTranscriptLeavesTheFileAsItWas) {
