@@ -63,6 +63,7 @@ check-story: build
 bench: build web
 	./$(RELEASE)/tests/bench/greenhold_bench
 	@bash tests/bench/check_figures.sh $(RELEASE)/tools/check/greenhold-check
+	@bash tests/bench/terminal_figures.sh $(RELEASE)/tools/greenhold-play
 	@if [ -f $(RELEASE)/tests/bench/frame_probe.so ]; then \
 	  bash tests/bench/window_figures.sh $(RELEASE)/greenhold $(RELEASE)/tests/bench/frame_probe.so; \
 	else echo "window figures: measured only in the SDL2 adapter build"; fi

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # greenhold-play from the outside: the walkthrough transcript, how typed
-# lines become commands, the ways it ends, and reading tables from a folder.
+# lines become commands, the ways it ends, closed and failing streams,
+# transcripts and saves on disk, and reading tables from a folder.
 # Usage: play_test.sh PATH/TO/greenhold-play SOURCE_DIR
 set -uo pipefail
-play=$1
+play=$(realpath "$1")
 source_dir=$2
 here="$source_dir/tests/play"
 source "$here/expectations.sh"
@@ -147,6 +148,83 @@ expect_equal "a folder as standard input: why" \
 expect_equal "--help to a full output: status" 1 "$?"
 grep -q 'cannot write standard output: No space left on device' "$work/err" ||
     fail "--help to a full output: why"
+
+# A closed standard stream ends the program at once with status 1 and the
+# reason; no file the program opens takes its place.
+closed_stream() {  # name redirection expected-reason where-the-reason-is
+    rm -f "$work/closed.txt"
+    out=$(cd "$work" && printf 'look\n/transcript closed.txt\nopen locker\n' |
+        eval "\"\$play\" --quiet $2" 2> "$work/err")
+    status=$?
+    expect_equal "$1: status" 1 "$status"
+    if [ "$4" = out ]; then
+        expect_equal "$1: why" "greenhold-play: $3" "$out"
+    elif [ "$4" = none ]; then
+        expect_equal "$1: nothing can be said" "" "$out$(cat "$work/err")"
+    else
+        expect_equal "$1: why" "greenhold-play: $3" "$(cat "$work/err")"
+        expect_equal "$1: plays nothing" "" "$out"
+    fi
+    [ ! -e "$work/closed.txt" ] || fail "$1: a transcript was written: $(head -c 200 "$work/closed.txt")"
+}
+closed_stream "a closed standard output" '>&-' "standard output is closed" err
+closed_stream "a closed standard error" '2>&-' "standard error is closed" out
+closed_stream "a closed standard input" '<&-' "standard input is closed" err
+closed_stream "closed standard input and error" '<&- 2>&-' "standard input and standard error are closed" out
+closed_stream "all three closed" '<&- >&- 2>&-' "standard input, standard output and standard error are closed" none
+
+# --- Transcripts: only to a regular file, which a failure leaves as it was ------
+mkfifo "$work/fifo"
+out=$(printf 'look\n/transcript %s\nlook\n' "$work/fifo" | timeout 10 "$play" --quiet 2> "$work/err")
+expect_equal "a transcript to a FIFO: status, at once" 1 "$?"
+expect_equal "a transcript to a FIFO: why" \
+    "greenhold-play: /transcript: cannot write $work/fifo: it is not a regular file" "$(cat "$work/err")"
+[ -p "$work/fifo" ] || fail "a transcript to a FIFO: the FIFO is still one"
+
+# With $TMPDIR unusable a transcript is written all the same, over an
+# existing file.
+printf 'an earlier transcript\n' > "$work/existing.txt"
+printf 'look\n/transcript %s\ntake hammer\nQUIT\n' "$work/existing.txt" |
+    TMPDIR="$work/no/such/folder" "$play" --quiet > "$work/shown" 2> "$work/err"
+expect_equal "a transcript with \$TMPDIR unusable: status" 0 "$?"
+cmp -s "$work/shown" "$work/existing.txt" || fail "a transcript with \$TMPDIR unusable: the lines shown"
+expect_equal "a transcript with \$TMPDIR unusable: nothing said" "" "$(cat "$work/err")"
+
+# Under a file size limit: the game goes on (its output is a pipe), and a
+# transcript that does not fit is refused with the file left as it was.
+head -c 2000 /dev/zero | tr '\0' k > "$work/kept.txt"
+cp "$work/kept.txt" "$work/limited.txt"
+out=$({ cat "$here/walkthrough.commands" | grep -vx QUIT; printf '/transcript %s\nQUIT\n' "$work/limited.txt"; } |
+    (ulimit -f 1; "$play" --quiet 2> "$work/err"; echo "status $?") | tail -n 1)
+expect_equal "a file size limit: the game goes on, the transcript fails" "status 1" "$out"
+expect_equal "a file size limit: why" \
+    "greenhold-play: /transcript: cannot write $work/limited.txt: File too large" "$(cat "$work/err")"
+cmp -s "$work/kept.txt" "$work/limited.txt" || fail "a file size limit: the file was changed"
+[ -z "$(ls -A "$work" | grep '^\.limited')" ] || fail "a file size limit: a new file was left"
+out=$( (ulimit -f 0; "$play" --quiet < "$here/walkthrough.commands"; echo "status $?") | tail -n 3)
+expect_equal "a file size limit of 0: the whole game, status 0" \
+    "$(tail -n 2 "$here/walkthrough.golden")"$'\nstatus 0' "$out"
+
+# A NUL in a file name is refused, not cut short there.
+printf '/transcript %s\0.txt\n' "$work/nul" | (cd "$work" && "$play" --quiet > /dev/null 2> "$work/err")
+expect_equal "a NUL in a file name: status" 1 "$?"
+expect_equal "a NUL in a file name: why" \
+    "greenhold-play: /transcript: a file name cannot hold a NUL byte" "$(cat "$work/err")"
+[ ! -e "$work/nul" ] || fail "a NUL in a file name: a file was written under the name up to it"
+
+# --- Undo past any count, and what a crash left of a save ----------------------------
+out=$(printf 'open locker\ntake hammer\n/undo 99999999999999999999\ni\n' | "$play" --quiet 2>&1)
+expect_equal "an undo past any count: status" 0 "$?"
+expect_equal "an undo past any count: back to the start" \
+    $'Took back all 2 moves: this is the start.\nYour inventory is empty.' \
+    "$(grep -e '^Took back' -e '^Your inventory' <<< "$out")"
+
+mkdir "$work/crashed"
+printf 'half a save' > "$work/crashed/.game.save.Ab3dE9"
+printf 'a file of the player' > "$work/crashed/.game.save.notes"
+printf '/save %s\n' "$work/crashed/game.save" | "$play" --quiet > /dev/null
+expect_equal "a save after a crash: what the folder holds" $'.game.save.notes\ngame.save' \
+    "$(ls -A "$work/crashed")"
 
 # --- Table files: only regular files below 16 MB, never waited on -------------
 refused_table() {  # name how-to-make-flags.txt expected-reason

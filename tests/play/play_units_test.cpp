@@ -1,9 +1,12 @@
 // The units of greenhold-play on their own: reading input lines no further
 // than needed, reading player commands, the undo history, the screen's
-// record and transcript, atomic saves and the bounded reading of files.
+// record and transcript, atomic saves and what a crash left of them, the
+// places of files and the bounded reading of files.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,12 +18,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "input_lines.hpp"
 #include "output.hpp"
+#include "places.hpp"
 #include "player_commands.hpp"
 #include "save_files.hpp"
 #include "screen.hpp"
@@ -134,6 +139,8 @@ TEST(PlayerCommands, ReadsEachCommandAndItsArgument) {
         {"/restore x", PlayerCommandKind::restore, 1, "x"},
         {"/Transcript ~/t.txt", PlayerCommandKind::transcript, 1, "~/t.txt"},
         {"/help", PlayerCommandKind::help, 1, ""},
+        // More moves than any game holds: back to the start.
+        {"/undo 99999999999999999999999", PlayerCommandKind::undo, SIZE_MAX, ""},
     };
     for (const Case& c : cases) {
         const ParsedPlayerCommand parsed = parse_player_command(c.line);
@@ -152,7 +159,7 @@ TEST(PlayerCommands, RefusesWhatIsNoCommandWithAReason) {
         {"/undo 0", "/undo takes a number"},
         {"/undo -1", "/undo takes a number"},
         {"/undo 2x", "/undo takes a number"},
-        {"/undo 99999999999999999999999", "/undo takes a number"},
+        {"/undo 99999999999999999999999x", "/undo takes a number"},
         {"/restart now", "/restart takes nothing"},
         {"/help me", "/help takes nothing"},
         {"/transcript", "/transcript needs a file name"},
@@ -162,6 +169,15 @@ TEST(PlayerCommands, RefusesWhatIsNoCommandWithAReason) {
         const ParsedPlayerCommand parsed = parse_player_command(line);
         EXPECT_FALSE(parsed.command) << line;
         EXPECT_NE(parsed.error.find(reason), std::string::npos) << line << ": " << parsed.error;
+    }
+    // The system would take a file name only up to a NUL in it.
+    for (const std::string_view name : {"transcript", "save", "restore"}) {
+        std::string line(1, '/');
+        line.append(name).append(" t\0.txt", 7);
+        const ParsedPlayerCommand parsed = parse_player_command(line);
+        EXPECT_FALSE(parsed.command) << name;
+        EXPECT_NE(parsed.error.find("a file name cannot hold a NUL byte"), std::string::npos)
+            << parsed.error;
     }
 }
 
@@ -234,16 +250,166 @@ TEST(Screen, TranscriptHoldsEveryLineShownSoFarThenGoesOnAppending) {
               "You are in a hut.\n>LOOK\nfirst after\nsecond after\nthird after\n");
 }
 
+// Runs `body` in a child under a file size limit of `bytes`, with SIGXFSZ
+// ignored as greenhold-play ignores it; true when it returned true.
+template <typename Body>
+bool under_file_size_limit(rlim_t bytes, Body body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::_Exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::size_t files_in(const fs::path& folder) {
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) {
+        ++files;
+    }
+    return files;
+}
+
 TEST(Screen, ATranscriptThatCannotBeWrittenStopsWithAReason) {
+    Folder folder;
+    EXPECT_TRUE(under_file_size_limit(64, [&] {
+        Output out(::open("/dev/null", O_WRONLY));
+        Screen screen(out, false);
+        if (screen.start_transcript(folder / "t")) {
+            return false;
+        }
+        for (int i = 0; i < 10; ++i) {
+            screen.show("a line of the story, and another, and more");
+        }
+        const std::optional<std::string> problem = screen.flush();
+        screen.show("no longer written");
+        return problem && problem->find(std::strerror(EFBIG)) != std::string::npos &&
+               !screen.flush();
+    }));
+}
+
+// Starts a transcript to each path after a line is shown; each must be
+// refused with its reason, at once.
+void expect_transcripts_refused(const std::vector<std::pair<std::string, std::string>>& cases) {
     Output out(::open("/dev/null", O_WRONLY));
     Screen screen(out, false);
-    EXPECT_FALSE(screen.start_transcript("/dev/full"));
     screen.show("a line");
-    const std::optional<std::string> problem = screen.flush();
-    ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find("No space left on device"), std::string::npos) << *problem;
-    screen.show("no longer written");
+    for (const auto& [path, reason] : cases) {
+        const std::optional<std::string> refused = screen.start_transcript(path);
+        ASSERT_TRUE(refused) << path;
+        EXPECT_EQ(*refused, reason) << path;
+    }
+}
+
+TEST(Screen, ATranscriptIsRefusedAtOnceWhereNoRegularFileIs) {
+    Folder folder;
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    fs::create_directory(folder / "a folder");
+    expect_transcripts_refused({
+        {folder / "fifo", "it is not a regular file"},
+        {folder / "a folder", std::strerror(EISDIR)},
+        {folder / "no/such/t", std::strerror(ENOENT)},
+    });
+    EXPECT_TRUE(fs::is_fifo(folder / "fifo"));
+    EXPECT_EQ(files_in(folder.path()), 2u);
+}
+
+TEST(Screen, ATranscriptToADeviceIsRefused) {
+    Folder folder;
+    // A device of the test's own, with the null device's numbers.
+    if (::mknod((folder / "device").c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "no device node can be made here: " << std::strerror(errno);
+    }
+    expect_transcripts_refused({{folder / "device", "it is not a regular file"}});
+    struct stat status {};
+    ASSERT_EQ(::stat((folder / "device").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+    EXPECT_EQ(files_in(folder.path()), 1u);
+}
+
+TEST(Screen, AFailedTranscriptLeavesTheFileAsItWas) {
+    Folder folder;
+    const std::string kept(100, 'k');
+    write_text(folder / "t", kept);
+    EXPECT_TRUE(under_file_size_limit(1000, [&] {
+        Output out(::open("/dev/null", O_WRONLY));
+        Screen screen(out, false);
+        for (int i = 0; i < 100; ++i) {
+            screen.show("more lines than the limit lets the transcript hold");
+        }
+        const std::optional<std::string> refused = screen.start_transcript(folder / "t");
+        return refused && *refused == std::strerror(EFBIG);
+    }));
+    EXPECT_EQ(read_text(folder / "t"), kept);
+    EXPECT_EQ(files_in(folder.path()), 1u);  // no new file left beside it
+}
+
+// Sets an environment variable for the length of a test.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* before = std::getenv(name)) {
+            before_ = before;
+        }
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (before_) {
+            ::setenv(name_, before_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+TEST(Screen, TheRecordNeedsNoTemporaryFolderUntilItIsLargeAndThenFallsBackToTmp) {
+    Folder folder;
+    ScopedVariable tmpdir("TMPDIR", folder / "missing");
+    Output out(::open("/dev/null", O_WRONLY));
+    Screen screen(out, false);
+    screen.show("first");
+    EXPECT_FALSE(screen.start_transcript(folder / "small"));
+    const std::string line(99, 'x');
+    std::size_t shown = 6;
+    while (shown <= kRecordMemoryLimit) {
+        screen.show(line);
+        shown += line.size() + 1;
+    }
     EXPECT_FALSE(screen.flush());
+    EXPECT_FALSE(screen.start_transcript(folder / "large"));
+    EXPECT_FALSE(screen.flush());
+    const std::string large = read_text(folder / "large");
+    EXPECT_EQ(large.size(), shown);
+    EXPECT_EQ(large.substr(0, 6), "first\n");
+    EXPECT_TRUE(read_text(folder / "small") == large);  // (too long to print)
+}
+
+TEST(Screen, ARecordPastTheFileSizeLimitIsARecordFailure) {
+    Folder folder;
+    ScopedVariable tmpdir("TMPDIR", folder.path().string());
+    EXPECT_TRUE(under_file_size_limit(kRecordMemoryLimit / 2, [&] {
+        Output out(::open("/dev/null", O_WRONLY));
+        Screen screen(out, false);
+        const std::string line(99, 'x');
+        for (std::size_t shown = 0; shown <= kRecordMemoryLimit; shown += line.size() + 1) {
+            screen.show(line);
+        }
+        // The game goes on; a transcript asked for later says why it cannot be whole.
+        const std::optional<std::string> refused = screen.start_transcript(folder / "t");
+        return !screen.flush() && refused &&
+               *refused == "the lines shown so far could not be kept in " + folder.path().string() +
+                               " (File too large), nor in /tmp (File too large)";
+    }));
+    EXPECT_FALSE(fs::exists(folder / "t"));
 }
 
 TEST(Output, KeepsTheFirstFailure) {
@@ -263,11 +429,7 @@ TEST(AtomicSave, ReplacesTheFileWholeAndLeavesNothingBeside) {
     EXPECT_EQ(read_text(folder / "game.save"), "new save\n");
     EXPECT_FALSE(write_file_atomically(folder / "fresh.save", "made\n"));
     EXPECT_EQ(read_text(folder / "fresh.save"), "made\n");
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) {
-        ++files;
-    }
-    EXPECT_EQ(files, 2u);
+    EXPECT_EQ(files_in(folder.path()), 2u);
 }
 
 TEST(AtomicSave, RefusesWhatIsNoFileAndWhereNoFileCanBe) {
@@ -289,28 +451,47 @@ TEST(AtomicSave, RefusesWhatIsNoFileAndWhereNoFileCanBe) {
 }
 
 TEST(AtomicSave, AFailedWriteKeepsTheOldSave) {
-    // Writes past the file size limit fail as on a full disk; in a child, so
-    // the limit stays there.
+    // Writes past the file size limit fail as on a full disk.
     Folder folder;
     write_text(folder / "game.save", "old save\n");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4, 4};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_TRUE(under_file_size_limit(4, [&] {
         const std::optional<std::string> refused =
             write_file_atomically(folder / "game.save", "a longer new save\n");
-        std::_Exit(refused && *refused == std::strerror(EFBIG) ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return refused && *refused == std::strerror(EFBIG);
+    }));
     EXPECT_EQ(read_text(folder / "game.save"), "old save\n");
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) {
-        ++files;
+    EXPECT_EQ(files_in(folder.path()), 1u);
+}
+
+TEST(AtomicSave, RemovesWhatACrashLeftButNotAFileBeingWritten) {
+    Folder folder;
+    for (const char* name : {".game.save.a1B2c3", ".game.save.zzzzzz", ".game.save.too_long",
+                             ".other.save.a1B2c3", "game.save.a1B2c3", ".game.save.busy00"}) {
+        write_text(folder / name, "x");
     }
-    EXPECT_EQ(files, 1u);
+    fs::create_directory(folder / ".game.save.folder");
+    // Another writer, still at work: it holds the lock of its new file.
+    const int busy = ::open((folder / ".game.save.busy00").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+    EXPECT_FALSE(write_file_atomically(folder / "game.save", "new save\n"));
+    ::close(busy);
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, (std::set<std::string>{"game.save", ".game.save.too_long", ".other.save.a1B2c3",
+                                           "game.save.a1B2c3", ".game.save.busy00",
+                                           ".game.save.folder"}));
+}
+
+TEST(Places, AMissingHomeFolderIsNotMade) {
+    Folder folder;
+    ScopedVariable home("HOME", folder / "home");
+    EXPECT_EQ(make_parent_folders(folder / "home/.local/state/greenhold/history"), ENOENT);
+    EXPECT_FALSE(fs::exists(folder / "home"));
+    fs::create_directory(folder / "home");
+    EXPECT_EQ(make_parent_folders(folder / "home/.local/state/greenhold/history"), 0);
+    EXPECT_TRUE(fs::is_directory(folder / "home/.local/state/greenhold"));
 }
 
 TEST(RegularFiles, RefusesWhatIsNoRegularFileWithoutBlocking) {

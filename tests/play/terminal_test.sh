@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # greenhold-play at a real terminal: tmux runs it, send-keys types and
-# capture-pane reads the screen. The line editor and its history, Ctrl-D and
-# Ctrl-C, undo out of a dead end, saves kept across runs, damaged saves
+# capture-pane reads the screen. The line editor and its history (and the
+# history file refused or left alone), Ctrl-D, Ctrl-C and Ctrl-Z, keys that
+# are no character, a pasted line far too long, undo out of a dead end, saves kept across runs, damaged saves
 # refused while the game goes on, and a save kept whole when writing fails.
 # Usage: terminal_test.sh PATH/TO/greenhold-play SOURCE_DIR
 set -uo pipefail
@@ -158,6 +159,162 @@ keys C-d
 wait_for "Ctrl-D" '^\[exit status 0\]$'
 grep -qx inventory "$HOME/.local/state/greenhold/history" 2> /dev/null ||
     fail "history falls back to ~/.local/state/greenhold/history"
+
+# --- The history file: a regular file of bounded size, or left alone ----------
+history_file="$XDG_STATE_HOME/greenhold/history"
+# What stands at a path, followed through a link too, with a regular file's
+# contents; never opens a FIFO or a device.
+describe() {
+    stat -c '%F %a %s' "$1" 2> /dev/null
+    stat -L -c '%F %a %s %t:%T' "$1" 2> /dev/null
+    readlink "$1"
+    if [ -f "$1" ]; then md5sum < "$1"; fi
+    ls -A "$(dirname "$1")"
+}
+
+# Makes the history, plays a line, and checks that the history was refused
+# with the reason, the game went on, and the history's place is as it was.
+refused_history() {  # check-name how-to-make-it reason
+    rm -rf "$XDG_STATE_HOME/greenhold"
+    mkdir -p "$XDG_STATE_HOME/greenhold"
+    eval "$2"
+    local before
+    before=$(describe "$history_file")
+    start
+    wait_for "$1: said" \
+        "^greenhold-play: cannot read the history $history_file: $3; it is left as it is"
+    type_line "open locker"
+    wait_for "$1: the game goes on" '^You swing the footlocker open'
+    keys Up
+    wait_for "$1: the line is in this game's history" '^> open locker$'
+    keys C-u C-d
+    wait_for "$1: Ctrl-D" '^\[exit status 0\]$'
+    if [ "$(describe "$history_file")" != "$before" ]; then
+        fail "$1: the history's place changed:"
+        printf '%s\n--- now:\n%s\n' "$before" "$(describe "$history_file")" | sed 's/^/    | /'
+    fi
+}
+
+# A device node of the test's own, with the null device's numbers.
+if mknod "$work/device" c 1 3 2> /dev/null; then
+    chmod 666 "$work/device"
+    refused_history "a link to a device" 'ln -s "$work/device" "$history_file"' \
+        "a symbolic link, not a regular file"
+    refused_history "a device" 'mknod "$history_file" c 1 3' "a device, not a regular file"
+else
+    echo "note: no device node can be made here (mknod is not permitted), so no device cases"
+fi
+refused_history "a FIFO" 'mkfifo "$history_file"' "a FIFO, not a regular file"
+refused_history "a link to a history" \
+    'printf "_HiStOrY_V2_\\nlook\\n" > "$work/other"; ln -s "$work/other" "$history_file"' \
+    "a symbolic link, not a regular file"
+refused_history "a 1 GB sparse file" 'truncate -s 1G "$history_file"' \
+    "larger than the limit of 16 MB"
+refused_history "no history" 'printf "look\\ninventory\\nwest\\n" > "$history_file"' \
+    "it is not a history file \\(its first line is not _HiStOrY_V2_\\)"
+refused_history "a folder in its way" 'rm -rf "$XDG_STATE_HOME/greenhold"; : > "$XDG_STATE_HOME/greenhold"' \
+    "Not a directory"
+
+# A history an earlier version wrote, blanks escaped, is read.
+rm -rf "$XDG_STATE_HOME/greenhold"
+mkdir -p "$XDG_STATE_HOME/greenhold"
+printf '_HiStOrY_V2_\ntake\\040hammer\nopen\\040locker\n' > "$history_file"
+start
+keys Up Up
+wait_for "an earlier version's history" '^> take hammer$'
+keys C-u C-d
+wait_for "Ctrl-D" '^\[exit status 0\]$'
+
+# An empty history is an empty one, and each problem keeping it is told.
+rm -rf "$XDG_STATE_HOME/greenhold"
+mkdir -p "$XDG_STATE_HOME/greenhold"
+: > "$history_file"
+start
+type_line "open locker"
+expect_absent "an empty history is no problem" 'history'
+grep -qx 'open locker' <(sed 's/\\040/ /g' "$history_file") || fail "an empty history: the line kept"
+rm -rf "$XDG_STATE_HOME/greenhold"
+: > "$XDG_STATE_HOME/greenhold"
+type_line "take hammer"
+wait_for "a history that cannot be kept is said" \
+    "^greenhold-play: cannot keep the history in $history_file: Not a directory\$"
+type_line "look"
+if [ "$(pane | grep -c 'cannot keep the history')" -ne 1 ]; then
+    fail "the same problem is told once"
+fi
+rm -f "$XDG_STATE_HOME/greenhold"
+type_line "i"
+mv "$history_file" "$work/kept-history"
+mkdir "$history_file"
+type_line "look"
+wait_for "a second problem is told too" \
+    "^greenhold-play: cannot keep the history in $history_file: Is a directory\$"
+keys C-d
+wait_for "Ctrl-D" '^\[exit status 0\]$'
+grep -qx 'i' "$work/kept-history" || fail "the history was kept between the two problems"
+rm -rf "$XDG_STATE_HOME/greenhold"
+
+# A home folder that is missing is not made.
+PREFIX_COMMANDS="export HOME=$work/no-home; unset XDG_STATE_HOME;" start
+type_line "look"
+wait_for "a missing home is said" \
+    "^greenhold-play: cannot keep the history in $work/no-home/.local/state/greenhold/history: No such file or directory\$"
+keys C-d
+wait_for "Ctrl-D" '^\[exit status 0\]$'
+[ ! -e "$work/no-home" ] || fail "a missing home folder was made"
+
+# --- Keys: a stray byte, a pasted line far too long, Ctrl-Z ----------------------
+# A byte that begins a UTF-8 character and then Enter: the byte is dropped,
+# never the Enter after it.
+PREFIX_COMMANDS="export LC_ALL=C.UTF-8;" start
+keys -l "look"
+keys -H e2
+keys Enter
+wait_for_prompt
+if [ "$(pane | grep -c '^You are in a dingy little hut')" -ne 2 ]; then
+    fail "a stray UTF-8 lead byte took the Enter after it"
+    pane | grep -v '^$' | tail -n 5 | sed 's/^/    | /'
+fi
+
+# A 2 MB pasted line: answered at once, and never kept in the history.
+head -c 2000000 /dev/zero | tr '\0' a > "$work/pasted"
+rm -rf "$XDG_STATE_HOME/greenhold"
+start
+tmux -L "$socket" load-buffer -b pasted "$work/pasted"
+tmux -L "$socket" paste-buffer -b pasted -d -t play
+keys Enter
+wait_for "a 2 MB pasted line is played" "^I don't know how to"
+type_line "look"
+keys C-d
+wait_for "Ctrl-D" '^\[exit status 0\]$'
+if [ "$(wc -c < "$history_file")" -gt 100 ] || grep -q aaaa "$history_file"; then
+    fail "a 2 MB pasted line was kept in the history ($(wc -c < "$history_file") bytes)"
+fi
+# A player command line cut so is refused, as in piped play.
+start
+tmux -L "$socket" load-buffer -b pasted <(printf '/save '; cat "$work/pasted")
+tmux -L "$socket" paste-buffer -b pasted -d -t play
+keys Enter
+wait_for "a cut player command is refused" "^greenhold-play: a player command line longer than"
+
+# Ctrl-Z stops the game as it would any program, and fg goes on with the line.
+tmux -L "$socket" kill-session -t play 2> /dev/null
+tmux -L "$socket" new-session -d -s play -x 120 -y 50 "PS1='$ ' exec bash --norc --noprofile -i"
+wait_for "a shell" '^\$$'
+keys -l "$play --quiet"
+keys Enter
+wait_for_prompt
+keys -l "open locker"
+keys C-z
+wait_for "Ctrl-Z stops the game" 'Stopped'
+keys -l "fg"
+keys Enter
+wait_for "fg draws the line again" '^> open locker$'
+keys Enter
+wait_for "and the line is played as typed" '^You swing the footlocker open'
+expect_absent "nothing typed at the shell went into the line" 'LOCKERFG|FG'
+keys C-d
+wait_for "the shell again" '^\$$'
 
 # --- Ctrl-C -------------------------------------------------------------------
 start

@@ -1,10 +1,17 @@
 // The interactive command line: libedit's line editing behind the prompt
 // "> ", with a history kept in a file. Ctrl-D on an empty line ends input;
 // Ctrl-C clears the line, and a second Ctrl-C in a row, on the emptied line,
-// asks to quit.
+// asks to quit; Ctrl-Z suspends the game as it would any program.
+//
+// The history file is read and written by this unit alone, never through a
+// link and only as a regular file of a bounded size: a link, a device, a
+// FIFO or a file that cannot be read is left as it is and not written, and a
+// new history takes the place of the old one whole (see save_files.hpp).
 #pragma once
 
 #include <cstdio>
+#include <cwchar>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -30,29 +37,47 @@ class LineEditor {
     struct Entry {
         Event event = Event::end;
         std::string line;  // for Event::line, without its newline
+        bool cut = false;  // the line was longer than kPlayerLineLimit and was cut
     };
     Entry read();
 
     // Says something to the player on the terminal, between two lines.
     void tell(const char* text);
 
-    // Why the history could not be loaded or kept, once; then nothing.
+    // The next problem with the history file not yet told, if any: why it
+    // could not be read, or kept.
     std::optional<std::string> take_history_problem();
 
     // Called by the key bindings; not for other use.
     unsigned char on_interrupt();
+    unsigned char on_suspend();
     int read_key(wchar_t* key);
 
   private:
+    void load_history();
     void remember(const std::string& line);
+    void keep_history();
+    int next_byte(char& byte);
+    bool decode(char byte, wchar_t* key);
+    bool keep_key(wchar_t key);
 
     editline* editor_ = nullptr;
     history* history_ = nullptr;
     std::FILE* terminal_;
-    std::optional<std::string> history_file_;
-    std::optional<std::string> history_problem_;
-    bool history_problem_told_ = false;
-    std::optional<Event> interrupt_;  // what the last Ctrl-C asked for
+    std::optional<std::string> history_file_;  // none: the history lasts this game only
+    std::deque<std::string> history_problems_;
+    std::string last_keeping_problem_;  // told once until the history is kept again
+    bool may_suspend_ = true;           // Ctrl-Z was not ignored by whoever started us
+    std::optional<Event> interrupt_;    // what the last Ctrl-C asked for
     wchar_t last_key_ = 0;
     wchar_t key_before_ = 0;
+    // Reading keys: the bytes read but not yet taken, the character being
+    // put together, and where an escape sequence (an arrow key) stands.
+    char bytes_[4096];
+    std::size_t bytes_start_ = 0;
+    std::size_t bytes_end_ = 0;
+    std::mbstate_t key_state_{};
+    bool character_started_ = false;
+    enum class Escape { none, begun, sequence } escape_ = Escape::none;
+    bool line_cut_ = false;
 };

@@ -3,12 +3,16 @@
 // tells goes to standard output, broken into lines as the window's log
 // breaks it. At a terminal, lines are edited with a history; lines beginning
 // with "/" are player commands (undo, restart, save, restore, transcript).
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <vector>
 
 #include "input_lines.hpp"
 #include "line_editor.hpp"
@@ -21,6 +25,37 @@
 #include "table_files.hpp"
 
 namespace {
+
+// The standard streams that are closed. None may be left so: the first file
+// the program opened would take its descriptor, and what was meant for the
+// stream would go into that file.
+std::vector<std::string_view> closed_standard_streams() {
+    static constexpr std::string_view kNames[] = {"standard input", "standard output",
+                                                  "standard error"};
+    std::vector<std::string_view> closed;
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            closed.push_back(kNames[fd]);
+        }
+    }
+    return closed;
+}
+
+// Says which standard streams are closed ("standard input and standard error
+// are closed"): on standard error, or on standard output when standard error
+// is one of them.
+void tell_closed_streams(const std::vector<std::string_view>& closed) {
+    std::string problem;
+    for (std::size_t i = 0; i < closed.size(); ++i) {
+        problem.append(i == 0 ? "" : i + 1 == closed.size() ? " and " : ", ").append(closed[i]);
+    }
+    problem += closed.size() == 1 ? " is closed" : " are closed";
+    if (::fcntl(STDERR_FILENO, F_GETFD) >= 0) {
+        tell_problem(problem);
+    } else {
+        write_all(STDOUT_FILENO, "greenhold-play: " + problem + "\n");
+    }
+}
 
 // The story's tables: the built-in ones, or the six files of a folder.
 std::optional<TableFiles> read_tables(const Options& options) {
@@ -52,6 +87,11 @@ bool tell_output_problem(const Output& out) {
     return false;
 }
 
+void tell_overlong_player_command() {
+    tell_problem("a player command line longer than " + std::to_string(kPlayerLineLimit) +
+                 " bytes is refused");
+}
+
 // Plays the lines of a pipe or file. Exit status 1 when reading or writing
 // failed or a player command did.
 int play_lines(Session& session, Screen& screen) {
@@ -65,8 +105,7 @@ int play_lines(Session& session, Screen& screen) {
         if (!line->player_command) {
             session.play(line->text);
         } else if (line->cut) {
-            tell_problem("a player command line longer than " + std::to_string(kPlayerLineLimit) +
-                         " bytes is refused");
+            tell_overlong_player_command();
             a_command_failed = true;
         } else if (!session.obey(line->text)) {
             a_command_failed = true;
@@ -89,7 +128,7 @@ int play_at_terminal(Session& session, Screen& screen, std::FILE* terminal) {
     LineEditor editor("greenhold-play", terminal, history_path());
     while (!session.over() && !screen.out().failed()) {
         tell_transcript_problem(screen);
-        if (std::optional<std::string> problem = editor.take_history_problem()) {
+        while (std::optional<std::string> problem = editor.take_history_problem()) {
             tell_problem(*problem);
         }
         const LineEditor::Entry entry = editor.read();
@@ -105,7 +144,11 @@ int play_at_terminal(Session& session, Screen& screen, std::FILE* terminal) {
                 "(Press Ctrl-C again or Ctrl-D to quit; /help lists the player commands.)\n");
         } else if (entry.event == LineEditor::Event::line) {
             if (!entry.line.empty() && entry.line.front() == '/') {
-                session.obey(entry.line);
+                if (entry.cut) {
+                    tell_overlong_player_command();
+                } else {
+                    session.obey(entry.line);
+                }
             } else {
                 session.play(entry.line);
             }
@@ -116,6 +159,13 @@ int play_at_terminal(Session& session, Screen& screen, std::FILE* terminal) {
 }
 
 int run(int argc, char** argv) {
+    if (const std::vector<std::string_view> closed = closed_standard_streams(); !closed.empty()) {
+        tell_closed_streams(closed);
+        return 1;
+    }
+    // A write past the file size limit fails (EFBIG) and is told as any
+    // failed write is, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options options;
     if (std::optional<int> status = parse_options(argc, argv, options)) {
         if (*status == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout))) {

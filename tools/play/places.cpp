@@ -62,9 +62,15 @@ std::string expand_home(const std::string& path) {
 }
 
 int make_parent_folders(const std::string& path) {
+    const std::optional<std::string> home = home_folder();
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {
         const std::string folder = path.substr(0, slash);
+        // The home folder is the system's to make; a missing one stays so.
+        if (home && (folder == *home || folder + "/" == *home) &&
+            ::access(folder.c_str(), F_OK) != 0) {
+            return ENOENT;
+        }
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
             return errno;
         }

@@ -13,6 +13,7 @@ std::optional<std::string> default_save_path(const std::string& story);
 // `path` with a leading "~/" (or a lone "~") made the home folder.
 std::string expand_home(const std::string& path);
 
-// Makes the folders leading to `path` that are missing, private to the user.
+// Makes the folders leading to `path` that are missing, private to the user,
+// all but the home folder: when that is missing, nothing is made (ENOENT).
 // Returns 0, or the errno of the failure.
 int make_parent_folders(const std::string& path);

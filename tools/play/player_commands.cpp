@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <limits>
 
 namespace {
 
@@ -66,8 +67,12 @@ ParsedPlayerCommand with_argument(const CommandName& name, std::string_view argu
             if (!argument.empty()) {
                 const auto [end, error] = std::from_chars(
                     argument.data(), argument.data() + argument.size(), command.count);
-                if (error != std::errc() || end != argument.data() + argument.size() ||
-                    command.count == 0) {
+                if (error == std::errc::result_out_of_range &&
+                    end == argument.data() + argument.size()) {
+                    // More moves than any game holds: back to the start.
+                    command.count = std::numeric_limits<std::size_t>::max();
+                } else if (error != std::errc() || end != argument.data() + argument.size() ||
+                           command.count == 0) {
                     return fail(slash_name + " takes a number of moves, 1 or more");
                 }
             }
@@ -76,9 +81,12 @@ ParsedPlayerCommand with_argument(const CommandName& name, std::string_view argu
             if (argument.empty()) {
                 return fail(slash_name + " needs a file name");
             }
-            command.file = std::string(argument);
-            break;
+            [[fallthrough]];
         case CommandName::Argument::optional_file:
+            // The system would take the name only up to the NUL.
+            if (argument.find('\0') != std::string_view::npos) {
+                return fail(slash_name + ": a file name cannot hold a NUL byte");
+            }
             command.file = std::string(argument);
             break;
     }

@@ -1,4 +1,4 @@
-// The lines shown to the player, their record on disk and the transcript.
+// The lines shown to the player, their record and the transcript.
 #include "screen.hpp"
 
 #include <fcntl.h>
@@ -8,22 +8,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "save_files.hpp"
 
 namespace {
 
-// The folder for the record: $TMPDIR when it names one, else /tmp.
-std::string temporary_folder() {
-    const char* folder = std::getenv("TMPDIR");
-    if (folder != nullptr && folder[0] == '/') {
-        return folder;
-    }
-    return "/tmp";
-}
-
-// An unnamed file, gone when it is closed; -1 with errno set when none can
-// be made.
-int open_unnamed_file() {
-    const std::string folder = temporary_folder();
+// An unnamed file in `folder`, gone when it is closed; -1 with errno set
+// when none can be made.
+int open_unnamed_file(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) {
         return fd;
@@ -37,6 +30,33 @@ int open_unnamed_file() {
     return named;
 }
 
+// Makes a file holding `contents` in $TMPDIR when that names a folder that
+// takes one, else in /tmp. Returns its descriptor, or -1 after setting
+// `problem`.
+int open_record_file(std::string_view contents, std::optional<std::string>& problem) {
+    std::vector<std::string> folders;
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (tmpdir != nullptr && tmpdir[0] == '/' && std::string_view(tmpdir) != "/tmp") {
+        folders.emplace_back(tmpdir);
+    }
+    folders.emplace_back("/tmp");
+    std::string reasons;
+    for (const std::string& folder : folders) {
+        const int fd = open_unnamed_file(folder);
+        const int error = fd < 0 ? errno : write_all(fd, contents);
+        if (error == 0) {
+            return fd;
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        reasons +=
+            (reasons.empty() ? "" : ", nor in ") + folder + " (" + std::strerror(error) + ")";
+    }
+    problem = "the lines shown so far could not be kept in " + reasons;
+    return -1;
+}
+
 void close_if_open(int& fd) {
     if (fd >= 0) {
         ::close(fd);
@@ -44,17 +64,23 @@ void close_if_open(int& fd) {
     }
 }
 
+// Gives a new transcript file the permissions of the file it replaces, or
+// those a new file gets.
+void set_transcript_mode(int fd, const std::string& target) {
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0) {
+        ::fchmod(fd, status.st_mode & 07777);
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0644 & ~mask);
+}
+
 }  // namespace
 
 Screen::Screen(Output& out, bool echo_shown_by_terminal)
-    : out_(out), echo_shown_by_terminal_(echo_shown_by_terminal) {
-    record_fd_ = open_unnamed_file();
-    if (record_fd_ < 0) {
-        record_error_ = errno;
-    } else {
-        record_.emplace(record_fd_);
-    }
-}
+    : out_(out), echo_shown_by_terminal_(echo_shown_by_terminal) {}
 
 Screen::~Screen() {
     close_if_open(record_fd_);
@@ -74,21 +100,44 @@ void Screen::show_echo(std::string_view line) {
 }
 
 void Screen::record(std::string_view line) {
-    if (record_) {
-        record_->write_line(line);
+    if (record_file_) {
+        record_file_->write_line(line);
+    } else if (!record_problem_) {
+        record_in_memory_.append(line).push_back('\n');
+        if (record_in_memory_.size() > kRecordMemoryLimit) {
+            move_record_to_file();
+        }
     }
     if (transcript_) {
         transcript_->write_line(line);
     }
 }
 
-std::optional<std::string> Screen::copy_record_to(int fd) {
-    if (record_ && !record_->flush()) {
-        record_error_ = record_->error();
+void Screen::move_record_to_file() {
+    record_fd_ = open_record_file(record_in_memory_, record_problem_);
+    if (record_fd_ >= 0) {
+        record_file_.emplace(record_fd_);
     }
-    if (record_error_ != 0) {
-        return std::string("the lines shown so far could not be kept: ") +
-               std::strerror(record_error_);
+    record_in_memory_.clear();
+    record_in_memory_.shrink_to_fit();
+}
+
+void Screen::flush_record() {
+    if (record_file_ && !record_file_->flush()) {
+        // Later transcripts cannot be whole; say so when one is asked for.
+        record_problem_ = std::string("the lines shown so far could not be kept: ") +
+                          std::strerror(record_file_->error());
+        record_file_.reset();
+        close_if_open(record_fd_);
+    }
+}
+
+std::optional<std::string> Screen::copy_record_to(int fd) {
+    if (record_fd_ < 0) {
+        if (const int error = write_all(fd, record_in_memory_)) {
+            return std::strerror(error);
+        }
+        return std::nullopt;
     }
     char piece[64 * 1024];
     for (off_t offset = 0;;) {
@@ -111,32 +160,39 @@ std::optional<std::string> Screen::copy_record_to(int fd) {
 }
 
 std::optional<std::string> Screen::start_transcript(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return std::strerror(errno);
+    if (std::optional<std::string> refused = refuse_non_regular_target(path)) {
+        return refused;
     }
-    if (std::optional<std::string> reason = copy_record_to(fd)) {
-        ::close(fd);
-        return reason;
+    flush_record();
+    if (record_problem_) {
+        return record_problem_;
+    }
+    NewFile file;
+    if (std::optional<std::string> refused = make_new_file_beside(path, file)) {
+        return refused;
+    }
+    set_transcript_mode(file.fd, path);
+    if (std::optional<std::string> refused = copy_record_to(file.fd)) {
+        discard_new_file(file);
+        return refused;
+    }
+    if (std::optional<std::string> refused = put_new_file_in_place(file, path)) {
+        return refused;
     }
     if (transcript_) {
         transcript_->flush();
         transcript_.reset();
     }
     close_if_open(transcript_fd_);
-    transcript_fd_ = fd;
+    transcript_fd_ = file.fd;
     transcript_path_ = path;
-    transcript_.emplace(fd);
+    transcript_.emplace(file.fd);
     return std::nullopt;
 }
 
 std::optional<std::string> Screen::flush() {
     out_.flush();
-    if (record_ && !record_->flush()) {
-        // Later transcripts cannot be whole; say so when one is asked for.
-        record_error_ = record_->error();
-        record_.reset();
-    }
+    flush_record();
     if (transcript_ && !transcript_->flush()) {
         std::string reason = "the transcript " + transcript_path_ +
                              " stopped: " + std::strerror(transcript_->error());

@@ -1,14 +1,20 @@
 // Everything shown to the player, line by line: standard output, and a record
-// of every line kept in an unnamed temporary file (never in memory), from
-// which /transcript writes the lines shown so far before it goes on
-// appending each new one.
+// of every line from which /transcript writes the lines shown so far before
+// it goes on appending each new one. The record is kept in memory while it is
+// small (most games never grow past that, and then nothing is written to
+// disk unless a transcript is asked for), then in an unnamed temporary file,
+// so memory stays flat however long the game.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "output.hpp"
+
+// How much of the record is kept in memory before it moves to a file.
+constexpr std::size_t kRecordMemoryLimit = 1024 * 1024;
 
 class Screen {
   public:
@@ -25,8 +31,10 @@ class Screen {
     void show_echo(std::string_view line);
 
     // Writes every line shown so far to `path`, then appends each new line.
-    // Returns the reason when that cannot be done; the earlier transcript,
-    // if any, is then kept going.
+    // `path` must be a regular file or missing; it is replaced whole (see
+    // save_files.hpp), so it is untouched when this fails. Returns the reason
+    // when that cannot be done; the earlier transcript, if any, is then kept
+    // going.
     std::optional<std::string> start_transcript(const std::string& path);
 
     // Flushes standard output and the transcript. Returns the reason a
@@ -37,13 +45,16 @@ class Screen {
 
   private:
     void record(std::string_view line);
+    void move_record_to_file();
+    void flush_record();
     std::optional<std::string> copy_record_to(int fd);
 
     Output& out_;
     bool echo_shown_by_terminal_;
-    int record_fd_ = -1;
-    int record_error_ = 0;  // why the record broke off, or 0
-    std::optional<Output> record_;
+    std::string record_in_memory_;  // the record until it grows past the limit
+    int record_fd_ = -1;            // then its file
+    std::optional<Output> record_file_;
+    std::optional<std::string> record_problem_;  // why the record broke off
     int transcript_fd_ = -1;
     std::string transcript_path_;
     std::optional<Output> transcript_;
