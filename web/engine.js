@@ -106,14 +106,16 @@ export class Engine {
 
   // Takes up a kept game: the save texts of its states, numbered in order,
   // and the path of state numbers from the start of its undo history to its
-  // current state. Returns null, or the reason it was refused (nothing changed).
+  // current state. Returns { refused: reason } (nothing changed) or
+  // { otherVersion }: whether the game was kept with another version of the story.
   resume(states, path) {
     states.forEach((text) => {
       this.input(text);
       this.module._greenhold_resume_state();
     });
     this.input(path.join(' '));
-    return this.module._greenhold_resume() === 1 ? null : this.result();
+    const answer = this.module._greenhold_resume();
+    return answer === 0 ? { refused: this.result() } : { otherVersion: answer === 2 };
   }
 
   // The line as the command line would hold it, typed key by key.

@@ -165,7 +165,8 @@ function resume() {
     hideNotice();
     return;
   }
-  const reason = saved.damaged ?? engine.resume(saved.game.states, pathOf(saved.game.turns));
+  const resumed = saved.damaged ? null : engine.resume(saved.game.states, pathOf(saved.game.turns));
+  const reason = saved.damaged ?? resumed.refused;
   if (reason) {
     saves.removeAutosave(game.story);
     showNotice(`Your game from last time could not be resumed (${reason}), so the story starts afresh.`);
@@ -179,7 +180,8 @@ function resume() {
   if (game.turns.length > 0 && game.turns.at(-1).end === 'quit') {
     showEnded();
   } else {
-    showNotice('Resumed your game from last time.', 'Start afresh');
+    const edited = resumed.otherVersion ? ', kept with an earlier version of this story' : '';
+    showNotice(`Resumed your game from last time${edited}.`, 'Start afresh');
   }
 }
 

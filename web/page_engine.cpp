@@ -23,7 +23,9 @@
 //   greenhold_resume()          the input is the path of state numbers (spaces
 //                               between) from the start of the undo history to
 //                               the current state; takes up the added states;
-//                               1, or 0 with the reason (nothing changes)
+//                               1, 2 when they were kept with another version
+//                               of the story, or 0 with the reason (nothing
+//                               changes)
 //   greenhold_typed()           the input as the command line would hold it
 //   greenhold_defines_word()    whether the story has the input as a word
 //   greenhold_transcript_lines(kind)  the transcript's lines of the input as
@@ -325,12 +327,13 @@ EMSCRIPTEN_KEEPALIVE int greenhold_resume() {
         set_result("the kept game's moves are not numbers");
         return 0;
     }
-    if (std::optional<std::string> refused = state.session->resume(states, path)) {
-        set_result(*refused);
+    const Resumed resumed = state.session->resume(states, path);
+    if (resumed.refused) {
+        set_result(*resumed.refused);
         return 0;
     }
     set_result({});
-    return 1;
+    return resumed.other_version ? 2 : 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void greenhold_typed() {

@@ -58,6 +58,11 @@ struct TurnResult {
     SessionStep step;
 };
 
+struct Resumed {
+    std::optional<std::string> refused;  // why it was refused
+    bool other_version = false;          // kept with another version of the story
+};
+
 class PlayerSession {
   public:
     // Makes the game and its opening (the first room's description, as
@@ -96,10 +101,10 @@ class PlayerSession {
 
     // Takes up a game kept by its steps: the texts of its states, numbered in
     // order as they were, and the path of state numbers from the start of
-    // its undo history to its current state. The reason, with nothing
-    // changed, when a text or a number is refused.
-    std::optional<std::string> resume(const std::vector<std::string>& state_texts,
-                                      const std::vector<std::uint32_t>& path);
+    // its undo history to its current state. Refused, with nothing changed,
+    // when a text or a number is.
+    Resumed resume(const std::vector<std::string>& state_texts,
+                   const std::vector<std::uint32_t>& path);
 
     StoryEnd end() const;
     std::size_t moves() const { return history_.moves(); }

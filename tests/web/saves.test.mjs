@@ -42,7 +42,7 @@ describe('save and restore', () => {
     assert.match(await statusText(page), /^Saved/);
     const saveKey = storyKey(await storedKeys(page), 'save');
     const saved = await page.evaluate((key) => localStorage.getItem(key), saveKey);
-    assert.match(saved, /^greenhold-save 1\nstory [0-9a-f]{16}\n/, 'the engine\'s text form');
+    assert.match(saved, /^greenhold-save 2\nstory [0-9a-f]{16}\nversion [0-9a-f]{16}\nroom HUT\n/, 'the engine\'s text form, by names');
 
     await enterAll(page, ['DROP HAMMER', 'WEST']);
     await reload(page);
@@ -83,7 +83,7 @@ describe('save and restore', () => {
       text: (saved) => saved.replace(/^story [0-9a-f]{16}$/m, 'story 0123456789abcdef'),
     },
     { name: 'a damaged save', text: (saved) => saved.slice(0, saved.length / 2).replace(/\d/g, 'x') },
-    { name: 'a save of another version', text: (saved) => saved.replace('greenhold-save 1', 'greenhold-save 99') },
+    { name: 'a save of another version', text: (saved) => saved.replace('greenhold-save 2', 'greenhold-save 99') },
     { name: 'an empty save', text: () => '' },
   ];
   for (const refused of refusedSaves) {
