@@ -91,13 +91,13 @@ std::unique_ptr<Game> game_create(const TableTexts& tables, std::unique_ptr<Narr
     return game;
 }
 
-void GameRelease::operator()(Game* game) const {
-    free_game(std::unique_ptr<Game>(game));
+void std::default_delete<Game>::operator()(Game* game) const {
+    delete game;
 }
 
-GameHandle open_game(const TableTexts& tables, std::unique_ptr<Narrator> narrator,
-                     std::unique_ptr<Reporter> reporter) {
-    return GameHandle(game_create(tables, std::move(narrator), std::move(reporter)).release());
+void game_link_console(Game& game, Input* input, Log* log) {
+    game.input = input;
+    game.log = log;
 }
 
 bool game_quit(const Game& game) {
@@ -120,6 +120,10 @@ std::string_view game_story(const Game& game) {
 
 std::string_view game_version(const Game& game) {
     return game.version;
+}
+
+std::string_view game_version_1_story(const Game& game) {
+    return game.version_1_story;
 }
 
 void free_game(std::unique_ptr<Game> game) {

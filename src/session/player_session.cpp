@@ -32,7 +32,7 @@ std::unique_ptr<PlayerSession> PlayerSession::create(const TableTexts& tables,
     Listener& heard = *listener;
     std::vector<Said> opening;
     heard.listen(&opening);
-    GameHandle game = open_game(tables, std::move(listener), std::move(reporter));
+    std::unique_ptr<Game> game = game_create(tables, std::move(listener), std::move(reporter));
     if (game == nullptr) {
         return nullptr;
     }
@@ -44,13 +44,15 @@ std::unique_ptr<PlayerSession> PlayerSession::create(const TableTexts& tables,
     return session;
 }
 
-PlayerSession::PlayerSession(GameHandle game, Listener& listener)
+PlayerSession::PlayerSession(std::unique_ptr<Game> game, Listener& listener)
     : game_(std::move(game)),
       listener_(listener),
       start_(take_snapshot(*game_)),
       history_(start_) {}
 
-PlayerSession::~PlayerSession() = default;
+PlayerSession::~PlayerSession() {
+    free_game(std::move(game_));
+}
 
 TurnResult& PlayerSession::begin() {
     current_ = TurnResult{};
@@ -178,6 +180,10 @@ std::string_view PlayerSession::story() const {
 
 std::string_view PlayerSession::version() const {
     return game_version(*game_);
+}
+
+std::string_view PlayerSession::version_1_story() const {
+    return game_version_1_story(*game_);
 }
 
 bool PlayerSession::defines_word(std::string_view word) const {

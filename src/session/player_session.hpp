@@ -110,11 +110,12 @@ class PlayerSession {
     std::size_t moves() const { return history_.moves(); }
     std::string_view story() const;
     std::string_view version() const;
+    std::string_view version_1_story() const;
     bool defines_word(std::string_view word) const;
 
   private:
     class Listener;
-    PlayerSession(GameHandle game, Listener& listener);
+    PlayerSession(std::unique_ptr<Game> game, Listener& listener);
 
     // Starts a result: what the engine says goes into it until finish().
     TurnResult& begin();
@@ -124,7 +125,7 @@ class PlayerSession {
     // Puts the game into `state` as a move, says `what` and describes the room.
     TurnResult go_to(const Snapshot& state, std::string what);
 
-    GameHandle game_;
+    std::unique_ptr<Game> game_;
     Listener& listener_;  // the game's narrator, owned by the game
     TurnResult opening_;
     TurnResult current_;

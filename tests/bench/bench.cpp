@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "game.hpp"
 #include "fake_platform.hpp"
 #include "input.hpp"
 #include "log.hpp"

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "game.hpp"
 #include "typing.hpp"
 
 extern char** environ;

@@ -155,6 +155,12 @@ grep -qF 'the save'"'"'s lines end in a carriage return and a newline ("greenhol
 printf 'greenhold-save 1\nstory ada0a0fd0693a079\nroom 2\nquit 0\nvisited 1 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nflags 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nitems - I - - R7 - - -\n' > "$work/v1.save"
 out=$(printf '/restore %s\ni\n' "$work/v1.save" | "$play" --quiet)
 expect_equal "a version 1 save restores" "You have a barrel of water." "$(tail -n 1 <<< "$out")"
+# The story's own save of version 1, named by its fingerprint, is restored
+# while there is no newer one.
+mkdir -p "$work/v1data/greenhold/saves"
+cp "$work/v1.save" "$work/v1data/greenhold/saves/ada0a0fd0693a079.save"
+out=$(printf '/restore\ni\n' | XDG_DATA_HOME="$work/v1data" "$play" --quiet)
+expect_equal "the story's version 1 save restores" "You have a barrel of water." "$(tail -n 1 <<< "$out")"
 
 # /transcript writes every line shown so far, then goes on appending.
 printf 'open locker\n/transcript %s\ntake hammer\nQUIT\n' "$work/transcript" |
