@@ -54,24 +54,11 @@ Room* room_at(Game& game, std::int32_t index) {
     return index < 0 ? nullptr : &game.rooms->entries[static_cast<std::size_t>(index)];
 }
 
-// Reads version 1 line by line, refusing at the first fault.
-class Version1Reader {
-  public:
-    Version1Reader(const Game& game, std::string_view text) : game_(game), text_(text) {}
+// A save text read line by line, and the first fault found in it.
+class LineReader {
+  protected:
+    explicit LineReader(std::string_view text) : text_(text) {}
 
-    SnapshotText read() {
-        Snapshot snapshot;
-        if (!expect_header() || !expect_story() || !read_room(snapshot) || !read_quit(snapshot) ||
-            !read_visited(snapshot) || !read_flags(snapshot) || !read_items(snapshot)) {
-            return {std::nullopt, error_};
-        }
-        if (!text_.empty()) {
-            return {std::nullopt, "the save has text after its last line"};
-        }
-        return {std::move(snapshot), {}};
-    }
-
-  private:
     bool fail(std::string reason) {
         error_ = std::move(reason);
         return false;
@@ -89,6 +76,28 @@ class Version1Reader {
         return true;
     }
 
+    std::string_view text_;
+    std::string error_;
+};
+
+// Reads version 1 line by line, refusing at the first fault.
+class Version1Reader : LineReader {
+  public:
+    Version1Reader(const Game& game, std::string_view text) : LineReader(text), game_(game) {}
+
+    SnapshotText read() {
+        Snapshot snapshot;
+        if (!expect_header() || !expect_story() || !read_room(snapshot) || !read_quit(snapshot) ||
+            !read_visited(snapshot) || !read_flags(snapshot) || !read_items(snapshot)) {
+            return {std::nullopt, error_};
+        }
+        if (!text_.empty()) {
+            return {std::nullopt, "the save has text after its last line"};
+        }
+        return {std::move(snapshot), {}};
+    }
+
+  private:
     // The next line's fields after its `name`, separated by single spaces.
     bool fields_of(std::string_view name, std::vector<std::string_view>& fields) {
         std::string_view line;
@@ -144,8 +153,8 @@ class Version1Reader {
         }
         if (fields.size() != 1 || fields[0] != game_.version_1_story) {
             return fail("the save belongs to another story (tables " +
-                        quoted(fields.empty() ? "" : fields[0]) + ", not " +
-                        game_.version_1_story + ")");
+                        quoted(fields.empty() ? "" : fields[0]) + ", not " + game_.version_1_story +
+                        ")");
         }
         return true;
     }
@@ -231,8 +240,6 @@ class Version1Reader {
     }
 
     const Game& game_;
-    std::string_view text_;
-    std::string error_;
 };
 
 // The first record of each name in a table, by name.
@@ -247,11 +254,11 @@ std::unordered_map<std::string_view, std::int32_t> first_of_each_name(Table& tab
 }
 
 // Reads version 2 line by line, refusing at the first fault.
-class Version2Reader {
+class Version2Reader : LineReader {
   public:
     Version2Reader(const Game& game, std::string_view text, const Snapshot& base)
-        : game_(game),
-          text_(text),
+        : LineReader(text),
+          game_(game),
           rooms_(first_of_each_name(*game.rooms)),
           flags_(first_of_each_name(*game.flags)),
           items_(first_of_each_name(*game.items)),
@@ -270,21 +277,6 @@ class Version2Reader {
     }
 
   private:
-    bool fail(std::string reason) {
-        error_ = std::move(reason);
-        return false;
-    }
-
-    bool next_line(std::string_view& line) {
-        const std::size_t newline = text_.find('\n');
-        if (newline == std::string_view::npos) {
-            return false;
-        }
-        line = text_.substr(0, newline);
-        text_.remove_prefix(newline + 1);
-        return true;
-    }
-
     // The rest of the next line after "`key` ".
     bool value_of(std::string_view key, std::string_view& value) {
         std::string_view line;
@@ -323,8 +315,7 @@ class Version2Reader {
     bool room_named(std::string_view name, std::int32_t& index) {
         const auto found = rooms_.find(name);
         if (found == rooms_.end()) {
-            return fail("the save names the room " + quoted(name) +
-                        ", which the story does not have");
+            return missing("room", name);
         }
         index = found->second;
         return true;
@@ -372,10 +363,10 @@ class Version2Reader {
     }
 
     // Whether `name` is met for the first time among the lines of its kind.
-    bool first_time(std::unordered_set<std::string_view>& seen, std::string_view kind,
+    bool first_time(std::unordered_set<std::string_view>& seen, const std::string& kind,
                     std::string_view name) {
         if (!seen.insert(name).second) {
-            return fail("the save names the " + std::string(kind) + " " + quoted(name) + " twice");
+            return fail("the save names the " + kind + " " + quoted(name) + " twice");
         }
         return true;
     }
@@ -399,19 +390,37 @@ class Version2Reader {
         return true;
     }
 
+    // The record that a "NAME|VALUE" line of `kind` names, met for the first
+    // time, and its value; a refusal otherwise.
+    bool named_record(std::string_view text, const std::string& kind,
+                      const std::unordered_map<std::string_view, std::int32_t>& records,
+                      std::unordered_set<std::string_view>& seen, std::string_view& name,
+                      std::int32_t& index, std::string_view& value) {
+        if (!split(text, name, value)) {
+            return fail("the save's " + kind + " line " + quoted(text) + " has no \"|\"");
+        }
+        if (!first_time(seen, kind, name)) {
+            return false;
+        }
+        const auto found = records.find(name);
+        if (found == records.end()) {
+            return missing(kind, name);
+        }
+        index = found->second;
+        return true;
+    }
+
+    bool missing(const std::string& kind, std::string_view name) {
+        return fail("the save names the " + kind + " " + quoted(name) +
+                    ", which the story does not have");
+    }
+
     bool read_flag(std::string_view text) {
         std::string_view name;
         std::string_view value;
-        if (!split(text, name, value)) {
-            return fail("the save's flag line " + quoted(text) + " has no \"|\" and value");
-        }
-        if (!first_time(seen_flags_, "flag", name)) {
+        std::int32_t flag = 0;
+        if (!named_record(text, "flag", flags_, seen_flags_, name, flag, value)) {
             return false;
-        }
-        const auto found = flags_.find(name);
-        if (found == flags_.end()) {
-            return fail("the save names the flag " + quoted(name) +
-                        ", which the story does not have");
         }
         std::int32_t number = 0;
         const char* end = value.data() + value.size();
@@ -421,25 +430,18 @@ class Version2Reader {
             return fail("the save's value of the flag " + quoted(name) +
                         " is no 32-bit whole number");
         }
-        snapshot_.flags[static_cast<std::size_t>(found->second)] = number;
+        snapshot_.flags[static_cast<std::size_t>(flag)] = number;
         return true;
     }
 
     bool read_item(std::string_view text) {
         std::string_view name;
         std::string_view place;
-        if (!split(text, name, place)) {
-            return fail("the save's item line " + quoted(text) + " has no \"|\" and place");
-        }
-        if (!first_time(seen_items_, "item", name)) {
+        std::int32_t index = 0;
+        if (!named_record(text, "item", items_, seen_items_, name, index, place)) {
             return false;
         }
-        const auto found = items_.find(name);
-        if (found == items_.end()) {
-            return fail("the save names the item " + quoted(name) +
-                        ", which the story does not have");
-        }
-        ItemPlace& item = snapshot_.items[static_cast<std::size_t>(found->second)];
+        ItemPlace& item = snapshot_.items[static_cast<std::size_t>(index)];
         item = ItemPlace{};
         if (place == "carried") {
             item.carried = true;
@@ -453,7 +455,6 @@ class Version2Reader {
     }
 
     const Game& game_;
-    std::string_view text_;
     std::unordered_map<std::string_view, std::int32_t> rooms_;
     std::unordered_map<std::string_view, std::int32_t> flags_;
     std::unordered_map<std::string_view, std::int32_t> items_;
@@ -461,11 +462,10 @@ class Version2Reader {
     std::unordered_set<std::string_view> seen_flags_;
     std::unordered_set<std::string_view> seen_items_;
     Snapshot snapshot_;
-    std::string error_;
 };
 
-// Why a header line is not one this program reads, or nothing when it is.
-std::optional<std::string> header_problem(std::string_view line) {
+// Why a header line is not one this program reads.
+std::string header_problem(std::string_view line) {
     if (line.substr(0, line.find(' ')) != "greenhold-save") {
         return "this is not a Greenhold save";
     }
@@ -618,5 +618,5 @@ SnapshotText snapshot_from_text(const Game& game, std::string_view text, const S
     if (header == kSnapshotHeaderVersion1) {
         return Version1Reader(game, text).read();
     }
-    return {std::nullopt, *header_problem(header), false};
+    return {std::nullopt, header_problem(header), false};
 }
