@@ -162,6 +162,23 @@ cp "$work/v1.save" "$work/v1data/greenhold/saves/ada0a0fd0693a079.save"
 out=$(printf '/restore\ni\n' | XDG_DATA_HOME="$work/v1data" "$play" --quiet)
 expect_equal "the story's version 1 save restores" "You have a barrel of water." "$(tail -n 1 <<< "$out")"
 
+# A story edited since its save keeps the save: a message fixed, a room
+# added, nothing renamed; a room the save stands in that is gone is refused
+# by name.
+mkdir "$work/edited"
+cp "$source_dir"/data/*.txt "$work/edited/"
+printf 'west\ntake barrel\n/save\n' | "$play" --quiet --tables "$work/edited" > /dev/null
+sed -i 's/you take it with you\./you take it along!/' "$work/edited/actions.txt"
+printf 'ATTIC\n' >> "$work/edited/rooms.txt"
+out=$(printf '/restore\ni\n' | "$play" --quiet --tables "$work/edited" 2> "$work/err")
+expect_equal "an edited story: the save restores" "You have a barrel of water." "$(tail -n 1 <<< "$out")"
+grep -qx 'The save was made with another version of this story.' <<< "$out" ||
+    fail "an edited story: says the save is of another version"
+sed -i 's/^WEST_YARD$/WESTERN_YARD/' "$work/edited/rooms.txt"
+printf '/restore\n' | "$play" --quiet --tables "$work/edited" > /dev/null 2> "$work/err"
+grep -q 'the save names the room "WEST_YARD", which the story does not have; the game goes on as it was$' \
+    "$work/err" || fail "a room gone: refused by name: $(cat "$work/err")"
+
 # /transcript writes every line shown so far, then goes on appending.
 printf 'open locker\n/transcript %s\ntake hammer\nQUIT\n' "$work/transcript" |
     "$play" --quiet > "$work/shown"
