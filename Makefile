@@ -62,6 +62,7 @@ check-story: build
 
 bench: build web
 	./$(RELEASE)/tests/bench/greenhold_bench
+	@bash tests/bench/instruction_counts.sh $(RELEASE)/tests/bench/greenhold_instruction_counts
 	@bash tests/bench/check_figures.sh $(RELEASE)/tools/check/greenhold-check
 	@bash tests/bench/terminal_figures.sh $(RELEASE)/tools/greenhold-play
 	@if [ -f $(RELEASE)/tests/bench/frame_probe.so ]; then \

@@ -10,16 +10,13 @@
 #include "action.hpp"
 #include "diagnostic.hpp"
 #include "flag.hpp"
+#include "greenhold.hpp"
 #include "item.hpp"
 #include "narrator.hpp"
 #include "room.hpp"
 #include "room_in.hpp"
 #include "tables.hpp"
 #include "word.hpp"
-
-// The window's console, which the engine never touches.
-struct Input;
-struct Log;
 
 struct Game {
     bool quit = false;
@@ -35,18 +32,13 @@ struct Game {
     std::unique_ptr<Narrator> narrator;  // hears every text for the player
     std::unique_ptr<Reporter> reporter;  // hears every progress and diagnostic line
     Reporting reporting;                 // the reporter, and the line being loaded
-    std::string story;                   // names the six table texts: a fingerprint
+    std::string story;                   // the story's identity (game_story)
+    std::string version;                 // a hash of the six texts (game_version)
+    std::string version_1_story;         // the fingerprint version 1 saves name
 };
 
-// Loads the six tables, then enters the first room, which narrates its
-// description. A null reporter hears nothing. Returns nullptr (after
-// reporting why) only when the room table is empty.
-std::unique_ptr<Game> game_create(const TableTexts& tables, std::unique_ptr<Narrator> narrator,
-                                  std::unique_ptr<Reporter> reporter);
-
-// Releases the rooms, then the narrator (and with it a console), then the
-// rest of the game.
-void free_game(std::unique_ptr<Game> game);
+// game_create and free_game, with the other calls of front ends, are in
+// greenhold.hpp.
 
 // Hands a text for the player to the narrator.
 void say(Game& game, std::string_view text);
@@ -54,6 +46,3 @@ void say(Game& game, std::string_view text);
 // Makes `room` the current room; on its first visit tells its description
 // and the items lying there.
 void change_current_room(Game& game, Room& room);
-
-// Answers one submitted command (the typed text without the prompt mark).
-void game_handle_command(Game& game, std::string_view command);

@@ -42,7 +42,7 @@ describe('save and restore', () => {
     assert.match(await statusText(page), /^Saved/);
     const saveKey = storyKey(await storedKeys(page), 'save');
     const saved = await page.evaluate((key) => localStorage.getItem(key), saveKey);
-    assert.match(saved, /^greenhold-save 1\nstory [0-9a-f]{16}\n/, 'the engine\'s text form');
+    assert.match(saved, /^greenhold-save 2\nstory [0-9a-f]{16}\nversion [0-9a-f]{16}\nroom HUT\n/, 'the engine\'s text form, by names');
 
     await enterAll(page, ['DROP HAMMER', 'WEST']);
     await reload(page);
@@ -54,7 +54,6 @@ describe('save and restore', () => {
     await enter(page, 'I');
     assert.equal((await logTexts(page)).at(-1), 'You have a hammer.');
 
-    await page.click('#undo');
     await page.click('#undo');
     await enter(page, 'LOOK');
     assert.match((await logTexts(page)).at(-2), /^This is the west side of your yard/, 'undo takes the restore back');
@@ -84,7 +83,7 @@ describe('save and restore', () => {
       text: (saved) => saved.replace(/^story [0-9a-f]{16}$/m, 'story 0123456789abcdef'),
     },
     { name: 'a damaged save', text: (saved) => saved.slice(0, saved.length / 2).replace(/\d/g, 'x') },
-    { name: 'a save of another version', text: (saved) => saved.replace('greenhold-save 1', 'greenhold-save 99') },
+    { name: 'a save of another version', text: (saved) => saved.replace('greenhold-save 2', 'greenhold-save 99') },
     { name: 'an empty save', text: () => '' },
   ];
   for (const refused of refusedSaves) {
@@ -137,10 +136,14 @@ describe('the autosave', () => {
     await reload(page);
     await page.click('#start-afresh');
     await page.click('#confirm-restart-yes');
-    assert.deepEqual(await logTexts(page), opening);
+    const afresh = ['Starting again.', ...opening];
+    assert.deepEqual((await logTexts(page)).slice(-afresh.length), afresh);
     assert.equal(await noticeText(page), '');
     await reload(page);
-    assert.deepEqual(await logTexts(page), opening);
+    assert.deepEqual((await logTexts(page)).slice(-afresh.length), afresh);
+    await page.click('#undo');
+    await enter(page, 'LOOK');
+    assert.match((await logTexts(page)).at(-2), /^This is the west side of your yard/, 'starting afresh is undone');
   });
 
   const damagedAutosaves = [
@@ -150,7 +153,7 @@ describe('the autosave', () => {
       name: 'holding a state the engine refuses',
       change: (saved) => {
         const game = JSON.parse(saved);
-        game.state = game.state.replace(/^story .*$/m, 'story ffffffffffffffff');
+        game.states[1] = game.states[1].replace(/^story .*$/m, 'story ffffffffffffffff');
         return JSON.stringify(game);
       },
     },
@@ -158,7 +161,7 @@ describe('the autosave', () => {
       name: 'holding a damaged undo step',
       change: (saved) => {
         const game = JSON.parse(saved);
-        game.turns[0].before = 'greenhold-save 1\nbroken\n';
+        game.turns[0].step.state = game.states.length;
         return JSON.stringify(game);
       },
     },
