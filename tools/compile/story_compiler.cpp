@@ -174,9 +174,11 @@ class TableWriter {
             over_capacity(model_.items.size(), kItemCapacity, "items",
                           model_.items[kItemCapacity].name.at);
         }
-        if (model_.descriptions.size() > static_cast<std::size_t>(kRoomInCapacity)) {
-            over_capacity(model_.descriptions.size(), kRoomInCapacity, "room descriptions",
-                          model_.descriptions[kRoomInCapacity].at);
+        const std::size_t fallback = model_.fallback ? 1 : 0;
+        if (model_.descriptions.size() + fallback > static_cast<std::size_t>(kRoomInCapacity)) {
+            over_capacity(model_.descriptions.size() + fallback, kRoomInCapacity,
+                          "room descriptions, the fallback included",
+                          model_.descriptions[kRoomInCapacity - fallback].at);
         }
         if (model_.answers.size() > static_cast<std::size_t>(kActionCapacity)) {
             over_capacity(model_.answers.size(), kActionCapacity, "rules",
@@ -418,7 +420,13 @@ class TableWriter {
         return parts.empty() ? "*" : joined(parts, " & ");
     }
 
+    // The fallback comes first, where the engine looks when none of a
+    // room's descriptions holds, at a priority that never wins.
     void write_descriptions(const std::vector<std::int32_t>& priorities) {
+        if (model_.fallback && !model_.rooms.empty()) {
+            line(TableId::room_ins, model_.rooms.front().value + "|*|-2|" + model_.fallback->text,
+                 model_.fallback->at);
+        }
         for (std::size_t d = 0; d < model_.descriptions.size(); ++d) {
             const StoryDescription& description = model_.descriptions[d];
             line(TableId::room_ins,

@@ -273,45 +273,24 @@ class Decompiler {
         return alive;
     }
 
-    // The descriptions as a room's block writes them: those with conditions
-    // in order, then the one without, which the compiler ranks last.
-    static std::string description_lines(const std::vector<Shown>& shown, std::string_view lead) {
-        std::string text;
-        for (const Shown& entry : shown) {
-            text += std::string(lead);
-            if (!entry.tests.empty()) {
-                text += "if " + condition_text(entry.tests) + ": ";
-            } else if (lead != "  ") {
-                text += ": ";
-            }
-            text += quote_story_text(entry.description->description) + "\n";
-        }
-        return text;
-    }
-
     // When no description of the current room holds, the engine shows the
-    // table's first one; the compiled tables must begin with the same.
+    // table's first one: the fallback.
     void rooms() {
         const RoomTable& table = *game_.rooms;
         const RoomInTable& descriptions = *game_.room_ins;
-        const Room* first_room = nullptr;
         if (descriptions.count > 0 && fallback_possible()) {
-            const RoomIn& first = descriptions.entries[0];
-            first_room = first.room;
-            std::vector<Shown> shown = descriptions_of(*first_room);
-            if (shown.empty() || shown.front().description->description != first.description) {
-                refuse(place(TableId::room_ins, first.line) +
-                       ": the source cannot keep this first description first, which the game "
-                       "shows in a room none of whose descriptions holds");
-            }
-            out_ << description_lines(shown, "describe " + std::string(first_room->name) + " ");
-            out_ << "\n";
+            out_ << "fallback: " << quote_story_text(descriptions.entries[0].description)
+                 << "\n\n";
         }
         for (std::int32_t i = 0; i < table.count; ++i) {
             const Room& room = table.entries[static_cast<std::size_t>(i)];
             out_ << "room " << room.name << "\n";
-            if (&room != first_room) {
-                out_ << description_lines(descriptions_of(room), "  ");
+            for (const Shown& entry : descriptions_of(room)) {
+                out_ << "  ";
+                if (!entry.tests.empty()) {
+                    out_ << "if " << condition_text(entry.tests) << ": ";
+                }
+                out_ << quote_story_text(entry.description->description) << "\n";
             }
         }
         out_ << "\n";
@@ -495,7 +474,7 @@ class Decompiler {
     static std::string spelled(const Rule& rule, std::size_t from) {
         std::string text;
         for (std::size_t w = from; w < rule.spelled.size() && w < rule.words.size(); ++w) {
-            text += (text.empty() ? "" : " ") + rule.spelled[w];
+            text += text.empty() ? rule.spelled[w] : " " + rule.spelled[w];
         }
         return text;
     }

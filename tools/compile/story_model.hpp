@@ -77,6 +77,7 @@ struct StoryModel {
     std::vector<Token> rooms;
     std::vector<StoryItem> items;
     std::vector<StoryDescription> descriptions;
+    std::optional<StoryDescription> fallback;  // its room is left empty
     std::vector<std::vector<Token>> heads;  // the commands blocks were written for
     std::vector<StoryAnswer> answers;       // in the order of the source
 };

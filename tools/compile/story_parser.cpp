@@ -173,11 +173,10 @@ class Parser {
             return on(i, cursor, RuleContext{});
         } else if (cursor.take_keyword("refuse")) {
             refuse(cursor);
-        } else if (cursor.take_keyword("describe")) {
-            const Token room_name = cursor.expect(TokenKind::name, "a room's name");
-            description(cursor, room_name, {});
+        } else if (cursor.take_keyword("fallback")) {
+            fallback(cursor);
         } else {
-            fault(first.at, "expected word, flag, room, item, on, refuse or describe, not '" +
+            fault(first.at, "expected word, flag, room, item, on, refuse or fallback, not '" +
                                 first.value + "'");
         }
         no_block(i);
@@ -289,18 +288,19 @@ class Parser {
         return i + 1;
     }
 
-    // describe ROOM [if CONDITION]: TEXT, at the top.
-    void description(Cursor& cursor, const Token& room_name, ChainState chain) {
-        std::vector<StoryConditions> choices{{}};
-        if (cursor.take_keyword("if")) {
-            choices = condition(cursor);
-        }
-        cursor.expect(TokenKind::colon, "':' and the description");
-        const Token& text = cursor.expect(TokenKind::text, "the description's text");
+    // fallback: TEXT — what a room none of whose descriptions holds shows.
+    void fallback(Cursor& cursor) {
+        cursor.expect(TokenKind::colon, "':' and the text");
+        const Token& text = cursor.expect(TokenKind::text, "the fallback's text");
         cursor.finish();
-        for (const StoryConditions& conditions : choices) {
-            add_description(room_name, conditions, text, chain);
+        if (model_.fallback) {
+            fault(text.at, "a second fallback; a story has one");
         }
+        StoryDescription description;
+        description.room = Token{TokenKind::name, "", text.at};
+        description.text = nonempty(text);
+        description.at = text.at;
+        model_.fallback = std::move(description);
     }
 
     void add_description(const Token& room_name, const StoryConditions& conditions,
