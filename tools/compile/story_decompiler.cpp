@@ -279,8 +279,7 @@ class Decompiler {
         const RoomTable& table = *game_.rooms;
         const RoomInTable& descriptions = *game_.room_ins;
         if (descriptions.count > 0 && fallback_possible()) {
-            out_ << "fallback: " << quote_story_text(descriptions.entries[0].description)
-                 << "\n\n";
+            out_ << "fallback: " << quote_story_text(descriptions.entries[0].description) << "\n\n";
         }
         for (std::int32_t i = 0; i < table.count; ++i) {
             const Room& room = table.entries[static_cast<std::size_t>(i)];

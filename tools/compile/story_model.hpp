@@ -78,8 +78,8 @@ struct StoryModel {
     std::vector<StoryItem> items;
     std::vector<StoryDescription> descriptions;
     std::optional<StoryDescription> fallback;  // its room is left empty
-    std::vector<std::vector<Token>> heads;  // the commands blocks were written for
-    std::vector<StoryAnswer> answers;       // in the order of the source
+    std::vector<std::vector<Token>> heads;     // the commands blocks were written for
+    std::vector<StoryAnswer> answers;          // in the order of the source
 };
 
 // Reads the lines into the model; faults go to `errors`.
