@@ -127,11 +127,10 @@ std::optional<TableFiles> compile_source_file(const std::string& path, std::stri
     }
     CompileResult result = compile_story(source);
     if (!result.story) {
-        error.clear();
+        // Each error on a line of its own, in the form editors read.
+        error = "the story source " + path + " has errors:";
         for (const CompileError& problem : result.errors) {
-            if (!error.empty()) {
-                error += '\n';
-            }
+            error += '\n';
             error += format_compile_error(path, problem);
         }
         return std::nullopt;

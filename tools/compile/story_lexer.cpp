@@ -118,7 +118,8 @@ class LineLexer {
     }
 
     bool read_text(std::string& value, CompileError& error) {
-        ++position_;  // the opening quote
+        const SourcePosition opening = here();
+        ++position_;
         while (position_ < text_.size()) {
             const char c = text_[position_];
             if (c == '"') {
@@ -139,7 +140,8 @@ class LineLexer {
             value += text_[position_];
             ++position_;
         }
-        return fail(error, "this text has no closing quote");
+        error = {opening, "this text has no closing quote"};
+        return false;
     }
 
     std::string_view text_;

@@ -29,7 +29,7 @@ class Cursor {
     SourcePosition where() const {
         if (done()) {
             const Token& last = line_.tokens.back();
-            return {last.at.line, last.at.column + static_cast<int>(last.value.size()) + 1};
+            return {last.at.line, last.at.column + static_cast<int>(last.value.size())};
         }
         return line_.tokens[next_].at;
     }
