@@ -143,8 +143,25 @@ class Decompiler {
         return true;
     }
 
+    // Declarations of one kind, several to a line as a person writes them.
+    void declarations(std::string_view keyword, const std::vector<std::string>& entries) {
+        constexpr std::size_t kWidth = 96;
+        std::string line;
+        for (const std::string& entry : entries) {
+            if (!line.empty() && line.size() + 2 + entry.size() > kWidth) {
+                out_ << line << "\n";
+                line.clear();
+            }
+            line += line.empty() ? std::string(keyword) + " " + entry : ", " + entry;
+        }
+        if (!line.empty()) {
+            out_ << line << "\n\n";
+        }
+    }
+
     void words() {
         std::set<std::string_view> synonyms;
+        std::vector<std::string> entries;
         const WordTable& table = *game_.words;
         for (std::int32_t i = 0; i < table.count; ++i) {
             const Word& word = table.entries[static_cast<std::size_t>(i)];
@@ -152,9 +169,9 @@ class Decompiler {
                 refuse(place(TableId::words, word.line) + ": the word " + std::string(word.name) +
                        " has no synonym, so no command reaches it");
             }
-            std::string line = "word " + std::string(word.name);
+            std::string entry(word.name);
             if (word.synonyms.front() != word.name) {
-                line += " =";
+                entry += " =";
             }
             for (std::size_t s = 0; s < word.synonyms.size(); ++s) {
                 const std::string& synonym = word.synonyms[s];
@@ -167,27 +184,26 @@ class Decompiler {
                            " already finds an earlier word");
                 }
                 if (s > 0 || word.synonyms.front() != word.name) {
-                    line += " " + synonym;
+                    entry += " " + synonym;
                 }
             }
-            out_ << line << "\n";
+            entries.push_back(std::move(entry));
         }
-        out_ << "\n";
+        declarations("word", entries);
     }
 
     void flags() {
+        std::vector<std::string> entries;
         const FlagTable& table = *game_.flags;
         for (std::int32_t i = 0; i < table.count; ++i) {
             const Flag& flag = table.entries[static_cast<std::size_t>(i)];
-            out_ << "flag " << flag.name;
+            std::string entry(flag.name);
             if (flag.value != 0) {
-                out_ << " = " << flag.value;
+                entry += " = " + std::to_string(flag.value);
             }
-            out_ << "\n";
+            entries.push_back(std::move(entry));
         }
-        if (table.count > 0) {
-            out_ << "\n";
-        }
+        declarations("flag", entries);
     }
 
     std::vector<Test> tests(const PredicateList& predicates, TableId id, std::int32_t line) const {
@@ -283,13 +299,18 @@ class Decompiler {
         }
         for (std::int32_t i = 0; i < table.count; ++i) {
             const Room& room = table.entries[static_cast<std::size_t>(i)];
-            out_ << "room " << room.name << "\n";
-            for (const Shown& entry : descriptions_of(room)) {
-                out_ << "  ";
-                if (!entry.tests.empty()) {
-                    out_ << "if " << condition_text(entry.tests) << ": ";
-                }
-                out_ << quote_story_text(entry.description->description) << "\n";
+            // The description without conditions, which comes last, on the
+            // room's own line; the variants below it.
+            std::vector<Shown> shown = descriptions_of(room);
+            out_ << "room " << room.name;
+            if (!shown.empty() && shown.back().tests.empty()) {
+                out_ << " " << quote_story_text(shown.back().description->description);
+                shown.pop_back();
+            }
+            out_ << "\n";
+            for (const Shown& entry : shown) {
+                out_ << "  if " << condition_text(entry.tests) << ": "
+                     << quote_story_text(entry.description->description) << "\n";
             }
         }
         out_ << "\n";
@@ -513,26 +534,39 @@ class Decompiler {
         }
     }
 
-    // One command's chain; runs of rules in one room under "if in ROOM".
+    // The end of the run of rules from `k` in the room of rule `k`.
+    static std::size_t run_end(const std::vector<const Rule*>& chain, std::size_t k) {
+        const std::optional<Test> room = room_of(*chain[k]);
+        std::size_t end = k + 1;
+        while (room && end < chain.size() && room_of(*chain[end]) == room) {
+            ++end;
+        }
+        return end;
+    }
+
+    // One command's chain; runs of rules in one room under "if in ROOM",
+    // and neighbours with the same answer joined with "or".
     void chain_lines(const std::vector<const Rule*>& chain, const std::string& lead) {
         std::size_t k = 0;
         bool first = true;
         while (k < chain.size()) {
-            const std::optional<Test> room = room_of(*chain[k]);
-            std::size_t end = k + 1;
-            while (room && end < chain.size() && room_of(*chain[end]) == room) {
-                ++end;
-            }
-            const std::string step = first ? "if " : "else if ";
+            std::size_t end = run_end(chain, k);
             if (end - k >= 2) {
-                out_ << lead << step << "in " << room->name << "\n";
+                const Test room = *room_of(*chain[k]);
+                out_ << lead << (first ? "if " : "else if ") << "in " << room.name << "\n";
                 for (std::size_t r = k; r < end; ++r) {
                     std::vector<Test> rest = chain[r]->tests;
-                    rest.erase(std::find(rest.begin(), rest.end(), *room));
-                    answer_line(lead + "  ", r == k, rest, chain[r]->body);
+                    rest.erase(std::find(rest.begin(), rest.end(), room));
+                    answer_line(lead + "  ", r == k, condition_text(rest), chain[r]->body);
                 }
             } else {
-                answer_line(lead, first, chain[k]->tests, chain[k]->body);
+                std::string condition = condition_text(chain[k]->tests);
+                while (!condition.empty() && end < chain.size() && run_end(chain, end) == end + 1 &&
+                       !chain[end]->tests.empty() && chain[end]->body == chain[k]->body) {
+                    condition += " or " + condition_text(chain[end]->tests);
+                    ++end;
+                }
+                answer_line(lead, first, condition, chain[k]->body);
             }
             first = false;
             k = end;
@@ -548,13 +582,12 @@ class Decompiler {
         return std::nullopt;
     }
 
-    void answer_line(const std::string& lead, bool first, const std::vector<Test>& tests,
+    void answer_line(const std::string& lead, bool first, const std::string& condition,
                      const std::string& answer) {
-        if (tests.empty()) {
+        if (condition.empty()) {
             out_ << lead << "else: " << answer << "\n";
         } else {
-            out_ << lead << (first ? "if " : "else if ") << condition_text(tests) << ": " << answer
-                 << "\n";
+            out_ << lead << (first ? "if " : "else if ") << condition << ": " << answer << "\n";
         }
     }
 
