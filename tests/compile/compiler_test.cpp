@@ -4,6 +4,7 @@
 // terminal tools read a folder of tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "table_files.hpp"
@@ -110,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{kRoom + "on WAIT if not LIT: \"x\"\n", "2:12", "no other 'not'"},
         ErrorCase{kRoom + "on WAIT if LIT: \"x\"\n", "2:12", "no flag is named LIT"},
+        ErrorCase{kRoom + "  if DARK: \"Dark.\"\n", "2:6", "no flag is named DARK"},
         ErrorCase{kRoom + "item KEY \"a key\"\non WAIT if KEY: \"x\"\n", "3:12", "(KEY is a item)"},
         ErrorCase{kRoom + "on WAIT: \"a\"\non WAIT: \"b\"\n", "3:1", "never answers"},
         ErrorCase{kRoom + "on WAIT: \"a\"\n  else: \"b\"\n", "3:3", "never reached"},
@@ -191,6 +193,59 @@ TEST(SourceFiles, WithErrorsGiveEachOnALineOfItsOwn) {
                   ":2:12: error: no flag is named X\n" + path +
                   ":3:5: error: expected a flag's name",
               error);
+}
+
+}  // namespace
+
+namespace {
+
+// Sources broken at random (bytes changed, lines cut, dropped or repeated):
+// the compiler never fails but with errors at places inside the source, and
+// whatever it compiles the engine loads without a refused line.
+TEST(MangledSources, AreRefusedAtTheirPlaceOrLoadCleanly) {
+    const std::string original = read_whole(GREENHOLD_EXAMPLES "/lighthouse/lighthouse.story");
+    const int lines = static_cast<int>(std::count(original.begin(), original.end(), '\n'));
+    std::mt19937 random(7);
+    const std::string alphabet = "\"\\:,=#| \tifelsonAZ_09-\n\x01\xc3";
+    for (int round = 0; round < 3000; ++round) {
+        std::string source = original;
+        for (int edits = std::uniform_int_distribution<int>(1, 4)(random); edits > 0; --edits) {
+            std::uniform_int_distribution<std::size_t> at(0, source.size() - 1);
+            const std::size_t position = at(random);
+            switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+                case 0:
+                    source[position] = alphabet[at(random) % alphabet.size()];
+                    break;
+                case 1:
+                    source.erase(position, std::min<std::size_t>(source.size() - position - 1,
+                                                                 at(random) % 40));
+                    break;
+                case 2:
+                    source.insert(position, source.substr(at(random), at(random) % 60));
+                    break;
+                default:
+                    source.insert(position, 1, alphabet[at(random) % alphabet.size()]);
+                    break;
+            }
+        }
+        const CompileResult result = compile_story(source);
+        const int source_lines =
+            static_cast<int>(std::count(source.begin(), source.end(), '\n')) + 1;
+        for (const CompileError& error : result.errors) {
+            ASSERT_GE(error.at.line, 1) << error.message;
+            ASSERT_LE(error.at.line, std::max(source_lines, lines)) << error.message;
+            ASSERT_GE(error.at.column, 1) << error.message;
+        }
+        ASSERT_EQ(result.story.has_value(), result.errors.empty());
+        if (result.story) {
+            StoryTables tables;
+            tables.texts = result.story->tables;
+            std::string problem;
+            // Tables that load cleanly decompile; a refusal would name the
+            // line the engine reported.
+            EXPECT_TRUE(decompile_story(tables.view(), problem)) << problem << "\n" << source;
+        }
+    }
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ class TableWriter {
         error(name.at, message);
     }
 
-    void check_conditions(const StoryConditions& conditions, SourcePosition at) {
+    void check_condition_names(const StoryConditions& conditions) {
         for (const StoryCondition& condition : conditions) {
             for (const PredicateKeyword& keyword : kPredicateKeywords) {
                 if (keyword.type == condition.type && keyword.argument != NameKind::none) {
@@ -217,6 +217,10 @@ class TableWriter {
                 }
             }
         }
+    }
+
+    void check_conditions(const StoryConditions& conditions, SourcePosition at) {
+        check_condition_names(conditions);
         if (conditions.size() > kActionListCapacity) {
             error(at, "this answer has " + std::to_string(conditions.size()) +
                           " conditions; the tables hold at most " +
@@ -270,6 +274,7 @@ class TableWriter {
     void check_descriptions() {
         for (const StoryDescription& description : model_.descriptions) {
             check_name(NameKind::room, description.room);
+            check_condition_names(description.conditions);
             if (description.conditions.size() > kRoomInPredicateCapacity) {
                 error(description.at, "a description has at most " +
                                           std::to_string(kRoomInPredicateCapacity) + " conditions");
