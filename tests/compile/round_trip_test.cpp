@@ -271,3 +271,48 @@ TEST(StoryRoundTrip, RandomStoriesPlayAsTheirTables) {
 }
 
 }  // namespace
+
+namespace {
+
+struct UnwritableCase {
+    TableId table;
+    std::string line;    // appended to the lighthouse's table
+    std::string reason;  // a part of the refusal
+};
+
+class UnwritableTables : public ::testing::TestWithParam<UnwritableCase> {};
+
+// Tables the decompiler cannot write as a source are refused, naming the
+// table line and why.
+TEST_P(UnwritableTables, AreRefusedWithTheirLine) {
+    const UnwritableCase& c = GetParam();
+    StoryTables tables = read_folder(GREENHOLD_EXAMPLES "/lighthouse");
+    for (std::size_t t = 0; t < kTableKinds.size(); ++t) {
+        if (kTableKinds[t].id == c.table) {
+            tables.texts[t] += c.line + "\n";
+        }
+    }
+    std::string problem;
+    EXPECT_FALSE(decompile_story(tables.view(), problem));
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, UnwritableTables,
+    ::testing::Values(
+        UnwritableCase{TableId::actions, "LOOK|ENABLED(DARK)|5|x|",
+                       "actions.txt:49: a condition names nothing"},
+        UnwritableCase{TableId::actions, "LOOK|*|5|x|GOTO(MOON)",
+                       "a change names nothing (GOTO(MOON))"},
+        UnwritableCase{TableId::actions, "LOOK A B C D|*|5|x|", "only tables that load cleanly"},
+        UnwritableCase{TableId::actions, "FLY|*|5|x|",
+                       "actions.txt:49: Can't find FLY; only tables that load cleanly"},
+        UnwritableCase{TableId::words, "PEEK|L",
+                       "words.txt:22: the synonym L already finds an earlier word"},
+        UnwritableCase{TableId::words, "PEEK|PE-EK", "nobody can type the synonym 'PE-EK'"},
+        UnwritableCase{TableId::rooms, "SHORE", "a second room named SHORE"},
+        UnwritableCase{TableId::rooms, "dock", "is not a name of the story language"},
+        UnwritableCase{TableId::room_ins, "SHORE|HAS_ITEM(MAP)|3|x",
+                       "room_ins.txt:9: a condition names nothing"}));
+
+}  // namespace
