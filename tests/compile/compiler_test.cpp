@@ -123,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{kRoom + "on A B C D E: \"x\"\n", "2:12", "at most 4 words"},
         ErrorCase{kRoom + "word A X, B X\n", "2:13", "X already stands for the word A"},
         ErrorCase{kRoom + "flag F = 2147483648\n", "2:10", "beyond the 32-bit range"},
+        ErrorCase{kRoom + "flag F = 1-2\n", "2:11", "unexpected '-2'"},
         ErrorCase{kRoom + "on WAIT: \"x\" then go NOWHERE\n", "2:22", "no room is named NOWHERE"},
         ErrorCase{kRoom + "on Wait: \"x\"\n", "2:4", "mixes cases"},
         ErrorCase{kRoom + "on WAIT: \"x\n", "2:10", "no closing quote"},
