@@ -28,6 +28,11 @@ struct PlayCase {
     std::string expected;  // the transcript after the first room's description
 };
 
+// Names the case in test lists.
+void PrintTo(const PlayCase& c, std::ostream* out) {
+    *out << test_name_text(c.what);
+}
+
 class CompiledPlay : public ::testing::TestWithParam<PlayCase> {};
 
 TEST_P(CompiledPlay, AnswersAsWritten) {
@@ -89,6 +94,10 @@ struct ErrorCase {
     std::string place;    // "LINE:COLUMN"
     std::string message;  // a part of the message
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+    *out << test_name_text(c.place + " " + c.message);
+}
 
 class CompileErrors : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -280,6 +280,11 @@ struct UnwritableCase {
     std::string reason;  // a part of the refusal
 };
 
+// Names the case in test lists.
+void PrintTo(const UnwritableCase& c, std::ostream* out) {
+    *out << test_name_text(c.reason);
+}
+
 class UnwritableTables : public ::testing::TestWithParam<UnwritableCase> {};
 
 // Tables the decompiler cannot write as a source are refused, naming the

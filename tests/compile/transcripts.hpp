@@ -137,6 +137,17 @@ inline std::string random_command(const std::vector<std::string>& words, std::mt
     return command;
 }
 
+// `text` with letters, digits and spaces only, for a test's name.
+inline std::string test_name_text(std::string_view text) {
+    std::string name;
+    for (const char c : text) {
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        name += plain ? c : ' ';
+    }
+    return name;
+}
+
 // The tables compiled from `source`; fails the test on an error.
 inline StoryTables compiled(const std::string& source) {
     StoryTables tables;
