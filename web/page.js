@@ -182,7 +182,7 @@ function resume() {
   if (game.turns.length > 0 && game.turns.at(-1).end === 'quit') {
     showEnded();
   } else {
-    const edited = resumed.otherVersion ? ', kept with an earlier version of this story' : '';
+    const edited = resumed.otherVersion ? ', kept with another version of this story' : '';
     showNotice(`Resumed your game from last time${edited}.`, 'Start afresh');
   }
 }
