@@ -48,9 +48,9 @@ export class Engine {
 
   // Starts the built-in story (tables omitted) or the given six table texts
   // (strings or bytes, in tableFileNames order). Returns { made, story,
-  // version, opening: turn }, the lines reported while loading being the
-  // opening's reports; or { made: false, reports } when the tables have no
-  // room to start in.
+  // version, version1Story, opening: turn }, the lines reported while
+  // loading being the opening's reports; or { made: false, reports } when
+  // the tables have no room to start in.
   create(tables) {
     const m = this.module;
     if (tables) {

@@ -131,7 +131,9 @@ function makeGame(tables) {
   game = null;
   if (made.made) {
     const opening = made.opening.said.map((said) => said.text);
-    game = { story: made.story, tables, opening, turns: [], states: [], path: [] };
+    game = {
+      story: made.story, version1Story: made.version1Story, tables, opening, turns: [], states: [], path: [],
+    };
     keep(made.opening.step);
   }
   return { made: made.made, lines };
@@ -180,7 +182,7 @@ function resume() {
   if (game.turns.length > 0 && game.turns.at(-1).end === 'quit') {
     showEnded();
   } else {
-    const edited = resumed.otherVersion ? ', kept with an earlier version of this story' : '';
+    const edited = resumed.otherVersion ? ', kept with another version of this story' : '';
     showNotice(`Resumed your game from last time${edited}.`, 'Start afresh');
   }
 }
@@ -291,7 +293,9 @@ function save() {
 }
 
 function restore() {
-  const text = saves.readSave(game.story);
+  // Before saves named rooms, the story's save was kept under the fingerprint
+  // that saves of that form hold: restored while there is no newer save.
+  const text = saves.readSave(game.story) ?? saves.readSave(game.version1Story);
   if (text === null) {
     setStatus('There is no saved game of this story to restore.');
     return;

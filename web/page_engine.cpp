@@ -7,7 +7,9 @@
 //
 // The calls (each answer in the result buffer):
 //   greenhold_create(builtin)   a new game; answers {made: true, story,
-//                               version, opening: TURN}, the lines reported
+//                               version, version1Story (what saves of the
+//                               earlier form named the story by), opening:
+//                               TURN}, the lines reported
 //                               while loading being the opening's reports, or
 //                               {made: false, reports}
 //   greenhold_play()            the input is a typed line; answers TURN
@@ -258,6 +260,8 @@ EMSCRIPTEN_KEEPALIVE int greenhold_create(int builtin) {
     add_string(json, state.session->story());
     json += ",\"version\":";
     add_string(json, state.session->version());
+    json += ",\"version1Story\":";
+    add_string(json, state.session->version_1_story());
     json += ",\"opening\":" + turn_json(state.session->opening()) + '}';
     set_result(json);
     return 1;

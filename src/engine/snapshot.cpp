@@ -578,7 +578,7 @@ std::uint64_t snapshot_hash(const Snapshot& snapshot) {
     return hash;
 }
 
-std::string snapshot_to_text(const Game& game, const Snapshot& snapshot) {
+std::string snapshot_to_text(const Game& game, const Snapshot& snapshot, const Snapshot* base) {
     std::string text(kSnapshotHeader);
     text += "\nstory " + game.story;
     text += "\nversion " + game.version;
@@ -590,10 +590,15 @@ std::string snapshot_to_text(const Game& game, const Snapshot& snapshot) {
         }
     });
     for_each_first_of_name(*game.flags, [&](const std::string& name, std::size_t i) {
-        text += "\nflag " + name + '|' + std::to_string(snapshot.flags[i]);
+        if (base == nullptr || base->flags[i] != snapshot.flags[i]) {
+            text += "\nflag " + name + '|' + std::to_string(snapshot.flags[i]);
+        }
     });
     for_each_first_of_name(*game.items, [&](const std::string& name, std::size_t i) {
         const ItemPlace& place = snapshot.items[i];
+        if (base != nullptr && base->items[i] == place) {
+            return;
+        }
         text += "\nitem " + name +
                 (place.carried    ? "|carried"
                  : place.room < 0 ? "|nowhere"

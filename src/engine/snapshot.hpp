@@ -43,8 +43,11 @@ std::uint64_t snapshot_hash(const Snapshot& snapshot);
 
 // The versioned text form (version 2): a header line, the story's identity
 // and version, then the state by the names of rooms, flags and items. It ends
-// with a newline.
-std::string snapshot_to_text(const Game& game, const Snapshot& snapshot);
+// with a newline. Given a `base` (a snapshot of the same game), the flags and
+// items that hold their values in it are left out: a reader given the same
+// base reads the same snapshot back.
+std::string snapshot_to_text(const Game& game, const Snapshot& snapshot,
+                             const Snapshot* base = nullptr);
 
 // Reads a text form back for `game`: version 2 by names, or version 1 (by
 // table positions) of the very tables it was made of. A record the text does

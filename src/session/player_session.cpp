@@ -149,7 +149,7 @@ std::string PlayerSession::save_text() const {
 }
 
 std::string PlayerSession::state_text(std::uint32_t state) const {
-    return snapshot_to_text(*game_, history_.state(state));
+    return snapshot_to_text(*game_, history_.state(state), &start_);
 }
 
 Resumed PlayerSession::resume(const std::vector<std::string>& state_texts,

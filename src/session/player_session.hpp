@@ -96,7 +96,9 @@ class PlayerSession {
     // The save text of the game as it is now.
     std::string save_text() const;
 
-    // The save text of state number `state` (SessionStep::state).
+    // The text of state number `state` (SessionStep::state): a save text
+    // that leaves out the flags and items as they are at the start, for
+    // keeping many states (resume and restore read it back).
     std::string state_text(std::uint32_t state) const;
 
     // Takes up a game kept by its steps: the texts of its states, numbered in

@@ -106,6 +106,19 @@ TEST(Snapshot, TextFormNamesTheStateAndReadsBackToTheSameSnapshot) {
     EXPECT_EQ(*read.snapshot, take_snapshot(*story.game));
 }
 
+TEST(Snapshot, ATextLeavingOutWhatHoldsItsBaseValueReadsBackWithThatBase) {
+    Played story(builtin_tables(), {"OPEN LOCKER", "TAKE HAMMER", "WEST"});
+    const Snapshot now = take_snapshot(*story.game);
+    const std::string compact = snapshot_to_text(*story.game, now, &story.start);
+    EXPECT_LT(compact.size(), story.save().size() / 2) << compact;
+    EXPECT_NE(compact.find("\nflag FOOTLOCKER_OPEN|1\n"), std::string::npos) << compact;
+    EXPECT_EQ(compact.find("|0\n"), std::string::npos)
+        << "flags at their start values are left out";
+    const SnapshotText read = story.read(compact);
+    ASSERT_TRUE(read.snapshot.has_value()) << read.error;
+    EXPECT_EQ(*read.snapshot, now);
+}
+
 TEST(Snapshot, DamagedOrForeignTextsAreRefusedWithAReasonAndTheGameIsLeftAlone) {
     Played story(builtin_tables(), {"WEST"});
     const std::string good = story.save();

@@ -59,6 +59,17 @@ describe('save and restore', () => {
     assert.match((await logTexts(page)).at(-2), /^This is the west side of your yard/, 'undo takes the restore back');
   });
 
+  test('a save the earlier page kept, of the earlier form, is restored', async () => {
+    const page = await openPage(session);
+    await page.evaluate(() => localStorage.setItem('greenhold:ada0a0fd0693a079:save',
+      'greenhold-save 1\nstory ada0a0fd0693a079\nroom 2\nquit 0\nvisited 1 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n' +
+      'flags 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nitems - I - - R7 - - -\n'));
+    await page.click('#restore');
+    assert.equal(await statusText(page), 'Restored the saved game.');
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'You have a barrel of water.');
+  });
+
   test('typed SAVE and RESTORE work as the buttons do', async () => {
     const page = await openPage(session);
     await enter(page, 'WEST');

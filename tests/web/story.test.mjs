@@ -148,7 +148,7 @@ describe('a story of the player\'s own', () => {
     });
     await openStory(page, tablePaths(edited));
     assert.match(await page.$eval('#notice-text', (notice) => notice.textContent),
-      /^Resumed your game from last time, kept with an earlier version of this story\./);
+      /^Resumed your game from last time, kept with another version of this story\./);
     await page.click('#undo');
     assert.equal(await statusText(page), 'Took back all 1 move: this is the start.', 'its undo history came along');
     await page.click('#restore');
