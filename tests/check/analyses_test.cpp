@@ -108,19 +108,28 @@ TEST(SolveTest, ProvesAnUnreachableGoalAnErrorBySearching) {
     const Outcome run = run_check_on(tables, "--solve");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(lines_starting(run, "solve: "),
-              (std::vector<std::string>{"solve: no solution; 5 states explored, exhaustive: "
-                                        "every reachable state was explored"}));
+              (std::vector<std::string>{
+                  "solve: no solution: none of the 5 states reachable is in GARDEN"}));
     EXPECT_EQ(lines_starting(run, "rooms.txt:2: error: "),
               (std::vector<std::string>{
                   "rooms.txt:2: error: the goal room GARDEN cannot be reached from the start"}));
+    const Outcome explicit_run = run_check_on(tables, "--solve --explicit");
+    EXPECT_EQ(explicit_run.status, 1);
+    EXPECT_EQ(lines_starting(explicit_run, "solve: "),
+              (std::vector<std::string>{"solve: no solution; 5 states explored, exhaustive: "
+                                        "every reachable state was explored"}));
 }
 
-// A put-down that one command takes back is not followed at first; when
-// nothing else reaches the goal it is followed after all. The lower bound
-// still proves that solution shortest. --all-drops follows every drop.
+// In the explicit search, a put-down that one command takes back is not
+// followed at first; when nothing else reaches the goal it is followed after
+// all. The lower bound still proves that solution shortest. --all-drops
+// follows every drop, and the symbolic search every move.
 TEST(SolveTest, DropReductionFollowsPutDownsOnlyWhenStuck) {
     const std::vector<std::string> solution{"TAKE KEY", "OPEN DOOR", "DROP KEY", "NORTH"};
-    const Outcome reduced = run_check_on(needing_a_put_down(), "--solve");
+    const Outcome symbolic = run_check_on(needing_a_put_down(), "--solve");
+    EXPECT_EQ(lines_starting(symbolic, "solve: proved shortest: 4 commands:").size(), 1u);
+    EXPECT_EQ(solution_commands(symbolic), solution);
+    const Outcome reduced = run_check_on(needing_a_put_down(), "--solve --explicit");
     EXPECT_EQ(lines_starting(reduced, "solve: proved shortest: 4 commands:").size(), 1u);
     EXPECT_EQ(lines_starting(reduced,
                              "solve: 5 states explored; found only by following drops "
@@ -133,11 +142,19 @@ TEST(SolveTest, DropReductionFollowsPutDownsOnlyWhenStuck) {
     EXPECT_EQ(solution_commands(all), solution);
 }
 
-// Where the reduction misses the shortest solution, the bound stays at the
-// true shortest length, below the length found, and "shortest" is not
-// claimed; --all-drops finds the shortest and proves it.
+// Where the explicit search's reduction misses the shortest solution, the
+// bound stays at the true shortest length, below the length found, and
+// "shortest" is not claimed; --all-drops and the default symbolic search
+// find the shortest and prove it.
 TEST(SolveTest, BoundStaysBelowTheFoundLengthWhereTheReductionMissesTheShortest) {
-    const Outcome reduced = run_check_on(detour_or_put_down(), "--solve");
+    const Outcome symbolic = run_check_on(detour_or_put_down(), "--solve");
+    EXPECT_EQ(lines_starting(symbolic, "solve: "),
+              (std::vector<std::string>{"solve: proved shortest: 4 commands:",
+                                        "solve: exhaustive: no state fewer commands away is in "
+                                        "GARDEN; the commands replay through the engine"}));
+    EXPECT_EQ(solution_commands(symbolic),
+              (std::vector<std::string>{"TAKE KEY", "OPEN DOOR", "DROP KEY", "NORTH"}));
+    const Outcome reduced = run_check_on(detour_or_put_down(), "--solve --explicit");
     EXPECT_EQ(lines_starting(reduced, "solve: "),
               (std::vector<std::string>{
                   "solve: shortest found, 5 commands; no solution is shorter than 4:",
@@ -186,7 +203,8 @@ TEST(DeadEndsTest, FindsThePlantedDeadEndAndNoneWithoutIt) {
     EXPECT_EQ(lines_starting(planted, "actions.txt:"),
               (std::vector<std::string>{
                   "actions.txt:7: warning: dead end: after EAT KEY (here in HALL) the goal GARDEN "
-                  "can no longer be reached; shortest: TAKE KEY, EAT KEY (2 commands)"}));
+                  "can no longer be reached; it enters 1 of those states itself; shortest: "
+                  "TAKE KEY, EAT KEY (2 commands)"}));
     EXPECT_EQ(planted.status, 0);
     EXPECT_EQ(run_check_on(with_dead_end(), "--dead-ends --strict").status, 1);
     for (const Tables& tables : {Tables{}, needing_a_put_down()}) {
@@ -196,18 +214,23 @@ TEST(DeadEndsTest, FindsThePlantedDeadEndAndNoneWithoutIt) {
     }
 }
 
-// The shipped story's dead end, and how much of it the reduction stores.
+// The shipped story's dead end over every state: 120 dead states, 40 of
+// them entered by the drop itself and the rest walked to from those.
 TEST(DeadEndsTest, ShippedStoryHasOneRuleIntoDeadEnds) {
     const Outcome run = run_check("--dead-ends");
     EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(lines_starting(run, "search: symbolic"),
+              (std::vector<std::string>{"search: symbolic, over every state: 1,790,365,520 "
+                                        "states reachable (57-bit states)"}));
     EXPECT_EQ(lines_starting(run, "dead-ends: "),
-              (std::vector<std::string>{"dead-ends: 120 of the 262,784 states reached cannot "
-                                        "reach END_OF_GAME; the rules that lead into them:"}));
+              (std::vector<std::string>{"dead-ends: 120 of the 1,790,365,520 states reachable "
+                                        "cannot reach END_OF_GAME; the rules that lead into "
+                                        "them:"}));
     EXPECT_EQ(lines_starting(run, "data/actions.txt:"),
               (std::vector<std::string>{
                   "data/actions.txt:57: warning: dead end: after DROP BARREL (here in HUT) the "
-                  "goal END_OF_GAME can no longer be reached; shortest: WEST, TAKE BARREL, "
-                  "EAST, DROP BARREL (4 commands)"}));
+                  "goal END_OF_GAME can no longer be reached; it enters 40 of those states "
+                  "itself; shortest: WEST, TAKE BARREL, EAST, DROP BARREL (4 commands)"}));
 }
 
 // A hall, a garden with a key rule that never holds, and the goal, a shed:

@@ -10,6 +10,7 @@
 #include "explore.hpp"
 #include "reach.hpp"
 #include "search.hpp"
+#include "symbolic_report.hpp"
 #include "table_language.hpp"
 
 namespace {
@@ -362,11 +363,24 @@ bool goal_unreachable(Context& c) {
 }
 
 void run_search(Context& c, std::vector<bool>& won) {
+    const bool symbolic = !c.options.explicit_search;
     c.out << "search: goal room " << c.goal.name << " (" << c.loaded.path(kRooms) << ":"
-          << c.goal.line << "), " << c.moves.size() << " moves, budget " << c.options.budget
-          << " states\n";
+          << c.goal.line << "), " << c.moves.size() << " moves, ";
+    if (symbolic) {
+        c.out << "every state\n";
+    } else {
+        c.out << "budget " << c.options.budget << " states\n";
+    }
     if (goal_unreachable(c)) {
         return;
+    }
+    if (symbolic &&
+        run_symbolic(c.loaded, c.options, c.moves, {c.goal.room, c.goal.name, c.goal.line},
+                     c.findings, c.out, c.timing, won)) {
+        return;
+    }
+    if (symbolic) {
+        c.out << "search: explicit, budget " << c.options.budget << " states\n";
     }
     const StateCodec codec(c.reach);
     const MoveModel model(c.game(), c.moves, codec);

@@ -93,7 +93,9 @@ DeadStates find_dead_states(const Game& game, std::int32_t goal_room, std::size_
     for (const auto& codes : model.enumerate(dead, kMostDeadStates)) {
         result.states.push_back(decoded(model, codes, flags, items));
     }
-    result.entering_rules = entering_rules(model, *alive, dead);
+    for (const SymbolicDeadRule& entry : dead_rules(model, *alive, dead)) {
+        result.entering_rules.push_back(entry.rule);
+    }
     return result;
 }
 

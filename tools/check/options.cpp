@@ -17,7 +17,7 @@ constexpr const char* kUsage =
     "Usage: greenhold-check [--tables DIR] [--strict] [--explore N [--seed S]]\n"
     "                       [--solve] [--dead-ends] [--goal-room NAME]\n"
     "                       [--budget STATES] [--memory BYTES] [--jobs N]\n"
-    "                       [--all-drops] [--dead-states FILE]\n"
+    "                       [--explicit] [--all-drops] [--dead-states FILE]\n"
     "Checks the six tables of Greenhold (the built-in story, or those in DIR) and\n"
     "prints one line per finding, in the form compilers use:\n"
     "\"DIR/actions.txt:12: error: ...\" (\"data/actions.txt\" for the built-in story).\n"
@@ -32,19 +32,22 @@ constexpr const char* kUsage =
     "                    one that ends the game, starting over at the goal room or\n"
     "                    after 1000 commands; list the rules that never won, by why\n"
     "  --seed S          seed of the random play (default 1); needs --explore\n"
-    "  --solve           search breadth-first for the shortest command list that\n"
-    "                    reaches the goal room, and prove a lower bound on its length\n"
-    "  --dead-ends       explore every reachable state and list the shortest\n"
-    "                    command lists after which the goal can no longer be\n"
-    "                    reached\n"
+    "  --solve           find the shortest command list that reaches the goal\n"
+    "                    room, over every reachable state\n"
+    "  --dead-ends       count the reachable states from which the goal can no\n"
+    "                    longer be reached, and list each rule that leads into\n"
+    "                    them with its shortest command list\n"
     "  --goal-room NAME  the goal of --solve, --dead-ends and --explore (default:\n"
     "                    the last room of rooms.txt)\n"
-    "  --budget STATES   most states any analysis stores (default 1000000)\n"
+    "  --budget STATES   most states the explicit search and random play store\n"
+    "                    (default 1000000)\n"
     "  --memory BYTES    most memory any analysis uses, as a number of bytes with\n"
     "                    an optional K, M or G (default: a quarter of the memory)\n"
     "  --jobs N          threads of the search (default: one per core)\n"
-    "  --all-drops       follow every drop in the search (by default a drop that\n"
-    "                    one command takes back is not followed)\n"
+    "  --explicit        search state by state (breadth-first, within --budget)\n"
+    "                    in place of the symbolic search over sets of states;\n"
+    "                    a drop that one command takes back is not followed\n"
+    "  --all-drops       the explicit search, following every drop\n"
     "  --dead-states FILE  write every state from which the goal can no longer\n"
     "                    be reached to FILE, one line each (the form is in\n"
     "                    tools/check/dead_states.hpp)\n"
@@ -170,6 +173,9 @@ std::optional<std::string> missing_companion(const Options& options, bool seed, 
     if (options.all_drops && !search) {
         return "--all-drops needs --solve or --dead-ends";
     }
+    if (options.explicit_search && !search) {
+        return "--explicit needs --solve or --dead-ends";
+    }
     if (budget && !analysis) {
         return "--budget needs --solve, --dead-ends or --explore";
     }
@@ -211,6 +217,9 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
             options.dead_ends = true;
         } else if (arg == "--all-drops") {
             options.all_drops = true;
+            options.explicit_search = true;
+        } else if (arg == "--explicit") {
+            options.explicit_search = true;
         } else if (const char* what = value_name(arg)) {
             if (i + 1 >= argc) {
                 return usage_error(std::string(arg) + " needs " + what);

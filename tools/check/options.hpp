@@ -14,6 +14,8 @@ struct Options {
     bool solve = false;
     bool dead_ends = false;
     bool all_drops = false;
+    // The explicit search, state by state, in place of the symbolic one.
+    bool explicit_search = false;
     std::optional<std::string> dead_states;  // the file the dead states go to
     std::string goal_room;                   // empty: the last room of the room table
     std::size_t budget = 1000000;

@@ -203,6 +203,7 @@ SymbolicModel::~SymbolicModel() {
         bdd_freepair(pair);
     }
     rules_.clear();
+    winners_.clear();
     group_relations_.clear();
     next_writes_.clear();
     pair_writes_.clear();
@@ -438,6 +439,7 @@ void SymbolicModel::build_relations(const Game& game, const std::vector<Move>& m
             if (wins == bddfalse) {
                 continue;
             }
+            winners_.emplace_back(r, wins);
             if (std::optional<SymbolicRule> relation = rule_relation(game, r, m, wins, goal_room)) {
                 rules_.push_back(std::move(*relation));
             }
@@ -555,6 +557,16 @@ bdd SymbolicModel::preimage(const bdd& states) const {
             bdd_relprod(bdd_replace(states, back_pairs_[g]), group_relations_[g], next_writes_[g]);
     }
     return all & !goal_;
+}
+
+std::vector<bool> SymbolicModel::rules_winning_in(const bdd& states, std::size_t rules) const {
+    std::vector<bool> won(rules, false);
+    for (const auto& [rule, wins] : winners_) {
+        if ((states & wins) != bddfalse) {
+            won[static_cast<std::size_t>(rule)] = true;
+        }
+    }
+    return won;
 }
 
 StateCount SymbolicModel::count(const bdd& states) const {

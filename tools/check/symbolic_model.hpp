@@ -86,6 +86,10 @@ class SymbolicModel {
     bdd preimage(const bdd& states) const;
     bdd preimage(const bdd& states, const SymbolicRule& rule) const;
 
+    // Per rule of the action table: whether it wins some move in some state
+    // of `states`, whether or not it changes anything there.
+    std::vector<bool> rules_winning_in(const bdd& states, std::size_t rules) const;
+
     // The exact number of states in a set over the present bits.
     StateCount count(const bdd& states) const;
     // One state of a non-empty set, as field codes.
@@ -133,6 +137,7 @@ class SymbolicModel {
     bdd start_;
     bdd goal_;
     std::vector<SymbolicRule> rules_;
+    std::vector<std::pair<std::int32_t, bdd>> winners_;  // each rule's guard as the winner
     // The rules' relations joined per write set: what whole images use.
     std::vector<bdd> group_relations_;
     std::vector<bddPair*> pairs_;       // next to present, per distinct write set

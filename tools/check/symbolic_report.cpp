@@ -1,11 +1,199 @@
 // Printing the symbolic search's results.
 #include "symbolic_report.hpp"
 
+#include <chrono>
 #include <fstream>
+#include <iomanip>
 
 #include "dead_states.hpp"
 #include "symbolic_search.hpp"
 #include "table_language.hpp"
+#include "util.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string states_text(StateCount count) {
+    return count_text(count) + (count == 1 ? " state" : " states");
+}
+
+// Everything the reports share.
+struct Report {
+    LoadedTables& loaded;
+    const Options& options;
+    const std::vector<Move>& moves;
+    const SymbolicGoal& goal;
+    Findings& findings;
+    std::ostream& out;
+
+    void add(const Finding& finding) {
+        out << format_finding(finding, loaded.folder) << "\n";
+        findings.add(finding.table, finding.line, finding.severity, finding.message);
+    }
+    std::vector<std::string> commands(const SymbolicPath& path) const {
+        std::vector<std::string> list;
+        for (const SymbolicStep& step : path.steps) {
+            list.push_back(moves[step.move].command);
+        }
+        return list;
+    }
+    std::string room_name(std::int32_t room) const {
+        return loaded.game->rooms->entries[static_cast<std::size_t>(room)].name;
+    }
+};
+
+std::string joined(const std::vector<std::string>& commands) {
+    std::string text;
+    for (const std::string& command : commands) {
+        text += text.empty() ? "" : ", ";
+        text += command;
+    }
+    return text;
+}
+
+// Whether the engine, playing the path's commands from the start, wins the
+// path's rules and ends in its last state.
+bool replays(const Report& r, const SymbolicModel& model, const SymbolicPath& path) {
+    const std::unique_ptr<Game> game = quiet_game(table_texts(r.loaded));
+    for (const SymbolicStep& step : path.steps) {
+        const Action* winner = find_action(*game, r.moves[step.move].command);
+        if (winner == nullptr || winner - game->actions->entries.data() != step.rule) {
+            return false;
+        }
+        carry_out_action(*game, *winner);
+    }
+    const auto codes = model.codes_of(take_snapshot(*game));
+    return codes && *codes == path.end;
+}
+
+void print_solution(Report& r, const SymbolicModel& model, const SymbolicSearch& layers,
+                    const bdd& reached) {
+    const bdd goals = reached & model.goal();
+    if (goals == bddfalse) {
+        r.out << "solve: no solution: none of the " << states_text(model.count(reached))
+              << " reachable is in " << r.goal.name << "\n";
+        r.add({kRooms, r.goal.line, Severity::error,
+               "the goal room " + r.goal.name + " cannot be reached from the start"});
+        return;
+    }
+    const std::optional<SymbolicPath> path = shortest_path(model, layers.layers, goals);
+    if (!path || !replays(r, model, *path)) {
+        r.out << "solve: a solution exists, but its witness did not replay through the engine "
+                 "(a fault of the checker); no length is claimed\n";
+        return;
+    }
+    const std::vector<std::string> commands = r.commands(*path);
+    r.out << "solve: proved shortest: " << commands.size() << " commands"
+          << (commands.empty() ? " (the game starts in the goal room)\n" : ":\n");
+    for (const std::string& command : commands) {
+        r.out << "  " << command << "\n";
+    }
+    r.out << "solve: exhaustive: no state fewer commands away is in " << r.goal.name
+          << "; the commands replay through the engine\n";
+}
+
+void print_dead_ends(Report& r, const SymbolicModel& model, const SymbolicSearch& layers,
+                     const bdd& reached, const bdd& alive,
+                     const std::vector<SymbolicDeadRule>& entries) {
+    const bdd dead = reached & !alive;
+    const StateCount reachable = model.count(reached);
+    if (dead == bddfalse) {
+        r.out << "dead-ends: none: " << r.goal.name
+              << " can still be reached from every one of the " << states_text(reachable)
+              << " reachable\n";
+        return;
+    }
+    if ((alive & model.start()) == bddfalse) {
+        r.out << "dead-ends: " << r.goal.name << " cannot be reached even from the start, so "
+              << "every one of the " << states_text(reachable) << " reachable is a dead end\n";
+        return;
+    }
+    r.out << "dead-ends: " << count_text(model.count(dead)) << " of the " << states_text(reachable)
+          << " reachable cannot reach " << r.goal.name << "; the rules that lead into them:\n";
+    for (const SymbolicDeadRule& entry : entries) {
+        const std::optional<SymbolicPath> path = path_into_dead(model, layers.layers, entry, dead);
+        std::string shortest =
+            "its shortest command list did not replay through the engine "
+            "(a fault of the checker)";
+        std::string room = "?";
+        if (path && replays(r, model, *path)) {
+            const std::vector<std::string> commands = r.commands(*path);
+            shortest = "shortest: " + joined(commands) + " (" + std::to_string(commands.size()) +
+                       " commands)";
+            room = r.room_name(model.fields()[model.room_field()].values[path->end[0]]);
+        }
+        r.add({kActions, r.loaded.record_line(kActions, entry.rule), Severity::warning,
+               "dead end: after " + rule_words_text(r.loaded, entry.rule) + " (here in " + room +
+                   ") the goal " + r.goal.name + " can no longer be reached; it enters " +
+                   count_text(entry.states) + " of those states itself; " + shortest});
+    }
+}
+
+}  // namespace
+
+bool run_symbolic(LoadedTables& loaded, const Options& options, const std::vector<Move>& moves,
+                  const SymbolicGoal& goal, Findings& findings, std::ostream& out,
+                  std::ostream& timing, std::vector<bool>& won) {
+    const Clock::time_point started = Clock::now();
+    const SymbolicModel model(*loaded.game, moves, goal.room, {options.memory});
+    if (!model.unavailable().empty()) {
+        out << "search: not symbolic: " << model.unavailable() << "; the explicit search follows\n";
+        return false;
+    }
+    Report r{loaded, options, moves, goal, findings, out};
+    const std::optional<bdd> reached = reachable_states(model);
+    const double reach_seconds = since(started);
+    const std::optional<bdd> alive = reached ? alive_states(model, *reached) : std::nullopt;
+    if (!alive) {
+        out << "search: the symbolic search ran out of its memory budget (--memory raises "
+               "it); the explicit search follows\n";
+        return false;
+    }
+    out << "search: symbolic, over every state: " << states_text(model.count(*reached))
+        << " reachable (" << model.present_bits() << "-bit states)\n";
+    for (const std::string& reduction : model.reductions()) {
+        out << "search: exact reduction: " << reduction << "\n";
+    }
+    // Breadth-first layers, as far as the shortest paths need them.
+    SymbolicSearchOptions layer_options;
+    layer_options.progress = &timing;
+    if (options.solve && (*reached & model.goal()) != bddfalse) {
+        layer_options.targets.push_back(*reached & model.goal());
+    }
+    std::vector<SymbolicDeadRule> entries;
+    if (options.dead_ends && (*alive & model.start()) != bddfalse) {
+        entries = dead_rules(model, *alive, *reached & !*alive);
+        for (const SymbolicDeadRule& entry : entries) {
+            layer_options.targets.push_back(entry.sources);
+        }
+    }
+    const Clock::time_point layered = Clock::now();
+    const SymbolicSearch layers =
+        layer_options.targets.empty() ? SymbolicSearch{} : search_symbolic(model, layer_options);
+    if (layers.out_of_memory) {
+        out << "search: the symbolic search ran out of its memory budget (--memory raises "
+               "it); the explicit search follows\n";
+        return false;
+    }
+    won = model.rules_winning_in(*reached, static_cast<std::size_t>(loaded.game->actions->count));
+    if (options.solve) {
+        print_solution(r, model, layers, *reached);
+    }
+    if (options.dead_ends) {
+        print_dead_ends(r, model, layers, *reached, *alive, entries);
+    }
+    timing << "symbolic: the reachable set in " << std::fixed << std::setprecision(2)
+           << reach_seconds << " s, " << layers.layers.size() << " breadth-first layers in "
+           << since(layered) << " s, " << since(started) << " s in all; " << model.peak_nodes()
+           << " BDD nodes at the peak, about " << model.node_bytes() / (1 << 20) << " MB of "
+           << options.memory / (1 << 20) << " MB\n";
+    return true;
+}
 
 bool write_dead_states(LoadedTables& loaded, const Options& options, std::int32_t goal_room,
                        std::ostream& out, std::ostream& errors) {

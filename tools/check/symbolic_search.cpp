@@ -38,21 +38,31 @@ SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchO
     const Clock::time_point started = Clock::now();
     Progress progress(options.progress);
     SymbolicSearch result;
+    result.target_depths.assign(options.targets.size(), -1);
     result.layers.push_back(model.start());
     result.reached = model.start();
     bdd frontier = model.start();
+    bdd before = bddfalse;  // the states of the layers before the last
     while (true) {
+        const auto depth = static_cast<std::int32_t>(result.layers.size()) - 1;
         if (result.goal_depth < 0 && (frontier & model.goal()) != bddfalse) {
-            result.goal_depth = static_cast<std::int32_t>(result.layers.size()) - 1;
+            result.goal_depth = depth;
         }
-        if (options.stop_at_goal && result.goal_depth >= 0) {
+        bool all_met = !options.targets.empty();
+        for (std::size_t t = 0; t < options.targets.size(); ++t) {
+            if (result.target_depths[t] < 0 && (frontier & options.targets[t]) != bddfalse) {
+                result.target_depths[t] = depth;
+            }
+            all_met = all_met && result.target_depths[t] >= 0;
+        }
+        if (all_met || (options.max_depth >= 0 && depth >= options.max_depth)) {
             break;
         }
-        if (options.max_depth >= 0 &&
-            static_cast<std::int32_t>(result.layers.size()) > options.max_depth) {
-            break;
-        }
-        const bdd next = model.image(frontier) & !result.reached;
+        // Any set between the layer and all states reached so far has the
+        // same new states; the smallest BDD of the two tried is imaged.
+        const bdd simpler = bdd_simplify(frontier, !before);
+        const bdd from = bdd_nodecount(simpler) < bdd_nodecount(frontier) ? simpler : frontier;
+        const bdd next = model.image(from) & !result.reached;
         if (SymbolicModel::out_of_nodes()) {
             result.out_of_memory = true;
             break;
@@ -61,6 +71,7 @@ SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchO
             result.complete = true;
             break;
         }
+        before = result.reached;
         result.reached |= next;
         result.layers.push_back(next);
         frontier = next;
@@ -138,69 +149,56 @@ std::optional<SymbolicPath> shortest_path(const SymbolicModel& model,
     return path;
 }
 
-std::vector<SymbolicDeadEntry> dead_entries(const SymbolicModel& model,
-                                            const std::vector<bdd>& layers, const bdd& alive,
-                                            const bdd& dead) {
-    std::vector<std::int32_t> rules;
+std::vector<SymbolicDeadRule> dead_rules(const SymbolicModel& model, const bdd& alive,
+                                         const bdd& dead) {
+    std::vector<SymbolicDeadRule> rules;
     for (const SymbolicRule& rule : model.rules()) {
-        rules.push_back(rule.rule);
-    }
-    std::sort(rules.begin(), rules.end());
-    rules.erase(std::unique(rules.begin(), rules.end()), rules.end());
-    std::vector<SymbolicDeadEntry> entries;
-    for (const std::int32_t r : rules) {
-        bdd entered = bddfalse;
-        for (const SymbolicRule& rule : model.rules()) {
-            if (rule.rule == r) {
-                entered |= model.image(alive, rule) & dead;
-            }
-        }
+        const bdd entered = model.image(alive, rule) & dead;
         if (entered == bddfalse) {
             continue;
         }
-        // The first layer with a state this rule leads from into a dead one.
-        for (std::size_t k = 0; k < layers.size(); ++k) {
-            const SymbolicRule* by = nullptr;
-            bdd from = bddfalse;
-            for (const SymbolicRule& rule : model.rules()) {
-                if (rule.rule == r) {
-                    from = layers[k] & alive & model.preimage(dead, rule);
-                    if (from != bddfalse) {
-                        by = &rule;
-                        break;
-                    }
-                }
-            }
-            if (by == nullptr) {
-                continue;
-            }
-            std::optional<SymbolicPath> path =
-                shortest_path(model, layers, model.state(model.pick(from)));
-            if (!path) {
-                break;
-            }
-            const bdd into = model.image(model.state(path->end), *by) & dead;
-            path->steps.push_back({by->move, by->rule});
-            path->end = model.pick(into);
-            entries.push_back({r, model.count(entered), std::move(*path)});
-            break;
+        const auto at = std::find_if(rules.begin(), rules.end(), [&](const SymbolicDeadRule& r) {
+            return r.rule == rule.rule;
+        });
+        const bdd sources = alive & model.preimage(dead, rule);
+        if (at == rules.end()) {
+            rules.push_back({rule.rule, model.count(entered), sources});
+            continue;
         }
+        // The same rule answering another move: its states count once.
+        bdd before = bddfalse;
+        for (const SymbolicRule& other : model.rules()) {
+            if (other.rule == rule.rule) {
+                before |= model.image(alive, other) & dead;
+            }
+        }
+        at->states = model.count(before);
+        at->sources |= sources;
     }
-    return entries;
+    std::sort(rules.begin(), rules.end(),
+              [](const SymbolicDeadRule& a, const SymbolicDeadRule& b) { return a.rule < b.rule; });
+    return rules;
 }
 
-std::vector<std::int32_t> entering_rules(const SymbolicModel& model, const bdd& alive,
-                                         const bdd& dead) {
-    std::vector<std::int32_t> rules;
+std::optional<SymbolicPath> path_into_dead(const SymbolicModel& model,
+                                           const std::vector<bdd>& layers,
+                                           const SymbolicDeadRule& entry, const bdd& dead) {
+    std::optional<SymbolicPath> path = shortest_path(model, layers, entry.sources);
+    if (!path) {
+        return std::nullopt;
+    }
+    const bdd from = model.state(path->end);
     for (const SymbolicRule& rule : model.rules()) {
-        if ((rules.empty() || rules.back() != rule.rule) &&
-            (model.image(alive, rule) & dead) != bddfalse) {
-            rules.push_back(rule.rule);
+        if (rule.rule != entry.rule) {
+            continue;
+        }
+        if (const bdd into = model.image(from, rule) & dead; into != bddfalse) {
+            path->steps.push_back({rule.move, rule.rule});
+            path->end = model.pick(into);
+            return path;
         }
     }
-    std::sort(rules.begin(), rules.end());
-    rules.erase(std::unique(rules.begin(), rules.end()), rules.end());
-    return rules;
+    return std::nullopt;
 }
 
 std::string count_text(StateCount count) {

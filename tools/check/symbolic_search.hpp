@@ -13,7 +13,9 @@
 #include "symbolic_model.hpp"
 
 struct SymbolicSearchOptions {
-    bool stop_at_goal = false;
+    // The search stops after the first layer by which every one of these
+    // sets has met a layer (none: it goes on to the last layer).
+    std::vector<bdd> targets;
     std::int32_t max_depth = -1;  // -1: none
     // Where progress and BDD sizes go, at most every few seconds; none: silent.
     std::ostream* progress = nullptr;
@@ -22,9 +24,10 @@ struct SymbolicSearchOptions {
 struct SymbolicSearch {
     std::vector<bdd> layers;  // layer d: the states first reached after d commands
     bdd reached = bddfalse;
-    std::int32_t goal_depth = -1;  // the first layer holding a goal state
-    bool complete = false;         // every reachable state is in `reached`
-    bool out_of_memory = false;    // the node table hit the budget
+    std::int32_t goal_depth = -1;             // the first layer holding a goal state
+    std::vector<std::int32_t> target_depths;  // per target: the first layer meeting it, or -1
+    bool complete = false;                    // every reachable state is in `reached`
+    bool out_of_memory = false;               // the node table hit the budget
     std::size_t peak_nodes = 0;
     double seconds = 0.0;
 };
@@ -33,8 +36,8 @@ SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchO
 
 // Every state reachable from the start, by chaining: each group of rules is
 // applied to its own fixpoint before the next, and the sweep over the
-// groups repeats until nothing changes. Far
-// smaller sets on the way than breadth-first layers; none when the node
+// groups repeats until nothing changes. The sets on the way are far
+// smaller than breadth-first layers; none when the node
 // table ran out.
 std::optional<bdd> reachable_states(const SymbolicModel& model);
 
@@ -51,22 +54,22 @@ struct SymbolicPath {
 std::optional<SymbolicPath> shortest_path(const SymbolicModel& model,
                                           const std::vector<bdd>& layers, const bdd& target);
 
-// Per rule of the action table that leads from a state that can reach the
-// goal into one that cannot: the dead states it enters, and a shortest path
-// whose last step is it.
-struct SymbolicDeadEntry {
+// A rule of the action table that leads from a state that can reach the
+// goal into one that cannot: the dead states it enters, and the states it
+// enters them from.
+struct SymbolicDeadRule {
     std::int32_t rule;
     StateCount states;
-    SymbolicPath path;
+    bdd sources;
 };
-std::vector<SymbolicDeadEntry> dead_entries(const SymbolicModel& model,
-                                            const std::vector<bdd>& layers, const bdd& alive,
-                                            const bdd& dead);
-
-// The rules of the action table that lead from a state that can reach the
-// goal into one that cannot, in table order.
-std::vector<std::int32_t> entering_rules(const SymbolicModel& model, const bdd& alive,
+// In table order.
+std::vector<SymbolicDeadRule> dead_rules(const SymbolicModel& model, const bdd& alive,
                                          const bdd& dead);
+// A shortest path whose last step is the rule's, into a dead state; none
+// when the layers hold none of its sources.
+std::optional<SymbolicPath> path_into_dead(const SymbolicModel& model,
+                                           const std::vector<bdd>& layers,
+                                           const SymbolicDeadRule& entry, const bdd& dead);
 
 // A 128-bit count with commas.
 std::string count_text(StateCount count);
