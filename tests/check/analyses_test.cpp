@@ -233,6 +233,71 @@ TEST(DeadEndsTest, ShippedStoryHasOneRuleIntoDeadEnds) {
                   "itself; shortest: WEST, TAKE BARREL, EAST, DROP BARREL (4 commands)"}));
 }
 
+// A lamp on a shelf, lit for good once taken: taking it, dropping it and
+// climbing down leaves it behind, and the cellar's way out needs it. The
+// drop is taken straight back by TAKE LAMP, so the explicit search's
+// reduction never follows it.
+Tables lamp_story() {
+    Tables t;
+    t.words = "TAKE|TAKE\nDROP|DROP\nLAMP|LAMP\nCLIMB|CLIMB\nOPEN|OPEN\n";
+    t.flags = "LIT|0\n";
+    t.actions =
+        "TAKE LAMP|ITEM_HERE(LAMP)|1|Taken.|TAKE(LAMP) & ENABLE(LIT)\n"
+        "DROP LAMP|HAS_ITEM(LAMP)|1|Dropped.|DROP(LAMP)\n"
+        "CLIMB|IN(SHELF_ROOM) & ENABLED(LIT)|1|You climb down.|GOTO(CELLAR)\n"
+        "OPEN|IN(CELLAR) & HAS_ITEM(LAMP)|1|Out.|GOTO(DAYLIGHT)\n";
+    t.rooms = "SHELF_ROOM\nCELLAR\nDAYLIGHT\n";
+    t.room_ins = "SHELF_ROOM|*|1|A shelf.\nCELLAR|*|1|A cellar.\nDAYLIGHT|*|1|Daylight.\n";
+    t.items = "LAMP|a lamp|true|A lamp.|SHELF_ROOM\n";
+    return t;
+}
+
+TEST(DeadEndsTest, LampStoryDeadEndIsFoundByDefault) {
+    const Outcome run = run_check_on(lamp_story(), "--dead-ends");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{
+                  "search: goal room DAYLIGHT (rooms.txt:3), 4 moves, every state",
+                  "search: symbolic, over every state: 7 states reachable (5-bit states)",
+                  "dead-ends: 1 of the 7 states reachable cannot reach DAYLIGHT; the rules that "
+                  "lead into them:",
+                  "actions.txt:3: warning: dead end: after CLIMB (here in CELLAR) the goal "
+                  "DAYLIGHT can no longer be reached; it enters 1 of those states itself; "
+                  "shortest: TAKE LAMP, DROP LAMP, CLIMB (3 commands)",
+                  "greenhold-check: 0 errors, 1 warning"}));
+    // The explicit search's reduction misses it, and says so rather than
+    // "none".
+    const Outcome reduced = run_check_on(lamp_story(), "--dead-ends --explicit");
+    EXPECT_EQ(lines_starting(reduced, "dead-ends: "),
+              (std::vector<std::string>{
+                  "dead-ends: none found within the reduction below: DAYLIGHT can still be "
+                  "reached from every one of the 4 states reached"}));
+}
+
+// One counter raised without end and tested nowhere: it leaves the state,
+// and the shortest solution is proved as before.
+TEST(SolveTest, AnUntestedCounterDoesNotDefeatTheSolver) {
+    Tables tables;
+    tables.words += "PUSH|PUSH\n";
+    tables.flags += "F0|0\n";
+    tables.actions += "PUSH|*|1|Click.|INCREMENT(F0)\n";
+    const Outcome run = run_check_on(tables, "--solve --dead-ends");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    ASSERT_GE(run.lines.size(), 10u);
+    EXPECT_EQ(std::vector<std::string>(run.lines.end() - 10, run.lines.end()),
+              (std::vector<std::string>{
+                  "search: goal room GARDEN (rooms.txt:2), 7 moves, every state",
+                  "search: symbolic, over every state: 4 states reachable (3-bit states)",
+                  "search: exact reduction: the flag F0 is counted without bound but tested by "
+                  "no rule, so it leaves the state",
+                  "solve: proved shortest: 3 commands:", "  TAKE KEY", "  OPEN DOOR", "  NORTH",
+                  "solve: exhaustive: no state fewer commands away is in GARDEN; the commands "
+                  "replay through the engine",
+                  "dead-ends: none: GARDEN can still be reached from every one of the 4 states "
+                  "reachable",
+                  "greenhold-check: 0 errors, 1 warning"}));
+}
+
 // A hall, a garden with a key rule that never holds, and the goal, a shed:
 // random play starts over at the shed and never quits.
 Tables for_random_play() {

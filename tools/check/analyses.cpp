@@ -272,7 +272,9 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
         can_reach_goal(result, model, workers, pool, c.goal.room, room);
     const auto dead = std::count(alive.begin(), alive.end(), 0);
     if (dead == 0) {
-        c.out << "dead-ends: none: " << c.goal.name
+        // Unfollowed drops may hide dead ends: "none" only when none were.
+        c.out << "dead-ends: none" << (exact(result) ? "" : " found within the reduction below")
+              << ": " << c.goal.name
               << " can still be reached from every one of the " << states_text(result.states.size())
               << " reached\n";
         return;
