@@ -1,10 +1,17 @@
 // The symbolic search in process: the dead states of small stories exactly,
-// their text form, and a look-up of the engine's own states in them.
+// their text form, a look-up of the engine's own states in them, and its
+// verdicts against the explicit search's on random stories.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "dead_states.hpp"
 #include "fixture_tables.hpp"
 #include "loaded_tables.hpp"
+#include "random_story.hpp"
+#include "reach.hpp"
+#include "search.hpp"
+#include "symbolic_search.hpp"
 
 namespace check_test {
 namespace {
@@ -92,6 +99,127 @@ TEST(DeadStatesTest, AnUnboundedTestedCounterIsRefusedWithTheReason) {
     const DeadStates dead = find_dead_states(*game, 2, std::size_t{64} << 20);
     EXPECT_NE(dead.unavailable.find("F0"), std::string::npos) << dead.unavailable;
     EXPECT_TRUE(dead.states.empty());
+}
+
+// The explicit search following every drop, exhaustively.
+struct ExplicitVerdicts {
+    bool finished = false;
+    std::size_t states = 0;
+    std::size_t dead = 0;
+    std::int64_t shortest = -1;
+    std::set<std::int32_t> dead_end_rules;
+};
+
+ExplicitVerdicts explicit_verdicts(const Tables& tables) {
+    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    const std::vector<Move> moves = collect_moves(*game);
+    const std::int32_t goal = game->rooms->count - 1;
+    const ReachableValues reach = over_approximate(*game, moves, goal);
+    ExplicitVerdicts verdicts;
+    if (reach.goal_commands < 0) {
+        return verdicts;  // proved without a search; not what is compared here
+    }
+    const StateCodec codec(reach);
+    const MoveModel model(*game, moves, codec);
+    JobPool pool(2);
+    std::vector<Transitions> workers;
+    for (unsigned j = 0; j < pool.size(); ++j) {
+        workers.emplace_back(model, quiet_game(texts_of(tables)));
+    }
+    std::vector<std::uint64_t> start(codec.words());
+    EXPECT_TRUE(codec.encode(take_snapshot(*game), start.data()));
+    SearchOptions options;
+    options.goal_room = goal;
+    options.follow_all_drops = true;
+    options.stop_at_goal = false;
+    options.max_states = 50000;
+    const SearchResult result = search(model, workers, pool, start.data(), options);
+    if (result.stopped()) {
+        return verdicts;
+    }
+    verdicts.finished = true;
+    verdicts.states = result.states.size();
+    if (result.first_goal >= 0) {
+        verdicts.shortest = static_cast<std::int64_t>(
+            path_to(result, moves, static_cast<std::uint32_t>(result.first_goal)).size());
+    }
+    const std::vector<std::uint8_t> alive =
+        can_reach_goal(result, model, workers, pool, goal, SIZE_MAX);
+    verdicts.dead = static_cast<std::size_t>(std::count(alive.begin(), alive.end(), 0));
+    if (alive[0] != 0) {
+        for (const DeadEndEntry& entry :
+             dead_end_entries(result, model, workers, pool, alive, goal)) {
+            verdicts.dead_end_rules.insert(entry.rule);
+        }
+    }
+    return verdicts;
+}
+
+// Whether the engine, playing the path's commands from the start, ends in
+// the goal room.
+bool wins(const Tables& tables, const std::vector<Move>& moves, const SymbolicPath& path) {
+    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    for (const SymbolicStep& step : path.steps) {
+        game_handle_command(*game, moves[step.move].command);
+    }
+    return take_snapshot(*game).current_room == game->rooms->count - 1;
+}
+
+// On random stories the symbolic verdicts equal those of the explicit
+// search that follows every drop, wherever that finishes: the number of
+// states and of dead states (where no reduction merged states), the
+// shortest solution's length, and the rules that lead into dead states;
+// every shortest solution replays through the engine into the goal room.
+TEST(SymbolicTest, VerdictsEqualTheExplicitSearchOnRandomStories) {
+    std::mt19937 random(2031);
+    int compared = 0;
+    int with_dead_ends = 0;
+    for (int story = 0; story < kRandomStories; ++story) {
+        const Tables tables = random_story(random);
+        const ExplicitVerdicts expected = explicit_verdicts(tables);
+        if (!expected.finished) {
+            continue;
+        }
+        const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+        const std::vector<Move> moves = collect_moves(*game);
+        const std::int32_t goal = game->rooms->count - 1;
+        const SymbolicSetup setup = build_symbolic(*game, moves, goal, {std::size_t{64} << 20});
+        const SymbolicModel& model = *setup.model;
+        ASSERT_EQ(model.unavailable(), "") << tables.actions;
+        const bdd reached = *setup.reached;
+        const bdd alive = *alive_states(model, reached);
+        const bdd dead = reached & !alive;
+        if (model.reductions().empty()) {
+            EXPECT_EQ(static_cast<std::uint64_t>(model.count(reached)), expected.states)
+                << tables.actions;
+            EXPECT_EQ(static_cast<std::uint64_t>(model.count(dead)), expected.dead)
+                << tables.actions;
+        }
+        SymbolicSearchOptions options;
+        options.targets.push_back(reached & model.goal());
+        const SymbolicSearch layers = search_symbolic(model, options);
+        EXPECT_EQ(layers.target_depths[0], expected.shortest) << tables.actions;
+        if (expected.shortest >= 0) {
+            const std::optional<SymbolicPath> path =
+                shortest_path(model, layers.layers, reached & model.goal());
+            ASSERT_TRUE(path.has_value()) << tables.actions;
+            EXPECT_EQ(static_cast<std::int64_t>(path->steps.size()), expected.shortest);
+            EXPECT_TRUE(wins(tables, moves, *path)) << tables.actions;
+        }
+        std::set<std::int32_t> rules;
+        if ((alive & model.start()) != bddfalse) {
+            for (const SymbolicDeadRule& entry : dead_rules(model, alive, dead)) {
+                rules.insert(entry.rule);
+            }
+        }
+        EXPECT_EQ(rules, expected.dead_end_rules) << tables.actions;
+        ++compared;
+        with_dead_ends += expected.dead_end_rules.empty() ? 0 : 1;
+    }
+    EXPECT_GT(compared, kRandomStories / 8) << "too few random stories finished to compare";
+    EXPECT_GT(with_dead_ends, kRandomStories / 20) << "too few random stories have dead ends";
+    RecordProperty("compared", compared);
+    RecordProperty("with_dead_ends", with_dead_ends);
 }
 
 }  // namespace

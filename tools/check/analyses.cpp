@@ -274,9 +274,8 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
     if (dead == 0) {
         // Unfollowed drops may hide dead ends: "none" only when none were.
         c.out << "dead-ends: none" << (exact(result) ? "" : " found within the reduction below")
-              << ": " << c.goal.name
-              << " can still be reached from every one of the " << states_text(result.states.size())
-              << " reached\n";
+              << ": " << c.goal.name << " can still be reached from every one of the "
+              << states_text(result.states.size()) << " reached\n";
         return;
     }
     if (alive[0] == 0) {

@@ -67,16 +67,17 @@ std::string names_of(const Table& table) {
 
 }  // namespace
 
-DeadStates find_dead_states(const Game& game, std::int32_t goal_room, std::size_t max_bytes) {
+DeadStates find_dead_states(Game& game, std::int32_t goal_room, std::size_t max_bytes) {
     DeadStates result;
     result.goal_room = goal_room;
     const std::vector<Move> moves = collect_moves(game);
-    const SymbolicModel model(game, moves, goal_room, {max_bytes});
+    const SymbolicSetup setup = build_symbolic(game, moves, goal_room, {max_bytes});
+    const SymbolicModel& model = *setup.model;
     if (!model.unavailable().empty()) {
         result.unavailable = model.unavailable();
         return result;
     }
-    const std::optional<bdd> reached = reachable_states(model);
+    const std::optional<bdd>& reached = setup.reached;
     const std::optional<bdd> alive = reached ? alive_states(model, *reached) : std::nullopt;
     if (!alive) {
         result.unavailable = "the search ran out of its memory budget";

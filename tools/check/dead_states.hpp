@@ -55,9 +55,9 @@ struct DeadStates {
 // At most this many dead states are listed; more leave the set unavailable.
 constexpr std::size_t kMostDeadStates = 1000000;
 
-// `game` must be in its starting state (as game_create leaves it). The
-// search stays within about `max_bytes` of BDD nodes.
-DeadStates find_dead_states(const Game& game, std::int32_t goal_room, std::size_t max_bytes);
+// `game` must be in its starting state (as game_create leaves it); it is
+// only read. The search stays within about `max_bytes` of BDD nodes.
+DeadStates find_dead_states(Game& game, std::int32_t goal_room, std::size_t max_bytes);
 
 bool dead_state_matches(const DeadState& dead, const Snapshot& snapshot);
 

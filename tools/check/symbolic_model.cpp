@@ -82,10 +82,11 @@ std::int32_t apply_all(const FlagEffects& effects, std::int32_t value, bool satu
 }
 
 // The values a flag takes from `start` under the rules' effects, or none
-// past kMostFlagValues.
-std::optional<std::vector<std::int32_t>> flag_closure(std::int32_t start,
-                                                      const std::vector<FlagEffects>& rules,
-                                                      bool saturated) {
+// past kMostFlagValues; values outside [low, high] are left out.
+std::optional<std::vector<std::int32_t>> flag_closure(
+    std::int32_t start, const std::vector<FlagEffects>& rules, bool saturated,
+    std::int32_t low = std::numeric_limits<std::int32_t>::min(),
+    std::int32_t high = std::numeric_limits<std::int32_t>::max()) {
     std::vector<std::int32_t> values{saturated ? std::min(start, 1) : start};
     std::vector<std::int32_t> todo = values;
     while (!todo.empty()) {
@@ -93,6 +94,9 @@ std::optional<std::vector<std::int32_t>> flag_closure(std::int32_t start,
         todo.pop_back();
         for (const FlagEffects& effects : rules) {
             const std::int32_t after = apply_all(effects, value, saturated);
+            if (after < low || after > high) {
+                continue;
+            }
             const auto at = std::lower_bound(values.begin(), values.end(), after);
             if (at == values.end() || *at != after) {
                 values.insert(at, after);
@@ -172,11 +176,11 @@ bool SymbolicModel::out_of_nodes() {
     return g_error != 0;
 }
 
-SymbolicModel::SymbolicModel(const Game& game, const std::vector<Move>& moves,
-                             std::int32_t goal_room, const SymbolicBudget& budget)
+SymbolicModel::SymbolicModel(Game& game, const std::vector<Move>& moves, std::int32_t goal_room,
+                             const SymbolicBudget& budget)
     : flag_fields_(static_cast<std::size_t>(game.flags->count)),
       item_fields_(static_cast<std::size_t>(game.items->count), 0) {
-    choose_domains(game);
+    choose_domains(game, moves, goal_room, budget);
     if (!unavailable_.empty()) {
         return;
     }
@@ -209,11 +213,14 @@ SymbolicModel::~SymbolicModel() {
     pair_writes_.clear();
     start_ = bddfalse;
     goal_ = bddfalse;
+    escapes_ = bddfalse;
     present_set_ = bddfalse;
     bdd_done();
 }
 
-void SymbolicModel::choose_domains(const Game& game) {
+void SymbolicModel::choose_domains(Game& game, const std::vector<Move>& moves,
+                                   std::int32_t goal_room, const SymbolicBudget& budget) {
+    const ReachableValues reach = over_approximate(game, moves, goal_room);
     const std::vector<ResolvedRule> rules = resolve_rules(game);
     std::vector<RuleEffects> effects;
     for (const ResolvedRule& rule : rules) {
@@ -247,7 +254,14 @@ void SymbolicModel::choose_domains(const Game& game) {
         });
         const std::string& name = game.flags->entries[f].name;
         SymbolicField field;
-        if (auto values = flag_closure(now.flags[f], changes, false)) {
+        if (!reach.flags[f].any) {
+            field.values = reach.flags[f].values;
+            if (code_position(field.values, now.flags[f]) < 0) {
+                field.values.insert(
+                    std::lower_bound(field.values.begin(), field.values.end(), now.flags[f]),
+                    now.flags[f]);
+            }
+        } else if (auto values = flag_closure(now.flags[f], changes, false)) {
             field.values = std::move(*values);
         } else if (!tested) {
             reductions_.push_back("the flag " + name +
@@ -261,10 +275,21 @@ void SymbolicModel::choose_domains(const Game& game) {
             reductions_.push_back("the flag " + name +
                                   " is only ever raised and tested as set, so its values from 1 "
                                   "up count as one");
+        } else if (static_cast<std::size_t>(budget.flag_window) <= kMostFlagValues / 2) {
+            // A window of values about the start; a step out of it is noted,
+            // and the caller widens the window when play can take it.
+            const std::int64_t low = std::min<std::int64_t>(now.flags[f], 0) - budget.flag_window;
+            const std::int64_t high = std::max<std::int64_t>(now.flags[f], 1) + budget.flag_window;
+            constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+            constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+            field.values = *flag_closure(now.flags[f], changes, false,
+                                         static_cast<std::int32_t>(std::max(low, kMin)),
+                                         static_cast<std::int32_t>(std::min(high, kMax)));
+            field.windowed = true;
         } else {
-            unavailable_ = "the flag " + name +
-                           " is counted up and down without bound and tested, which the "
-                           "symbolic search cannot encode";
+            unavailable_ = "the flag " + name + " is counted up and down past " +
+                           std::to_string(kMostFlagValues) +
+                           " values and tested, which the symbolic search cannot encode";
             return;
         }
         flag_fields_[f] = fields_.size();
@@ -473,8 +498,11 @@ std::optional<SymbolicRule> SymbolicModel::rule_relation(const Game& game, std::
         }
         bdd step = bddfalse;
         for (const std::int32_t v : fields_[*field].values) {
-            step |= field_value_is(*field, v, false) &
-                    field_value_is(*field, apply_all(changes, v, fields_[*field].saturated), true);
+            const std::int32_t after = apply_all(changes, v, fields_[*field].saturated);
+            if (fields_[*field].windowed && code_position(fields_[*field].values, after) < 0) {
+                escapes_ |= wins & field_value_is(*field, v, false);
+            }
+            step |= field_value_is(*field, v, false) & field_value_is(*field, after, true);
         }
         relation &= step;
         written.push_back(*field);

@@ -7,10 +7,13 @@
 // not write keep their value, so a rule's relation names only what it
 // writes.
 //
-// Domains are closed under the rules' effects by construction, so every
-// successor of an encoded state is encoded. Two reductions keep the
-// verdicts exact and are named in the output: a flag that no rule tests
-// leaves the state, and a flag that no rule lowers keeps all values above 1
+// A flag's domain is the over-approximation's set of its values when that is
+// finite (every value play reaches is in it, so a step out of it starts in
+// a state play never reaches, and is left out), else the closure of its
+// start value under the rules' effects. Item places and rooms are closed
+// under the effects by construction. Two reductions keep the verdicts
+// exact and are named in the output: an unbounded flag that no rule tests
+// leaves the state, and one that no rule lowers keeps all values from 1 up
 // as one (they answer every predicate and effect alike).
 //
 // BuDDy keeps one global node table, so one SymbolicModel exists at a time.
@@ -38,6 +41,7 @@ struct SymbolicField {
     std::vector<int> bits;             // BDD variables of the present value, low bit first
     std::vector<int> next_bits;        // and of the next value
     bool saturated = false;            // the last value stands for it and all above
+    bool windowed = false;             // only the values near the start: see escapes()
 };
 
 // A rule that can win some move and change the state.
@@ -51,13 +55,16 @@ struct SymbolicRule {
 
 struct SymbolicBudget {
     std::size_t max_bytes = SIZE_MAX;
+    // Values on each side of a windowed flag's start (see escapes()).
+    std::int32_t flag_window = 16;
 };
 
 class SymbolicModel {
   public:
     // Builds the fields and relations for `moves` of `game` from its present
     // state, towards `goal_room`. Check unavailable() before use.
-    SymbolicModel(const Game& game, const std::vector<Move>& moves, std::int32_t goal_room,
+    // The game is only read, and left as it was.
+    SymbolicModel(Game& game, const std::vector<Move>& moves, std::int32_t goal_room,
                   const SymbolicBudget& budget);
     ~SymbolicModel();
     SymbolicModel(const SymbolicModel&) = delete;
@@ -73,6 +80,11 @@ class SymbolicModel {
     const bdd& start() const { return start_; }
     const bdd& goal() const { return goal_; }
     const std::vector<SymbolicRule>& rules() const { return rules_; }
+    // The states from which a rule takes a flag counted up and down without
+    // a bound out of its window of values. The results are exact when no
+    // reached state is one; else the model is built again, its windows
+    // wider (see build_symbolic).
+    const bdd& escapes() const { return escapes_; }
 
     // The states one command leads to from `states` (none from goal states,
     // which end a play), through one rule or all of them.
@@ -116,7 +128,8 @@ class SymbolicModel {
     std::size_t node_bytes() const;
 
   private:
-    void choose_domains(const Game& game);
+    void choose_domains(Game& game, const std::vector<Move>& moves, std::int32_t goal_room,
+                        const SymbolicBudget& budget);
     void place_bits();
     void note_levels();
     void build_relations(const Game& game, const std::vector<Move>& moves, std::int32_t goal_room);
@@ -136,6 +149,7 @@ class SymbolicModel {
     bdd present_set_;
     bdd start_;
     bdd goal_;
+    bdd escapes_ = bddfalse;
     std::vector<SymbolicRule> rules_;
     std::vector<std::pair<std::int32_t, bdd>> winners_;  // each rule's guard as the winner
     // The rules' relations joined per write set: what whole images use.

@@ -140,13 +140,14 @@ bool run_symbolic(LoadedTables& loaded, const Options& options, const std::vecto
                   const SymbolicGoal& goal, Findings& findings, std::ostream& out,
                   std::ostream& timing, std::vector<bool>& won) {
     const Clock::time_point started = Clock::now();
-    const SymbolicModel model(*loaded.game, moves, goal.room, {options.memory});
+    const SymbolicSetup setup = build_symbolic(*loaded.game, moves, goal.room, {options.memory});
+    const SymbolicModel& model = *setup.model;
     if (!model.unavailable().empty()) {
         out << "search: not symbolic: " << model.unavailable() << "; the explicit search follows\n";
         return false;
     }
     Report r{loaded, options, moves, goal, findings, out};
-    const std::optional<bdd> reached = reachable_states(model);
+    const std::optional<bdd>& reached = setup.reached;
     const double reach_seconds = since(started);
     const std::optional<bdd> alive = reached ? alive_states(model, *reached) : std::nullopt;
     if (!alive) {

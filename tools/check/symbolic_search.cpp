@@ -100,6 +100,24 @@ std::optional<bdd> reachable_states(const SymbolicModel& model) {
     return reached;
 }
 
+SymbolicSetup build_symbolic(Game& game, const std::vector<Move>& moves, std::int32_t goal_room,
+                             SymbolicBudget budget) {
+    SymbolicSetup setup;
+    while (true) {
+        setup.reached.reset();
+        setup.model.reset();
+        setup.model = std::make_unique<SymbolicModel>(game, moves, goal_room, budget);
+        if (!setup.model->unavailable().empty()) {
+            return setup;
+        }
+        setup.reached = reachable_states(*setup.model);
+        if (!setup.reached || (*setup.reached & setup.model->escapes()) == bddfalse) {
+            return setup;
+        }
+        budget.flag_window *= 8;
+    }
+}
+
 std::optional<bdd> alive_states(const SymbolicModel& model, const bdd& reached) {
     bdd alive = reached & model.goal();
     for (bdd before = bddfalse; before != alive;) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -40,6 +41,17 @@ SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchO
 // smaller than breadth-first layers; none when the node
 // table ran out.
 std::optional<bdd> reachable_states(const SymbolicModel& model);
+
+// A model whose windows hold every reachable state, and its reachable set;
+// the windows widen until they do or a flag would take more values than the
+// model encodes (see SymbolicModel::unavailable). No reached set when the
+// model is unavailable or the node table ran out.
+struct SymbolicSetup {
+    std::unique_ptr<SymbolicModel> model;  // destroyed after `reached`
+    std::optional<bdd> reached;
+};
+SymbolicSetup build_symbolic(Game& game, const std::vector<Move>& moves, std::int32_t goal_room,
+                             SymbolicBudget budget);
 
 // The reached states from which the goal can still be reached, likewise by
 // chaining backwards; none when the node table ran out.
