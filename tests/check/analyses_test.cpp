@@ -274,6 +274,28 @@ TEST(DeadEndsTest, LampStoryDeadEndIsFoundByDefault) {
                   "reached from every one of the 4 states reached"}));
 }
 
+// The explicit search filling its budget exactly has explored everything;
+// one state fewer and it has not.
+TEST(DeadEndsTest, ABudgetOfExactlyTheStatesIsExhaustive) {
+    const struct {
+        const char* budget;
+        const char* verdict;
+    } cases[] = {
+        {"7",
+         "dead-ends: 1 of the 7 states reached cannot reach DAYLIGHT; the rules that lead "
+         "into them:"},
+        {"6",
+         "dead-ends: not claimed: the exploration stopped at 6 states, not exhaustive "
+         "(--budget raises the limit)"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run =
+            run_check_on(lamp_story(), std::string("--dead-ends --all-drops --budget ") + c.budget);
+        EXPECT_EQ(lines_starting(run, "dead-ends: "), std::vector<std::string>{c.verdict})
+            << c.budget;
+    }
+}
+
 // One counter raised without end and tested nowhere: it leaves the state,
 // and the shortest solution is proved as before.
 TEST(SolveTest, AnUntestedCounterDoesNotDefeatTheSolver) {

@@ -8,6 +8,7 @@
 
 #include "bound.hpp"
 #include "explore.hpp"
+#include "process_memory.hpp"
 #include "reach.hpp"
 #include "search.hpp"
 #include "symbolic_report.hpp"
@@ -176,6 +177,25 @@ std::string stop_reason(const SearchResult& result) {
     return "not exhaustive (--budget raises the limit)";
 }
 
+// A thread's own part of the explicit search: its engine, and transition
+// caches of up to kDirectBytes in arrays (their maps are counted as they
+// grow).
+constexpr std::size_t kThreadBytes = (std::size_t{4} << 20) + (std::size_t{1} << 20);
+
+// --jobs, capped so that the threads' own parts take at most a quarter of
+// `memory`; a cap is said on the timing stream.
+unsigned jobs_within_memory(Context& c, std::size_t memory) {
+    const std::size_t most = std::max<std::size_t>(1, memory / 4 / kThreadBytes);
+    if (c.options.jobs <= most) {
+        return c.options.jobs;
+    }
+    const auto jobs = static_cast<unsigned>(most);
+    c.timing << "search: --jobs " << c.options.jobs << " capped to " << jobs
+             << ": a thread's engine and caches take up to " << megabytes(kThreadBytes)
+             << ", and a quarter of the " << megabytes(memory) << " of --memory left is for them\n";
+    return jobs;
+}
+
 // The best lower bound on the solution length: the reachable values, the
 // exhaustive layers of the search itself, and the abstractions.
 LowerBound lower_bound(Context& c, const SearchResult& result, std::int32_t found) {
@@ -201,7 +221,7 @@ LowerBound lower_bound(Context& c, const SearchResult& result, std::int32_t foun
     // The search's own states are still held.
     options.max_bytes =
         c.options.memory > result.peak_bytes ? c.options.memory - result.peak_bytes : 0;
-    options.jobs = c.options.jobs;
+    options.jobs = jobs_within_memory(c, options.max_bytes);
     const LowerBound abstract =
         solution_lower_bound(table_texts(c.loaded), c.game(), c.moves, c.reach, options);
     c.timing << "bound: " << abstract.states << " states of abstractions in " << std::fixed
@@ -329,17 +349,17 @@ std::vector<bool> rules_won(const SearchResult& result, const MoveModel& model,
     return won;
 }
 
-void print_timing(Context& c, const SearchResult& result) {
+void print_timing(Context& c, const SearchResult& result, unsigned jobs) {
     const double seconds = std::max(result.seconds, 1e-9);
-    const double threads = c.options.jobs;
+    const double threads = jobs;
     c.timing << "search: " << result.states.size() << " states stored and " << result.expanded
              << " expanded in " << std::fixed << std::setprecision(2) << result.seconds << " s on "
-             << c.options.jobs << (c.options.jobs == 1 ? " thread" : " threads") << ": "
-             << std::setprecision(0)
+             << jobs << (jobs == 1 ? " thread" : " threads") << ": " << std::setprecision(0)
              << static_cast<double>(result.states.size()) / seconds / threads << " stored and "
              << static_cast<double>(result.expanded) / seconds / threads
-             << " expanded a second per thread; peak " << megabytes(result.peak_bytes) << " of "
-             << megabytes(c.options.memory) << "\n";
+             << " expanded a second per thread; peak "
+             << megabytes(std::max(result.peak_bytes, peak_resident_bytes())) << " of "
+             << megabytes(c.options.memory) << ", everything the process held counted\n";
 }
 
 bool goal_unreachable(Context& c) {
@@ -385,7 +405,7 @@ void run_search(Context& c, std::vector<bool>& won) {
     }
     const StateCodec codec(c.reach);
     const MoveModel model(c.game(), c.moves, codec);
-    JobPool pool(c.options.jobs);
+    JobPool pool(jobs_within_memory(c, c.options.memory));
     std::vector<Transitions> workers;
     for (unsigned j = 0; j < pool.size(); ++j) {
         workers.emplace_back(model, quiet_game(table_texts(c.loaded)));
@@ -413,7 +433,7 @@ void run_search(Context& c, std::vector<bool>& won) {
         print_dead_ends(c, result, model, workers, pool);
     }
     print_reduction(c, result);
-    print_timing(c, result);
+    print_timing(c, result, pool.size());
     if (c.options.explore) {
         won = rules_won(result, model, workers, static_cast<std::size_t>(c.game().actions->count));
     }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "command_line.hpp"
+#include "process_memory.hpp"
 
 namespace {
 
@@ -42,8 +43,11 @@ constexpr const char* kUsage =
     "  --budget STATES   most states the explicit search and random play store\n"
     "                    (default 1000000)\n"
     "  --memory BYTES    most memory any analysis uses, as a number of bytes with\n"
-    "                    an optional K, M or G (default: a quarter of the memory)\n"
-    "  --jobs N          threads of the search (default: one per core)\n"
+    "                    an optional K, M or G, everything the process holds\n"
+    "                    counted (default: a quarter of the machine's memory;\n"
+    "                    at most all of it)\n"
+    "  --jobs N          threads of the explicit search (default: one per core;\n"
+    "                    fewer when --memory cannot hold their engines and caches)\n"
     "  --explicit        search state by state (breadth-first, within --budget)\n"
     "                    in place of the symbolic search over sets of states;\n"
     "                    a drop that one command takes back is not followed\n"
@@ -191,12 +195,8 @@ std::optional<std::string> missing_companion(const Options& options, bool seed, 
 }  // namespace
 
 std::size_t default_memory() {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long page_size = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || page_size <= 0) {
-        return std::size_t{1} << 30;
-    }
-    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(page_size) / 4;
+    const std::size_t machine = machine_bytes();
+    return machine == 0 ? std::size_t{1} << 30 : machine / 4;
 }
 
 std::optional<int> parse_options(int argc, char** argv, Options& options) {
@@ -230,6 +230,11 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
                     value.empty()
                         ? std::string(arg) + " needs " + what + ", not an empty argument"
                         : "bad value '" + std::string(value) + "' for " + std::string(arg));
+            }
+            if (arg == "--memory" && machine_bytes() != 0 && options.memory > machine_bytes()) {
+                return usage_error("--memory " + std::string(value) + " is more than the " +
+                                   std::to_string(machine_bytes() >> 20) +
+                                   " MB of memory this machine has");
             }
             seed = seed || arg == "--seed";
             goal = goal || arg == "--goal-room";

@@ -6,6 +6,7 @@
 #include <iomanip>
 
 #include "dead_states.hpp"
+#include "process_memory.hpp"
 #include "symbolic_search.hpp"
 #include "table_language.hpp"
 #include "util.hpp"
@@ -191,8 +192,8 @@ bool run_symbolic(LoadedTables& loaded, const Options& options, const std::vecto
     timing << "symbolic: the reachable set in " << std::fixed << std::setprecision(2)
            << reach_seconds << " s, " << layers.layers.size() << " breadth-first layers in "
            << since(layered) << " s, " << since(started) << " s in all; " << model.peak_nodes()
-           << " BDD nodes at the peak, about " << model.node_bytes() / (1 << 20) << " MB of "
-           << options.memory / (1 << 20) << " MB\n";
+           << " BDD nodes at the peak; peak " << peak_resident_bytes() / (1 << 20) << " MB of "
+           << options.memory / (1 << 20) << " MB, everything the process held counted\n";
     return true;
 }
 
