@@ -474,6 +474,9 @@ void SymbolicModel::build_relations(const Game& game, const std::vector<Move>& m
     for (const SymbolicRule& rule : rules_) {
         group_relations_[rule.pair] |= rule.relation;
     }
+    for (std::size_t g = pairs_.size(); g-- > 0;) {
+        chaining_order_.push_back(g);
+    }
 }
 
 std::optional<SymbolicRule> SymbolicModel::rule_relation(const Game& game, std::int32_t rule,

@@ -93,6 +93,12 @@ class SymbolicModel {
     // The rules' relations joined per write set.
     std::size_t groups() const { return group_relations_.size(); }
     bdd group_image(const bdd& states, std::size_t group) const;
+    // The groups in the order chaining applies them: the reverse of the
+    // order of the rules that first make them, so the general rules early in
+    // a table (moving about, above all) come last. Measured on the shipped
+    // story: 5 s, against 14 s in the rules' order and 15 s with the groups
+    // writing the lowest bits first.
+    const std::vector<std::size_t>& chaining_order() const { return chaining_order_; }
     bdd group_preimage(const bdd& states, std::size_t group) const;
     // The states from which one command leads into `states`.
     bdd preimage(const bdd& states) const;
@@ -154,6 +160,7 @@ class SymbolicModel {
     std::vector<std::pair<std::int32_t, bdd>> winners_;  // each rule's guard as the winner
     // The rules' relations joined per write set: what whole images use.
     std::vector<bdd> group_relations_;
+    std::vector<std::size_t> chaining_order_;
     std::vector<bddPair*> pairs_;       // next to present, per distinct write set
     std::vector<bddPair*> back_pairs_;  // present to next, likewise
     std::vector<bdd> pair_writes_;

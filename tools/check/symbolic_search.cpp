@@ -87,7 +87,7 @@ std::optional<bdd> reachable_states(const SymbolicModel& model) {
     bdd reached = model.start();
     for (bdd before = bddfalse; before != reached;) {
         before = reached;
-        for (std::size_t g = 0; g < model.groups(); ++g) {
+        for (const std::size_t g : model.chaining_order()) {
             for (bdd fresh = reached; fresh != bddfalse;) {
                 fresh = model.group_image(fresh, g) & !reached;
                 reached |= fresh;
@@ -122,7 +122,7 @@ std::optional<bdd> alive_states(const SymbolicModel& model, const bdd& reached) 
     bdd alive = reached & model.goal();
     for (bdd before = bddfalse; before != alive;) {
         before = alive;
-        for (std::size_t g = 0; g < model.groups(); ++g) {
+        for (const std::size_t g : model.chaining_order()) {
             for (bdd fresh = alive; fresh != bddfalse;) {
                 fresh = model.group_preimage(fresh, g) & reached & !alive;
                 alive |= fresh;
