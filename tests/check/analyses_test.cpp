@@ -233,25 +233,6 @@ TEST(DeadEndsTest, ShippedStoryHasOneRuleIntoDeadEnds) {
                   "itself; shortest: WEST, TAKE BARREL, EAST, DROP BARREL (4 commands)"}));
 }
 
-// A lamp on a shelf, lit for good once taken: taking it, dropping it and
-// climbing down leaves it behind, and the cellar's way out needs it. The
-// drop is taken straight back by TAKE LAMP, so the explicit search's
-// reduction never follows it.
-Tables lamp_story() {
-    Tables t;
-    t.words = "TAKE|TAKE\nDROP|DROP\nLAMP|LAMP\nCLIMB|CLIMB\nOPEN|OPEN\n";
-    t.flags = "LIT|0\n";
-    t.actions =
-        "TAKE LAMP|ITEM_HERE(LAMP)|1|Taken.|TAKE(LAMP) & ENABLE(LIT)\n"
-        "DROP LAMP|HAS_ITEM(LAMP)|1|Dropped.|DROP(LAMP)\n"
-        "CLIMB|IN(SHELF_ROOM) & ENABLED(LIT)|1|You climb down.|GOTO(CELLAR)\n"
-        "OPEN|IN(CELLAR) & HAS_ITEM(LAMP)|1|Out.|GOTO(DAYLIGHT)\n";
-    t.rooms = "SHELF_ROOM\nCELLAR\nDAYLIGHT\n";
-    t.room_ins = "SHELF_ROOM|*|1|A shelf.\nCELLAR|*|1|A cellar.\nDAYLIGHT|*|1|Daylight.\n";
-    t.items = "LAMP|a lamp|true|A lamp.|SHELF_ROOM\n";
-    return t;
-}
-
 TEST(DeadEndsTest, LampStoryDeadEndIsFoundByDefault) {
     const Outcome run = run_check_on(lamp_story(), "--dead-ends");
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -294,6 +275,26 @@ TEST(DeadEndsTest, ABudgetOfExactlyTheStatesIsExhaustive) {
         EXPECT_EQ(lines_starting(run, "dead-ends: "), std::vector<std::string>{c.verdict})
             << c.budget;
     }
+}
+
+// A count-only run, over every state or layer by layer to a depth.
+TEST(CountTest, CountsEveryStateOrThoseWithinADepth) {
+    const Outcome all = run_check_on(lamp_story(), "--count");
+    EXPECT_EQ(all.status, 0) << all.errors;
+    EXPECT_EQ(lines_starting(all, "count: "),
+              (std::vector<std::string>{"count: 7 states reachable (5-bit states)"}));
+    const Outcome near = run_check_on(lamp_story(), "--count --max-depth 2");
+    EXPECT_EQ(lines_starting(near, "count: "),
+              (std::vector<std::string>{"count: layer 0: 1 state first reached after 0 commands",
+                                        "count: layer 1: 1 state first reached after 1 command",
+                                        "count: layer 2: 2 states first reached after 2 commands",
+                                        "count: 4 states at most 2 commands away"}));
+    const Outcome far = run_check_on(lamp_story(), "--count --max-depth 9");
+    EXPECT_EQ(lines_starting(far,
+                             "count: 7 states at most 9 commands away, which is every "
+                             "reachable state")
+                  .size(),
+              1u);
 }
 
 // One counter raised without end and tested nowhere: it leaves the state,

@@ -25,6 +25,9 @@ const UsageCase kUsageCases[] = {
     {"--solve --memory 12Q", "greenhold-check: bad value '12Q' for --memory"},
     {"--solve --jobs 0", "greenhold-check: bad value '0' for --jobs"},
     {"--solve --budget -1", "greenhold-check: bad value '-1' for --budget"},
+    {"--max-depth 3", "greenhold-check: --max-depth needs --count"},
+    {"--count --max-depth -1", "greenhold-check: bad value '-1' for --max-depth"},
+    {"--explicit", "greenhold-check: --explicit needs --solve or --dead-ends"},
     {"--frobnicate", "greenhold-check: unknown argument '--frobnicate'"},
 };
 

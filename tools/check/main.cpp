@@ -63,6 +63,11 @@ int check(const Options& options) {
                   << loaded->path(kRooms) << "\n";
         return 2;
     }
+    if (loaded->game != nullptr && options.count &&
+        !print_count(*loaded, options, goal_room_index(*loaded->game, options.goal_room), std::cout,
+                     std::cerr)) {
+        return 1;
+    }
     if (loaded->game != nullptr && options.dead_states &&
         !write_dead_states(*loaded, options, goal_room_index(*loaded->game, options.goal_room),
                            std::cout, std::cerr)) {
