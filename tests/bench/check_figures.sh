@@ -25,3 +25,6 @@ run=$("$check" --solve --dead-ends 2>&1)
 states=$(sed -n 's/^search: symbolic, over every state: \([0-9,]*\) states reachable.*/\1/p' <<<"$run")
 sed -n 's/^symbolic: \(.*\)/check symbolic (greenhold-check --solve --dead-ends): '"$states"' states; \1/p' <<<"$run"
 grep -E '^(solve: proved shortest|dead-ends: )' <<<"$run" | sed 's/^/check symbolic: /'
+# The count-only run, timed by the shell.
+TIMEFORMAT='check symbolic (greenhold-check --count): %R s'
+time "$check" --count | sed -n 's/^count: /check symbolic count: /p'

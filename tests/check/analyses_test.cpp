@@ -316,6 +316,35 @@ TEST(DeadEndsTest, ABudgetOfExactlyTheStatesIsExhaustive) {
     }
 }
 
+// A count-only run, over every state or layer by layer to a depth.
+TEST(CountTest, CountsEveryStateOrThoseWithinADepth) {
+    const Outcome all = run_check_on(lamp_story(), "--count");
+    EXPECT_EQ(all.status, 0) << all.errors;
+    EXPECT_EQ(lines_starting(all, "count: "),
+              (std::vector<std::string>{"count: 7 states reachable (5-bit states)"}));
+    const Outcome near = run_check_on(lamp_story(), "--count --max-depth 2");
+    EXPECT_EQ(lines_starting(near, "count: "),
+              (std::vector<std::string>{"count: layer 0: 1 state first reached after 0 commands",
+                                        "count: layer 1: 1 state first reached after 1 command",
+                                        "count: layer 2: 2 states first reached after 2 commands",
+                                        "count: 4 states at most 2 commands away"}));
+    const Outcome far = run_check_on(lamp_story(), "--count --max-depth 9");
+    EXPECT_EQ(lines_starting(far,
+                             "count: 7 states at most 9 commands away, which is every "
+                             "reachable state")
+                  .size(),
+              1u);
+    // A goal ends a play, so the count is of the states towards it: one in
+    // the cellar with the lamp ends it before daylight.
+    const Outcome towards =
+        run_check_on(lamp_story(), "--count --goal 'HAS_ITEM(LAMP) & IN(CELLAR)'");
+    EXPECT_EQ(towards.status, 0) << towards.errors;
+    EXPECT_EQ(lines_starting(towards, "count: "),
+              (std::vector<std::string>{"count: 5 states reachable (5-bit states)"}));
+    EXPECT_EQ(run_check_on(lamp_story(), "--count --goal-room ATTIC").errors,
+              "greenhold-check: no room named 'ATTIC' in rooms.txt\n");
+}
+
 // One counter raised without end and tested nowhere: it leaves the state,
 // and the shortest solution is proved as before.
 TEST(SolveTest, AnUntestedCounterDoesNotDefeatTheSolver) {

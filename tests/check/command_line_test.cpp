@@ -17,14 +17,20 @@ const UsageCase kUsageCases[] = {
     {"--explore", "greenhold-check: --explore needs a number of commands"},
     {"--solve --goal-room", "greenhold-check: --goal-room needs a room name"},
     {"--seed 3", "greenhold-check: --seed needs --explore"},
-    {"--goal-room GARDEN", "greenhold-check: --goal-room needs --solve, --dead-ends or --explore"},
+    {"--goal-room GARDEN",
+     "greenhold-check: --goal-room needs --solve, --dead-ends, --explore, --dead-states or "
+     "--count"},
     {"--all-drops", "greenhold-check: --all-drops needs --solve or --dead-ends"},
     {"--budget 5", "greenhold-check: --budget needs --solve, --dead-ends or --explore"},
-    {"--memory 1G", "greenhold-check: --memory needs --solve, --dead-ends or --explore"},
+    {"--memory 1G",
+     "greenhold-check: --memory needs --solve, --dead-ends, --explore, --dead-states or --count"},
     {"--explore 10 --jobs 2", "greenhold-check: --jobs needs --solve or --dead-ends"},
     {"--solve --memory 12Q", "greenhold-check: bad value '12Q' for --memory"},
     {"--solve --jobs 0", "greenhold-check: bad value '0' for --jobs"},
     {"--solve --budget -1", "greenhold-check: bad value '-1' for --budget"},
+    {"--max-depth 3", "greenhold-check: --max-depth needs --count"},
+    {"--count --max-depth -1", "greenhold-check: bad value '-1' for --max-depth"},
+    {"--explicit", "greenhold-check: --explicit needs --solve or --dead-ends"},
     {"--frobnicate", "greenhold-check: unknown argument '--frobnicate'"},
 };
 

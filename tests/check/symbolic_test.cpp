@@ -105,6 +105,28 @@ TEST(DeadStatesTest, AnUnboundedTestedCounterIsRefusedWithTheReason) {
     EXPECT_TRUE(dead.states.empty());
 }
 
+// States of more bits than a 128-bit count holds are refused, not counted
+// wrongly: 130 flags, each set by a command.
+TEST(DeadStatesTest, StatesTooWideToCountExactlyAreRefused) {
+    Tables tables = lamp_story();
+    for (int f = 0; f < 130; ++f) {
+        const std::string number = std::to_string(f);
+        tables.flags.append("F").append(number).append("|0\n");
+        if (f % 10 == 0) {
+            tables.words.append("SET").append(number).append("|SET").append(number).append("\n");
+            tables.actions.append("SET").append(number).append("|*|1|Set.|");
+        } else {
+            tables.actions.append(" & ");
+        }
+        tables.actions.append("ENABLE(F").append(number).append(f % 10 == 9 ? ")\n" : ")");
+    }
+    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    const DeadStates dead = find_dead_states(*game, 2, std::size_t{64} << 20);
+    EXPECT_NE(dead.unavailable.find("more than the 126 whose counts are kept exactly"),
+              std::string::npos)
+        << dead.unavailable;
+}
+
 // The explicit search following every drop, exhaustively.
 struct ExplicitVerdicts {
     bool finished = false;

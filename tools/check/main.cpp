@@ -91,10 +91,10 @@ int check(const Options& options) {
     }
     std::string goal_error;
     const std::optional<GoalCondition> goal =
-        loaded->game != nullptr && (analyses || options.dead_states)
+        loaded->game != nullptr && (analyses || options.dead_states || options.count)
             ? chosen_goal(*loaded->game, options, goal_error)
             : std::nullopt;
-    if (loaded->game != nullptr && (analyses || options.dead_states) && !goal) {
+    if (loaded->game != nullptr && (analyses || options.dead_states || options.count) && !goal) {
         std::cerr << "greenhold-check: " << escaped(goal_error) << "\n";
         return 2;
     }
@@ -104,6 +104,10 @@ int check(const Options& options) {
     }
     if (loaded->game != nullptr && analyses) {
         run_analyses(*loaded, options, findings, std::cout, std::cerr);
+    }
+    if (loaded->game != nullptr && options.count &&
+        !print_count(*loaded, options, analysis_goal(*loaded, *goal), std::cout, std::cerr)) {
+        return 1;
     }
     if (loaded->game != nullptr && options.dead_states &&
         !write_dead_states(*loaded, options, analysis_goal(*loaded, *goal), std::cout, std::cerr)) {

@@ -19,6 +19,7 @@ constexpr const char* kUsage =
     "                       [--solve] [--dead-ends] [--goal-room NAME | --goal COND]\n"
     "                       [--budget STATES] [--memory BYTES] [--jobs N]\n"
     "                       [--explicit] [--all-drops] [--dead-states FILE]\n"
+    "                       [--count [--max-depth N]]\n"
     "                       [--map dot|svg] [--index]\n"
     "Checks the six tables of Greenhold (the built-in story, or those in DIR) and\n"
     "prints one line per finding, in the form compilers use:\n"
@@ -59,6 +60,10 @@ constexpr const char* kUsage =
     "  --dead-states FILE  write every state from which the goal can no longer\n"
     "                    be reached to FILE, one line each (the form is in\n"
     "                    tools/check/dead_states.hpp)\n"
+    "  --count           count the reachable states exactly (symbolic), and\n"
+    "                    nothing more\n"
+    "  --max-depth N     with --count: count those at most N commands away, and\n"
+    "                    the states first reached after each number of commands\n"
     "  --map dot|svg     print the map of the rooms and the rules that lead between\n"
     "                    them, as a Graphviz graph or (with Graphviz installed) as\n"
     "                    SVG, instead of the findings\n"
@@ -127,6 +132,9 @@ const char* value_name(std::string_view arg) {
     if (arg == "--dead-states") {
         return "a file";
     }
+    if (arg == "--max-depth") {
+        return "a number of commands";
+    }
     if (arg == "--explore") {
         return "a number of commands";
     }
@@ -156,6 +164,9 @@ bool read_value(std::string_view arg, std::string_view value, Options& options) 
     if (arg == "--dead-states") {
         options.dead_states = std::string(value);
         return !value.empty();
+    }
+    if (arg == "--max-depth") {
+        return read_number(value, options.max_depth) && options.max_depth >= 0;
     }
     if (arg == "--goal-room") {
         options.goal_room = value;
@@ -195,9 +206,9 @@ std::optional<std::string> missing_companion(const Options& options, bool seed, 
     if (seed && !options.explore) {
         return "--seed needs --explore";
     }
-    if (goal && !analysis) {
-        return options.goal.empty() ? "--goal-room needs --solve, --dead-ends or --explore"
-                                    : "--goal needs --solve, --dead-ends or --explore";
+    if (goal && !analysis && !options.count) {
+        return std::string(options.goal.empty() ? "--goal-room" : "--goal") +
+               " needs --solve, --dead-ends, --explore, --dead-states or --count";
     }
     if (!options.goal.empty() && !options.goal_room.empty()) {
         return "--goal and --goal-room name one goal each: give one of them";
@@ -208,11 +219,14 @@ std::optional<std::string> missing_companion(const Options& options, bool seed, 
     if (options.explicit_search && !search) {
         return "--explicit needs --solve or --dead-ends";
     }
+    if (options.max_depth >= 0 && !options.count) {
+        return "--max-depth needs --count";
+    }
     if (budget && !analysis) {
         return "--budget needs --solve, --dead-ends or --explore";
     }
-    if (memory && !analysis) {
-        return "--memory needs --solve, --dead-ends or --explore";
+    if (memory && !analysis && !options.count) {
+        return "--memory needs --solve, --dead-ends, --explore, --dead-states or --count";
     }
     if (jobs && !search) {
         return "--jobs needs --solve or --dead-ends";
@@ -250,6 +264,8 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
             options.explicit_search = true;
         } else if (arg == "--index") {
             options.index = true;
+        } else if (arg == "--count") {
+            options.count = true;
         } else if (const char* what = value_name(arg)) {
             if (i + 1 >= argc) {
                 return usage_error(std::string(arg) + " needs " + what);

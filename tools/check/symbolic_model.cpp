@@ -19,6 +19,8 @@ constexpr std::size_t kMostFlagValues = 4096;
 // What BuDDy spends per node, its operation caches included.
 constexpr std::size_t kBytesPerNode = 48;
 constexpr int kFirstNodes = 1 << 18;
+// Counts are 128-bit: a state of at most this many bits keeps them exact.
+constexpr std::size_t kMostStateBits = 126;
 
 int g_error = 0;
 
@@ -187,6 +189,11 @@ SymbolicModel::SymbolicModel(Game& game, const std::vector<Move>& moves, const G
     std::size_t variables = 0;
     for (const SymbolicField& field : fields_) {
         variables += 2 * bits_for(field.values.size());
+    }
+    if (variables / 2 > kMostStateBits) {
+        unavailable_ = "a state takes " + std::to_string(variables / 2) + " bits, more than the " +
+                       std::to_string(kMostStateBits) + " whose counts are kept exactly";
+        return;
     }
     start_buddy(budget, static_cast<int>(variables));
     place_bits();

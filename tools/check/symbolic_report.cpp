@@ -208,6 +208,44 @@ bool run_symbolic(LoadedTables& loaded, const Options& options, const std::vecto
     return true;
 }
 
+bool print_count(LoadedTables& loaded, const Options& options, const AnalysisGoal& goal,
+                 std::ostream& out, std::ostream& errors) {
+    const std::vector<Move> moves = collect_moves(*loaded.game);
+    const SymbolicSetup setup =
+        build_symbolic(*loaded.game, moves, goal.condition, {options.memory});
+    const SymbolicModel& model = *setup.model;
+    if (!model.unavailable().empty() || !setup.reached) {
+        errors << "greenhold-check: no count: "
+               << (model.unavailable().empty() ? "the search ran out of its memory budget"
+                                               : escaped(model.unavailable()))
+               << "\n";
+        return false;
+    }
+    for (const std::string& reduction : model.reductions()) {
+        out << "count: exact reduction: " << escaped(reduction) << "\n";
+    }
+    if (options.max_depth < 0) {
+        out << "count: " << states_text(model.count(*setup.reached)) << " reachable ("
+            << model.present_bits() << "-bit states)\n";
+        return true;
+    }
+    SymbolicSearchOptions bounded;
+    bounded.max_depth = options.max_depth;
+    const SymbolicSearch layers = search_symbolic(model, bounded);
+    if (layers.out_of_memory) {
+        errors << "greenhold-check: no count: the search ran out of its memory budget\n";
+        return false;
+    }
+    for (std::size_t d = 0; d < layers.layers.size(); ++d) {
+        out << "count: layer " << d << ": " << states_text(model.count(layers.layers[d]))
+            << " first reached after " << d << (d == 1 ? " command\n" : " commands\n");
+    }
+    out << "count: " << states_text(model.count(layers.reached)) << " at most " << options.max_depth
+        << (options.max_depth == 1 ? " command" : " commands") << " away"
+        << (layers.complete ? ", which is every reachable state\n" : "\n");
+    return true;
+}
+
 bool write_dead_states(LoadedTables& loaded, const Options& options, const AnalysisGoal& goal,
                        std::ostream& out, std::ostream& errors) {
     const std::unique_ptr<Game> game = quiet_game(table_texts(loaded));

@@ -23,6 +23,13 @@ bool run_symbolic(LoadedTables& loaded, const Options& options, const std::vecto
                   const AnalysisGoal& goal, Findings& findings, std::ostream& out,
                   std::ostream& timing, std::vector<bool>& won);
 
+// --count: the exact number of reachable states towards `goal` (which ends
+// a play), or with --max-depth those at most that many commands away and
+// each layer's; false (after saying why on `errors`) when the story cannot
+// be encoded or the memory ran out.
+bool print_count(LoadedTables& loaded, const Options& options, const AnalysisGoal& goal,
+                 std::ostream& out, std::ostream& errors);
+
 // Writes the dead states towards `goal` to the file --dead-states names
 // and says how many there are; false (after saying why on `errors`) when
 // they could not be found exactly or the file could not be written.
