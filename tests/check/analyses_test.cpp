@@ -578,6 +578,34 @@ TEST(GoalTest, AnEndingMeetsTheGoalOnlyInTheStateItEndsIn) {
     }
 }
 
+// Each flag may be set, but opening the door lowers the lever and pulling
+// the lever shuts the door: only a search proves that both never hold
+// together, the symbolic one as the explicit one.
+TEST(GoalTest, AConditionNeverMetTogetherIsProvedBySearching) {
+    Tables tables;
+    tables.words += "PULL|PULL\nLEVER|LEVER\n";
+    tables.flags += "LEVER_UP|0\n";
+    const std::string open = "ENABLE(DOOR_OPEN)\n";
+    tables.actions.replace(tables.actions.find(open), open.size(),
+                           "ENABLE(DOOR_OPEN) & DISABLE(LEVER_UP)\n");
+    tables.actions += "PULL LEVER|*|10|Up.|ENABLE(LEVER_UP) & DISABLE(DOOR_OPEN)\n";
+    const char* const verdicts[] = {
+        "solve: no solution: none of the 7 states reachable meets the goal ENABLED(DOOR_OPEN) & "
+        "ENABLED(LEVER_UP)",
+        "solve: no solution; 7 states explored, exhaustive: every reachable state was explored"};
+    for (std::size_t m = 0; m < std::size(kSearchModes); ++m) {
+        const Outcome run = run_check_on(tables, std::string("--solve --goal 'ENABLED(DOOR_OPEN) & "
+                                                             "ENABLED(LEVER_UP)'") +
+                                                     kSearchModes[m].arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(lines_starting(run, "solve: "), std::vector<std::string>{verdicts[m]});
+        EXPECT_EQ(
+            lines_starting(run, "error: "),
+            (std::vector<std::string>{"error: the goal ENABLED(DOOR_OPEN) & ENABLED(LEVER_UP) "
+                                      "cannot be met from the start"}));
+    }
+}
+
 // One command is one command.
 TEST(GoalTest, ASolutionOfOneCommand) {
     const Outcome run = run_check_on(Tables{}, "--solve --goal 'HAS_ITEM(KEY)'");
