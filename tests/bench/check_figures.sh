@@ -17,3 +17,14 @@ for jobs in 1 "$threads"; do
 done
 "$check" --solve --all-drops --budget "$states" --jobs "$threads" 2>/dev/null |
     sed -n 's/^search: \([0-9,]*\) states stored in .*, \([0-9]*\) bytes per state.*/check search: \2 bytes per state (\1 states)/p'
+
+# The symbolic search over every state of the shipped story, by default:
+# its exact count, the layers its shortest paths needed, its time and its
+# peak memory (everything the process held).
+run=$("$check" --solve --dead-ends 2>&1)
+states=$(sed -n 's/^search: symbolic, over every state: \([0-9,]*\) states reachable.*/\1/p' <<<"$run")
+sed -n 's/^symbolic: \(.*\)/check symbolic (greenhold-check --solve --dead-ends): '"$states"' states; \1/p' <<<"$run"
+grep -E '^(solve: proved shortest|dead-ends: )' <<<"$run" | sed 's/^/check symbolic: /'
+# The count-only run, timed by the shell.
+TIMEFORMAT='check symbolic (greenhold-check --count): %R s'
+time "$check" --count | sed -n 's/^count: /check symbolic count: /p'

@@ -112,19 +112,28 @@ TEST(SolveTest, ProvesAnUnreachableGoalAnErrorBySearching) {
     const Outcome run = run_check_on(tables, "--solve");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(lines_starting(run, "solve: "),
-              (std::vector<std::string>{"solve: no solution; 5 states explored, exhaustive: "
-                                        "every reachable state was explored"}));
+              (std::vector<std::string>{
+                  "solve: no solution: none of the 5 states reachable is in GARDEN"}));
     EXPECT_EQ(lines_starting(run, "rooms.txt:2: error: "),
               (std::vector<std::string>{
                   "rooms.txt:2: error: the goal room 'GARDEN' cannot be reached from the start"}));
+    const Outcome explicit_run = run_check_on(tables, "--solve --explicit");
+    EXPECT_EQ(explicit_run.status, 1);
+    EXPECT_EQ(lines_starting(explicit_run, "solve: "),
+              (std::vector<std::string>{"solve: no solution; 5 states explored, exhaustive: "
+                                        "every reachable state was explored"}));
 }
 
-// A put-down that one command takes back is not followed at first; when
-// nothing else reaches the goal it is followed after all. The lower bound
-// still proves that solution shortest. --all-drops follows every drop.
+// In the explicit search, a put-down that one command takes back is not
+// followed at first; when nothing else reaches the goal it is followed after
+// all. The lower bound still proves that solution shortest. --all-drops
+// follows every drop, and the symbolic search every move.
 TEST(SolveTest, DropReductionFollowsPutDownsOnlyWhenStuck) {
     const std::vector<std::string> solution{"TAKE KEY", "OPEN DOOR", "DROP KEY", "NORTH"};
-    const Outcome reduced = run_check_on(needing_a_put_down(), "--solve");
+    const Outcome symbolic = run_check_on(needing_a_put_down(), "--solve");
+    EXPECT_EQ(lines_starting(symbolic, "solve: proved shortest: 4 commands:").size(), 1u);
+    EXPECT_EQ(solution_commands(symbolic), solution);
+    const Outcome reduced = run_check_on(needing_a_put_down(), "--solve --explicit");
     EXPECT_EQ(lines_starting(reduced, "solve: proved shortest: 4 commands:").size(), 1u);
     EXPECT_EQ(lines_starting(reduced,
                              "solve: 5 states explored; found only by following drops "
@@ -137,11 +146,19 @@ TEST(SolveTest, DropReductionFollowsPutDownsOnlyWhenStuck) {
     EXPECT_EQ(solution_commands(all), solution);
 }
 
-// Where the reduction misses the shortest solution, the bound stays at the
-// true shortest length, below the length found, and "shortest" is not
-// claimed; --all-drops finds the shortest and proves it.
+// Where the explicit search's reduction misses the shortest solution, the
+// bound stays at the true shortest length, below the length found, and
+// "shortest" is not claimed; --all-drops and the default symbolic search
+// find the shortest and prove it.
 TEST(SolveTest, BoundStaysBelowTheFoundLengthWhereTheReductionMissesTheShortest) {
-    const Outcome reduced = run_check_on(detour_or_put_down(), "--solve");
+    const Outcome symbolic = run_check_on(detour_or_put_down(), "--solve");
+    EXPECT_EQ(lines_starting(symbolic, "solve: "),
+              (std::vector<std::string>{"solve: proved shortest: 4 commands:",
+                                        "solve: exhaustive: no state fewer commands away is in "
+                                        "GARDEN; the commands replay through the engine"}));
+    EXPECT_EQ(solution_commands(symbolic),
+              (std::vector<std::string>{"TAKE KEY", "OPEN DOOR", "DROP KEY", "NORTH"}));
+    const Outcome reduced = run_check_on(detour_or_put_down(), "--solve --explicit");
     EXPECT_EQ(lines_starting(reduced, "solve: "),
               (std::vector<std::string>{
                   "solve: shortest found, 5 commands; no solution is shorter than 4:",
@@ -191,7 +208,8 @@ TEST(DeadEndsTest, FindsThePlantedDeadEndAndNoneWithoutIt) {
         lines_starting(planted, "actions.txt:"),
         (std::vector<std::string>{
             "actions.txt:7: warning: dead end: after EAT KEY (here in HALL) the goal 'GARDEN' "
-            "can no longer be reached; shortest: TAKE KEY, EAT KEY (2 commands)"}));
+            "can no longer be reached; it enters 1 of those states itself; shortest: "
+            "TAKE KEY, EAT KEY (2 commands)"}));
     EXPECT_EQ(planted.status, 0);
     EXPECT_EQ(run_check_on(with_dead_end(), "--dead-ends --strict").status, 1);
     for (const Tables& tables : {Tables{}, needing_a_put_down()}) {
@@ -201,21 +219,155 @@ TEST(DeadEndsTest, FindsThePlantedDeadEndAndNoneWithoutIt) {
     }
 }
 
-// The shipped story's dead end, and how much of it the reduction stores.
+// The shipped story's dead end over every state: 120 dead states, 40 of
+// them entered by the drop itself and the rest walked to from those.
 TEST(DeadEndsTest, ShippedStoryHasOneRuleIntoDeadEnds) {
     const Outcome run = run_check("--dead-ends");
     EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(lines_starting(run, "search: symbolic"),
+              (std::vector<std::string>{"search: symbolic, over every state: 1,790,365,520 "
+                                        "states reachable (57-bit states)"}));
     EXPECT_EQ(lines_starting(run, "dead-ends: "),
-              (std::vector<std::string>{"dead-ends: 120 of the 262,784 states reached cannot "
-                                        "reach END_OF_GAME; the rules that lead into them:",
-                                        "dead-ends: these totals count only the states the "
-                                        "reduction below keeps, so they differ from those of "
-                                        "--all-drops, which counts every reachable state"}));
+              (std::vector<std::string>{"dead-ends: 120 of the 1,790,365,520 states reachable "
+                                        "cannot reach END_OF_GAME; the rules that lead into "
+                                        "them:"}));
     EXPECT_EQ(lines_starting(run, "data/actions.txt:"),
               (std::vector<std::string>{
                   "data/actions.txt:57: warning: dead end: after DROP BARREL (here in HUT) the "
-                  "goal 'END_OF_GAME' can no longer be reached; shortest: WEST, TAKE BARREL, "
-                  "EAST, DROP BARREL (4 commands)"}));
+                  "goal 'END_OF_GAME' can no longer be reached; it enters 40 of those states "
+                  "itself; shortest: WEST, TAKE BARREL, EAST, DROP BARREL (4 commands)"}));
+}
+
+TEST(DeadEndsTest, LampStoryDeadEndIsFoundByDefault) {
+    const Outcome run = run_check_on(lamp_story(), "--dead-ends");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{
+                  "search: goal room DAYLIGHT (rooms.txt:3), 4 moves, every state",
+                  "search: symbolic, over every state: 7 states reachable (5-bit states)",
+                  "dead-ends: 1 of the 7 states reachable cannot reach DAYLIGHT; the rules that "
+                  "lead into them:",
+                  "actions.txt:3: warning: dead end: after CLIMB (here in CELLAR) the goal "
+                  "'DAYLIGHT' can no longer be reached; it enters 1 of those states itself; "
+                  "shortest: TAKE LAMP, DROP LAMP, CLIMB (3 commands)",
+                  "greenhold-check: 0 errors, 1 warning"}));
+    // The explicit search's reduction misses it, and says so rather than
+    // "none".
+    const Outcome reduced = run_check_on(lamp_story(), "--dead-ends --explicit");
+    EXPECT_EQ(lines_starting(reduced, "dead-ends: "),
+              (std::vector<std::string>{
+                  "dead-ends: none found within the reduction below: DAYLIGHT can still be "
+                  "reached from every one of the 4 states reached"}));
+}
+
+// --dead-states writes the dead states towards the goal the options name,
+// a room or a condition; a goal that names nothing is a usage error before
+// anything is searched.
+TEST(DeadStatesFileTest, WritesTheStatesTowardsTheChosenGoal) {
+    const struct {
+        const char* goal;
+        const char* said;
+        const char* second_line;
+    } cases[] = {
+        {"", "7 reachable states cannot reach DAYLIGHT", "goal DAYLIGHT"},
+        // Play ends in the cellar with the lamp: daylight is never reached.
+        {" --goal 'HAS_ITEM(LAMP) & IN(CELLAR)'",
+         "5 reachable states cannot reach HAS_ITEM(LAMP) & IN(CELLAR)",
+         "goal-condition HAS_ITEM(LAMP) & IN(CELLAR)"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path file = scratch_folder() / "dead.txt";
+        const Outcome run =
+            run_check_on(lamp_story(), "--dead-states '" + file.string() + "'" + c.goal);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(lines_starting(run, "dead-states: "),
+                  (std::vector<std::string>{std::string("dead-states: 1 of the ") + c.said +
+                                                "; written to " + file.string(),
+                                            "dead-states: entered by actions.txt:3 (CLIMB)"}))
+            << c.goal;
+        EXPECT_EQ(read_file(file), std::string("greenhold-dead-states 1\n") + c.second_line +
+                                       "\nflags LIT\nitems LAMP\nstates 1\nCELLAR|1|SHELF_ROOM\n");
+    }
+    const Outcome bad =
+        run_check_on(lamp_story(), "--dead-states '" + (scratch_folder() / "x.txt").string() +
+                                       "' --goal-room ATTIC");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.errors, "greenhold-check: no room named 'ATTIC' in rooms.txt\n");
+}
+
+// The explicit search filling its budget exactly has explored everything;
+// one state fewer and it has not.
+TEST(DeadEndsTest, ABudgetOfExactlyTheStatesIsExhaustive) {
+    const struct {
+        const char* budget;
+        const char* verdict;
+    } cases[] = {
+        {"7",
+         "dead-ends: 1 of the 7 states reached cannot reach DAYLIGHT; the rules that lead "
+         "into them:"},
+        {"6",
+         "dead-ends: not claimed: the exploration stopped at 6 states, not exhaustive "
+         "(--budget raises the limit)"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run =
+            run_check_on(lamp_story(), std::string("--dead-ends --all-drops --budget ") + c.budget);
+        EXPECT_EQ(lines_starting(run, "dead-ends: "), std::vector<std::string>{c.verdict})
+            << c.budget;
+    }
+}
+
+// A count-only run, over every state or layer by layer to a depth.
+TEST(CountTest, CountsEveryStateOrThoseWithinADepth) {
+    const Outcome all = run_check_on(lamp_story(), "--count");
+    EXPECT_EQ(all.status, 0) << all.errors;
+    EXPECT_EQ(lines_starting(all, "count: "),
+              (std::vector<std::string>{"count: 7 states reachable (5-bit states)"}));
+    const Outcome near = run_check_on(lamp_story(), "--count --max-depth 2");
+    EXPECT_EQ(lines_starting(near, "count: "),
+              (std::vector<std::string>{"count: layer 0: 1 state first reached after 0 commands",
+                                        "count: layer 1: 1 state first reached after 1 command",
+                                        "count: layer 2: 2 states first reached after 2 commands",
+                                        "count: 4 states at most 2 commands away"}));
+    const Outcome far = run_check_on(lamp_story(), "--count --max-depth 9");
+    EXPECT_EQ(lines_starting(far,
+                             "count: 7 states at most 9 commands away, which is every "
+                             "reachable state")
+                  .size(),
+              1u);
+    // A goal ends a play, so the count is of the states towards it: one in
+    // the cellar with the lamp ends it before daylight.
+    const Outcome towards =
+        run_check_on(lamp_story(), "--count --goal 'HAS_ITEM(LAMP) & IN(CELLAR)'");
+    EXPECT_EQ(towards.status, 0) << towards.errors;
+    EXPECT_EQ(lines_starting(towards, "count: "),
+              (std::vector<std::string>{"count: 5 states reachable (5-bit states)"}));
+    EXPECT_EQ(run_check_on(lamp_story(), "--count --goal-room ATTIC").errors,
+              "greenhold-check: no room named 'ATTIC' in rooms.txt\n");
+}
+
+// One counter raised without end and tested nowhere: it leaves the state,
+// and the shortest solution is proved as before.
+TEST(SolveTest, AnUntestedCounterDoesNotDefeatTheSolver) {
+    Tables tables;
+    tables.words += "PUSH|PUSH\n";
+    tables.flags += "F0|0\n";
+    tables.actions += "PUSH|*|1|Click.|INCREMENT(F0)\n";
+    const Outcome run = run_check_on(tables, "--solve --dead-ends");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    ASSERT_GE(run.lines.size(), 10u);
+    EXPECT_EQ(std::vector<std::string>(run.lines.end() - 10, run.lines.end()),
+              (std::vector<std::string>{
+                  "search: goal room GARDEN (rooms.txt:2), 7 moves, every state",
+                  "search: symbolic, over every state: 4 states reachable (3-bit states)",
+                  "search: exact reduction: the flag F0 is counted without bound but tested by "
+                  "no rule, so it leaves the state",
+                  "solve: proved shortest: 3 commands:", "  TAKE KEY", "  OPEN DOOR", "  NORTH",
+                  "solve: exhaustive: no state fewer commands away is in GARDEN; the commands "
+                  "replay through the engine",
+                  "dead-ends: none: GARDEN can still be reached from every one of the 4 states "
+                  "reachable",
+                  "greenhold-check: 0 errors, 1 warning"}));
 }
 
 // A hall, a garden with a key rule that never holds, and the goal, a shed:
@@ -361,19 +513,83 @@ TEST(ExampleTest, LighthousePassesEveryCheckAndItsSolutionWinsIt) {
 namespace check_test {
 namespace {
 
-// Goals beyond a room: a condition in the table language.
+// Goals beyond a room: a condition in the table language, met alike by the
+// symbolic search (the default) and the explicit one.
+struct SearchMode {
+    const char* arguments;
+    const char* extent;  // how the search line says what it covers
+};
+constexpr SearchMode kSearchModes[] = {{"", "every state"},
+                                       {" --explicit", "budget 1000000 states"}};
+
 TEST(GoalTest, SolvesTowardsACondition) {
-    const Outcome flag = run_check_on(Tables{}, "--solve --goal 'ENABLED(DOOR_OPEN)'");
-    EXPECT_EQ(flag.status, 0) << flag.errors;
-    EXPECT_EQ(lines_starting(flag, "search: goal "),
-              (std::vector<std::string>{"search: goal ENABLED(DOOR_OPEN), 6 moves, budget "
-                                        "1000000 states"}));
-    EXPECT_EQ(lines_starting(flag, "solve: proved shortest: 2 commands:").size(), 1u);
-    EXPECT_EQ(solution_commands(flag), (std::vector<std::string>{"TAKE KEY", "OPEN DOOR"}));
-    const Outcome both = run_check_on(Tables{}, "--solve --goal 'HAS_ITEM(KEY) & IN(GARDEN)'");
-    EXPECT_EQ(both.status, 0) << both.errors;
-    EXPECT_EQ(solution_commands(both),
-              (std::vector<std::string>{"TAKE KEY", "OPEN DOOR", "NORTH"}));
+    for (const SearchMode& mode : kSearchModes) {
+        const Outcome flag = run_check_on(
+            Tables{}, std::string("--solve --goal 'ENABLED(DOOR_OPEN)'") + mode.arguments);
+        EXPECT_EQ(flag.status, 0) << flag.errors;
+        EXPECT_EQ(lines_starting(flag, "search: goal "),
+                  (std::vector<std::string>{
+                      std::string("search: goal ENABLED(DOOR_OPEN), 6 moves, ") + mode.extent}));
+        EXPECT_EQ(lines_starting(flag, "solve: proved shortest: 2 commands:").size(), 1u)
+            << mode.arguments;
+        EXPECT_EQ(solution_commands(flag), (std::vector<std::string>{"TAKE KEY", "OPEN DOOR"}));
+        const Outcome both = run_check_on(
+            Tables{}, std::string("--solve --goal 'HAS_ITEM(KEY) & IN(GARDEN)'") + mode.arguments);
+        EXPECT_EQ(both.status, 0) << both.errors;
+        EXPECT_EQ(solution_commands(both),
+                  (std::vector<std::string>{"TAKE KEY", "OPEN DOOR", "NORTH"}))
+            << mode.arguments;
+    }
+}
+
+// A rule that ends the game wins only when the state it ends in meets the
+// goal: ringing in the hall ends the game short of the garden, ringing in
+// the garden meets it.
+TEST(GoalTest, AnEndingMeetsTheGoalOnlyInTheStateItEndsIn) {
+    Tables tables;
+    tables.words += "RING|RING\nBELL|BELL\n";
+    tables.flags += "RUNG|0\n";
+    tables.actions +=
+        "RING BELL|IN(HALL)|10|The bell ends it here.|ENABLE(RUNG) & QUIT_GAME()\n"
+        "RING BELL|IN(GARDEN)|10|The bell ends it well.|ENABLE(RUNG) & QUIT_GAME()\n";
+    for (const SearchMode& mode : kSearchModes) {
+        const Outcome run = run_check_on(
+            tables, std::string("--solve --goal 'ENABLED(RUNG) & IN(GARDEN)'") + mode.arguments);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(lines_starting(run, "solve: proved shortest: 4 commands:").size(), 1u)
+            << mode.arguments;
+        EXPECT_EQ(solution_commands(run),
+                  (std::vector<std::string>{"TAKE KEY", "OPEN DOOR", "NORTH", "RING BELL"}))
+            << mode.arguments;
+    }
+}
+
+// Each flag may be set, but opening the door lowers the lever and pulling
+// the lever shuts the door: only a search proves that both never hold
+// together, the symbolic one as the explicit one.
+TEST(GoalTest, AConditionNeverMetTogetherIsProvedBySearching) {
+    Tables tables;
+    tables.words += "PULL|PULL\nLEVER|LEVER\n";
+    tables.flags += "LEVER_UP|0\n";
+    const std::string open = "ENABLE(DOOR_OPEN)\n";
+    tables.actions.replace(tables.actions.find(open), open.size(),
+                           "ENABLE(DOOR_OPEN) & DISABLE(LEVER_UP)\n");
+    tables.actions += "PULL LEVER|*|10|Up.|ENABLE(LEVER_UP) & DISABLE(DOOR_OPEN)\n";
+    const char* const verdicts[] = {
+        "solve: no solution: none of the 7 states reachable meets the goal ENABLED(DOOR_OPEN) & "
+        "ENABLED(LEVER_UP)",
+        "solve: no solution; 7 states explored, exhaustive: every reachable state was explored"};
+    for (std::size_t m = 0; m < std::size(kSearchModes); ++m) {
+        const Outcome run = run_check_on(tables, std::string("--solve --goal 'ENABLED(DOOR_OPEN) & "
+                                                             "ENABLED(LEVER_UP)'") +
+                                                     kSearchModes[m].arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(lines_starting(run, "solve: "), std::vector<std::string>{verdicts[m]});
+        EXPECT_EQ(
+            lines_starting(run, "error: "),
+            (std::vector<std::string>{"error: the goal ENABLED(DOOR_OPEN) & ENABLED(LEVER_UP) "
+                                      "cannot be met from the start"}));
+    }
 }
 
 // One command is one command.
@@ -417,13 +633,25 @@ TEST(GoalTest, DeadEndsTowardsACondition) {
     Tables tables;
     tables.words += "EAT|EAT\n";
     tables.actions += "EAT KEY|HAS_ITEM(KEY)|10|You swallow the key.|DESTROY(KEY)\n";
-    const Outcome run = run_check_on(tables, "--dead-ends --goal 'ENABLED(DOOR_OPEN)'");
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(lines_starting(run, "actions.txt:"),
-              (std::vector<std::string>{
-                  "actions.txt:7: warning: dead end: after EAT KEY (here in HALL) the goal "
-                  "ENABLED(DOOR_OPEN) can no longer be reached; shortest: TAKE KEY, EAT KEY (2 "
-                  "commands)"}));
+    const struct {
+        const char* arguments;
+        const char* finding;
+    } cases[] = {
+        {"",
+         "actions.txt:7: warning: dead end: after EAT KEY (here in HALL) the goal "
+         "ENABLED(DOOR_OPEN) can no longer be reached; it enters 1 of those states itself; "
+         "shortest: TAKE KEY, EAT KEY (2 commands)"},
+        {" --explicit",
+         "actions.txt:7: warning: dead end: after EAT KEY (here in HALL) the goal "
+         "ENABLED(DOOR_OPEN) can no longer be reached; shortest: TAKE KEY, EAT KEY (2 "
+         "commands)"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = run_check_on(
+            tables, std::string("--dead-ends --goal 'ENABLED(DOOR_OPEN)'") + c.arguments);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(lines_starting(run, "actions.txt:"), std::vector<std::string>{c.finding});
+    }
 }
 
 TEST(GoalTest, BadGoalsAreUsageErrorsWithSuggestions) {

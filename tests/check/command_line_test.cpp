@@ -17,14 +17,20 @@ const UsageCase kUsageCases[] = {
     {"--explore", "greenhold-check: --explore needs a number of commands"},
     {"--solve --goal-room", "greenhold-check: --goal-room needs a room name"},
     {"--seed 3", "greenhold-check: --seed needs --explore"},
-    {"--goal-room GARDEN", "greenhold-check: --goal-room needs --solve, --dead-ends or --explore"},
+    {"--goal-room GARDEN",
+     "greenhold-check: --goal-room needs --solve, --dead-ends, --explore, --dead-states or "
+     "--count"},
     {"--all-drops", "greenhold-check: --all-drops needs --solve or --dead-ends"},
     {"--budget 5", "greenhold-check: --budget needs --solve, --dead-ends or --explore"},
-    {"--memory 1G", "greenhold-check: --memory needs --solve, --dead-ends or --explore"},
+    {"--memory 1G",
+     "greenhold-check: --memory needs --solve, --dead-ends, --explore, --dead-states or --count"},
     {"--explore 10 --jobs 2", "greenhold-check: --jobs needs --solve or --dead-ends"},
     {"--solve --memory 12Q", "greenhold-check: bad value '12Q' for --memory"},
     {"--solve --jobs 0", "greenhold-check: bad value '0' for --jobs"},
     {"--solve --budget -1", "greenhold-check: bad value '-1' for --budget"},
+    {"--max-depth 3", "greenhold-check: --max-depth needs --count"},
+    {"--count --max-depth -1", "greenhold-check: bad value '-1' for --max-depth"},
+    {"--explicit", "greenhold-check: --explicit needs --solve or --dead-ends"},
     {"--frobnicate", "greenhold-check: unknown argument '--frobnicate'"},
 };
 
@@ -38,6 +44,32 @@ TEST_P(UsageTest, IsStatusTwoNamingTheOption) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, UsageTest, ::testing::ValuesIn(kUsageCases));
+
+// A memory bound above what the machine has cannot be kept: refused.
+TEST(UsageTest, AMemoryBoundAboveTheMachinesIsRefused) {
+    const Outcome run = run_check("--solve --memory 1000000000G");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors.rfind("greenhold-check: --memory 1000000000G is more than the ", 0), 0u)
+        << run.errors;
+}
+
+// Threads the memory bound cannot hold are not started, and the peak counts
+// everything the process held, so it stays within the bound.
+TEST(UsageTest, JobsAreCappedToTheMemoryBound) {
+    const Outcome run = run_check("--solve --explicit --jobs 1024 --memory 50M");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("search: --jobs 1024 capped to "), std::string::npos) << run.errors;
+    const std::string peak = "; peak ";
+    const std::size_t at = run.errors.find(peak);
+    ASSERT_NE(at, std::string::npos) << run.errors;
+#ifndef GREENHOLD_SANITIZED
+    // (The sanitizers' own memory alone comes near the bound, and counts.)
+    EXPECT_LE(std::stod(run.errors.substr(at + peak.size())), 50.0) << run.errors;
+#endif
+    EXPECT_NE(run.errors.find(" of 50.0 MB, everything the process held counted"),
+              std::string::npos)
+        << run.errors;
+}
 
 TEST(UsageTest, HelpPointsToTheGuideAndNamesEveryOption) {
     const Outcome run = run_check("--help");
@@ -68,14 +100,14 @@ TEST(OutputTest, AFullDeviceIsAFailureWithTheReason) {
 }
 
 #ifndef GREENHOLD_SANITIZED
-// Under a small address-space limit a search that needs more runs out of
-// memory: the run says so, fails, and what it printed before is all there,
+// Under a small address-space limit a search allowed all the machine's
+// memory runs out of it: the run says so, fails, and what it printed before is all there,
 // each line whole. (The sanitizers reserve address space of their own, so
 // this runs in the plain build only.)
 TEST(OutputTest, RunningOutOfMemoryFailsCleanlyWithTheOutputSoFar) {
     const Outcome run = run_command("ulimit -v 300000; '" + std::string(GREENHOLD_CHECK) +
-                                    "' --solve --all-drops --budget 400000000 --memory 100G "
-                                    "--jobs 2");
+                                    "' --solve --all-drops --budget 400000000 --memory "
+                                    "$(($(getconf _PHYS_PAGES) * $(getconf PAGE_SIZE))) --jobs 2");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("greenhold-check: out of memory"), std::string::npos) << run.errors;
     ASSERT_FALSE(run.lines.empty());

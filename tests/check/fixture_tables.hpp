@@ -25,4 +25,23 @@ struct Tables {
     std::string items = "KEY|a key|true|A small key.|HALL\n";
 };
 
+// A lamp on a shelf, lit for good once taken: taking it, dropping it and
+// climbing down leaves it behind, and the cellar's way out needs it. The
+// drop is taken straight back by TAKE LAMP, so the explicit search's
+// reduction never follows it.
+inline Tables lamp_story() {
+    Tables t;
+    t.words = "TAKE|TAKE\nDROP|DROP\nLAMP|LAMP\nCLIMB|CLIMB\nOPEN|OPEN\n";
+    t.flags = "LIT|0\n";
+    t.actions =
+        "TAKE LAMP|ITEM_HERE(LAMP)|1|Taken.|TAKE(LAMP) & ENABLE(LIT)\n"
+        "DROP LAMP|HAS_ITEM(LAMP)|1|Dropped.|DROP(LAMP)\n"
+        "CLIMB|IN(SHELF_ROOM) & ENABLED(LIT)|1|You climb down.|GOTO(CELLAR)\n"
+        "OPEN|IN(CELLAR) & HAS_ITEM(LAMP)|1|Out.|GOTO(DAYLIGHT)\n";
+    t.rooms = "SHELF_ROOM\nCELLAR\nDAYLIGHT\n";
+    t.room_ins = "SHELF_ROOM|*|1|A shelf.\nCELLAR|*|1|A cellar.\nDAYLIGHT|*|1|Daylight.\n";
+    t.items = "LAMP|a lamp|true|A lamp.|SHELF_ROOM\n";
+    return t;
+}
+
 }  // namespace check_test

@@ -6,12 +6,15 @@
 #include <map>
 #include <sstream>
 
+#include "analysis_goal.hpp"
 #include "bound.hpp"
 #include "explore.hpp"
 #include "goal_condition.hpp"
 #include "lint.hpp"
+#include "process_memory.hpp"
 #include "reach.hpp"
 #include "search.hpp"
+#include "symbolic_report.hpp"
 #include "table_language.hpp"
 
 namespace {
@@ -20,32 +23,7 @@ namespace {
 // its size, and no figure per state is printed.
 constexpr std::size_t kStatesForAFigure = 100000;
 
-// The goal: a room (the condition IN(room)) or any other condition.
-struct Goal {
-    GoalCondition condition;
-    std::string name;  // the room's name, or the condition as written
-    int line;          // the room's line in rooms.txt; 0 for another condition
-
-    bool is_room() const { return condition.only_room().has_value(); }
-    // "'GARDEN'", or "ENABLED(BELL_FIXED) & IN(GATE)".
-    std::string shown() const { return is_room() ? quoted_name(name) : name; }
-    // The finding that the goal cannot be reached from the start.
-    Finding unreachable() const {
-        return is_room() ? Finding{kRooms, line, Severity::error,
-                                   "the goal room " + shown() + " cannot be reached from the start"}
-                         : Finding{kTableCount, 0, Severity::error,
-                                   "the goal " + shown() + " cannot be met from the start"};
-    }
-};
-
-Goal goal_of(const LoadedTables& loaded, GoalCondition condition) {
-    if (const std::optional<std::int32_t> room = condition.only_room()) {
-        const std::string name = loaded.game->rooms->entries[static_cast<std::size_t>(*room)].name;
-        return {std::move(condition), name, loaded.record_line(kRooms, *room)};
-    }
-    const std::string text = condition.text();
-    return {std::move(condition), text, 0};
-}
+using Goal = AnalysisGoal;
 
 std::string states_text(std::size_t count) {
     return with_commas(count) + (count == 1 ? " state" : " states");
@@ -202,6 +180,25 @@ std::string stop_reason(const SearchResult& result) {
     return "not exhaustive (--budget raises the limit)";
 }
 
+// A thread's own part of the explicit search: its engine, and transition
+// caches of up to kDirectBytes in arrays (their maps are counted as they
+// grow).
+constexpr std::size_t kThreadBytes = (std::size_t{4} << 20) + (std::size_t{1} << 20);
+
+// --jobs, capped so that the threads' own parts take at most a quarter of
+// `memory`; a cap is said on the timing stream.
+unsigned jobs_within_memory(Context& c, std::size_t memory) {
+    const std::size_t most = std::max<std::size_t>(1, memory / 4 / kThreadBytes);
+    if (c.options.jobs <= most) {
+        return c.options.jobs;
+    }
+    const auto jobs = static_cast<unsigned>(most);
+    c.timing << "search: --jobs " << c.options.jobs << " capped to " << jobs
+             << ": a thread's engine and caches take up to " << megabytes(kThreadBytes)
+             << ", and a quarter of the " << megabytes(memory) << " of --memory left is for them\n";
+    return jobs;
+}
+
 // The best lower bound on the solution length: the reachable values, the
 // exhaustive layers of the search itself, and the abstractions.
 LowerBound lower_bound(Context& c, const SearchResult& result, std::int32_t found) {
@@ -227,7 +224,7 @@ LowerBound lower_bound(Context& c, const SearchResult& result, std::int32_t foun
     // The search's own states are still held.
     options.max_bytes =
         c.options.memory > result.peak_bytes ? c.options.memory - result.peak_bytes : 0;
-    options.jobs = c.options.jobs;
+    options.jobs = jobs_within_memory(c, options.max_bytes);
     const LowerBound abstract =
         solution_lower_bound(table_texts(c.loaded), c.game(), c.moves, c.reach, options);
     c.timing << "bound: " << abstract.states << " states of abstractions in " << std::fixed
@@ -297,9 +294,10 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
         can_reach_goal(result, model, workers, pool, c.goal.condition, room);
     const auto dead = std::count(alive.begin(), alive.end(), 0);
     if (dead == 0) {
-        c.out << "dead-ends: none: " << escaped(c.goal.name)
-              << " can still be reached from every one of the " << states_text(result.states.size())
-              << " reached\n";
+        // Unfollowed drops may hide dead ends: "none" only when none were.
+        c.out << "dead-ends: none" << (exact(result) ? "" : " found within the reduction below")
+              << ": " << escaped(c.goal.name) << " can still be reached from every one of the "
+              << states_text(result.states.size()) << " reached\n";
         return;
     }
     if (alive[0] == 0) {
@@ -357,17 +355,17 @@ std::vector<bool> rules_won(const SearchResult& result, const MoveModel& model,
     return won;
 }
 
-void print_timing(Context& c, const SearchResult& result) {
+void print_timing(Context& c, const SearchResult& result, unsigned jobs) {
     const double seconds = std::max(result.seconds, 1e-9);
-    const double threads = c.options.jobs;
+    const double threads = jobs;
     c.timing << "search: " << result.states.size() << " states stored and " << result.expanded
              << " expanded in " << std::fixed << std::setprecision(2) << result.seconds << " s on "
-             << c.options.jobs << (c.options.jobs == 1 ? " thread" : " threads") << ": "
-             << std::setprecision(0)
+             << jobs << (jobs == 1 ? " thread" : " threads") << ": " << std::setprecision(0)
              << static_cast<double>(result.states.size()) / seconds / threads << " stored and "
              << static_cast<double>(result.expanded) / seconds / threads
-             << " expanded a second per thread; peak " << megabytes(result.peak_bytes) << " of "
-             << megabytes(c.options.memory) << "\n";
+             << " expanded a second per thread; peak "
+             << megabytes(std::max(result.peak_bytes, peak_resident_bytes())) << " of "
+             << megabytes(c.options.memory) << ", everything the process held counted\n";
 }
 
 bool goal_unreachable(Context& c) {
@@ -386,19 +384,32 @@ bool goal_unreachable(Context& c) {
 }
 
 void run_search(Context& c, std::vector<bool>& won) {
+    const bool symbolic = !c.options.explicit_search;
     if (c.goal.is_room()) {
         c.out << "search: goal room " << escaped(c.goal.name) << " (" << c.loaded.path(kRooms)
               << ":" << c.goal.line << "), ";
     } else {
         c.out << "search: goal " << escaped(c.goal.name) << ", ";
     }
-    c.out << c.moves.size() << " moves, budget " << c.options.budget << " states\n";
+    c.out << c.moves.size() << " moves, ";
+    if (symbolic) {
+        c.out << "every state\n";
+    } else {
+        c.out << "budget " << c.options.budget << " states\n";
+    }
     if (goal_unreachable(c)) {
         return;
     }
+    if (symbolic &&
+        run_symbolic(c.loaded, c.options, c.moves, c.goal, c.findings, c.out, c.timing, won)) {
+        return;
+    }
+    if (symbolic) {
+        c.out << "search: explicit, budget " << c.options.budget << " states\n";
+    }
     const StateCodec codec(c.reach);
     const MoveModel model(c.game(), c.moves, codec);
-    JobPool pool(c.options.jobs);
+    JobPool pool(jobs_within_memory(c, c.options.memory));
     std::vector<Transitions> workers;
     for (unsigned j = 0; j < pool.size(); ++j) {
         workers.emplace_back(model, quiet_game(table_texts(c.loaded)));
@@ -426,7 +437,7 @@ void run_search(Context& c, std::vector<bool>& won) {
         print_dead_ends(c, result, model, workers, pool);
     }
     print_reduction(c, result);
-    print_timing(c, result);
+    print_timing(c, result, pool.size());
     if (c.options.explore) {
         won = rules_won(result, model, workers, static_cast<std::size_t>(c.game().actions->count));
     }
@@ -452,7 +463,7 @@ bool run_analyses(LoadedTables& loaded, const Options& options, Findings& findin
               out,
               timing,
               collect_moves(game),
-              goal_of(loaded, std::move(*condition)),
+              analysis_goal(loaded, std::move(*condition)),
               {}};
     c.reach = over_approximate(game, c.moves, c.goal.condition);
     std::vector<bool> won_in_search;

@@ -19,6 +19,7 @@
 #include "map.hpp"
 #include "options.hpp"
 #include "story_index.hpp"
+#include "symbolic_report.hpp"
 #include "table_files.hpp"
 
 namespace {
@@ -100,7 +101,11 @@ int check(const Options& options) {
         lint_goal(*loaded, loaded->findings);
     }
     std::string goal_error;
-    if (loaded->game != nullptr && analyses && !chosen_goal(*loaded->game, options, goal_error)) {
+    const std::optional<GoalCondition> goal =
+        loaded->game != nullptr && (analyses || options.dead_states || options.count)
+            ? chosen_goal(*loaded->game, options, goal_error)
+            : std::nullopt;
+    if (loaded->game != nullptr && (analyses || options.dead_states || options.count) && !goal) {
         std::cerr << "greenhold-check: " << escaped(goal_error) << "\n";
         return 2;
     }
@@ -110,6 +115,14 @@ int check(const Options& options) {
     }
     if (loaded->game != nullptr && analyses) {
         run_analyses(*loaded, options, findings, std::cout, std::cerr);
+    }
+    if (loaded->game != nullptr && options.count &&
+        !print_count(*loaded, options, analysis_goal(*loaded, *goal), std::cout, std::cerr)) {
+        return 1;
+    }
+    if (loaded->game != nullptr && options.dead_states &&
+        !write_dead_states(*loaded, options, analysis_goal(*loaded, *goal), std::cout, std::cerr)) {
+        return 1;
     }
     print_summary(findings, std::cout);
     const bool failed = findings.count(Severity::error) > 0 ||

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "command_line.hpp"
+#include "process_memory.hpp"
 
 namespace {
 
@@ -17,7 +18,9 @@ constexpr const char* kUsage =
     "Usage: greenhold-check [--tables DIR] [--strict] [--explore N [--seed S]]\n"
     "                       [--solve] [--dead-ends] [--goal-room NAME | --goal COND]\n"
     "                       [--budget STATES] [--memory BYTES] [--jobs N]\n"
-    "                       [--all-drops] [--map dot|svg] [--index]\n"
+    "                       [--explicit] [--all-drops] [--dead-states FILE]\n"
+    "                       [--count [--max-depth N]]\n"
+    "                       [--map dot|svg] [--index]\n"
     "Checks the six tables of Greenhold (the built-in story, or those in DIR) and\n"
     "prints one line per finding, in the form compilers use:\n"
     "\"DIR/actions.txt:12: error: ...\" (\"data/actions.txt\" for the built-in story).\n"
@@ -33,22 +36,35 @@ constexpr const char* kUsage =
     "                    one that ends the game, starting over at the goal room or\n"
     "                    after 1000 commands; list the rules that never won, by why\n"
     "  --seed S          seed of the random play (default 1); needs --explore\n"
-    "  --solve           search breadth-first for the shortest command list that\n"
-    "                    reaches the goal room, and prove a lower bound on its length\n"
-    "  --dead-ends       explore every reachable state and list the shortest\n"
-    "                    command lists after which the goal can no longer be\n"
-    "                    reached\n"
+    "  --solve           find the shortest command list that meets the goal,\n"
+    "                    over every reachable state\n"
+    "  --dead-ends       count the reachable states from which the goal can no\n"
+    "                    longer be reached, and list each rule that leads into\n"
+    "                    them with its shortest command list\n"
     "  --goal-room NAME  the goal of --solve, --dead-ends and --explore (default:\n"
     "                    the last room of rooms.txt)\n"
     "  --goal COND       the goal as a condition of the table language instead:\n"
     "                    predicates joined by \" & \" that must all hold, such as\n"
     "                    \"ENABLED(BELL_FIXED)\" or \"HAS_ITEM(KEY) & IN(GATE)\"\n"
-    "  --budget STATES   most states any analysis stores (default 1000000)\n"
+    "  --budget STATES   most states the explicit search and random play store\n"
+    "                    (default 1000000)\n"
     "  --memory BYTES    most memory any analysis uses, as a number of bytes with\n"
-    "                    an optional K, M or G (default: a quarter of the memory)\n"
-    "  --jobs N          threads of the search (default: one per core)\n"
-    "  --all-drops       follow every drop in the search (by default a drop that\n"
-    "                    one command takes back is not followed)\n"
+    "                    an optional K, M or G, everything the process holds\n"
+    "                    counted (default: a quarter of the machine's memory;\n"
+    "                    at most all of it)\n"
+    "  --jobs N          threads of the explicit search (default: one per core;\n"
+    "                    fewer when --memory cannot hold their engines and caches)\n"
+    "  --explicit        search state by state (breadth-first, within --budget)\n"
+    "                    in place of the symbolic search over sets of states;\n"
+    "                    a drop that one command takes back is not followed\n"
+    "  --all-drops       the explicit search, following every drop\n"
+    "  --dead-states FILE  write every state from which the goal can no longer\n"
+    "                    be reached to FILE, one line each (the form is in\n"
+    "                    tools/check/dead_states.hpp)\n"
+    "  --count           count the reachable states exactly (symbolic), and\n"
+    "                    nothing more\n"
+    "  --max-depth N     with --count: count those at most N commands away, and\n"
+    "                    the states first reached after each number of commands\n"
     "  --map dot|svg     print the map of the rooms and the rules that lead between\n"
     "                    them, as a Graphviz graph or (with Graphviz installed) as\n"
     "                    SVG, instead of the findings\n"
@@ -114,6 +130,12 @@ const char* value_name(std::string_view arg) {
     if (arg == "--goal") {
         return "a condition";
     }
+    if (arg == "--dead-states") {
+        return "a file";
+    }
+    if (arg == "--max-depth") {
+        return "a number of commands";
+    }
     if (arg == "--explore") {
         return "a number of commands";
     }
@@ -139,6 +161,13 @@ bool read_value(std::string_view arg, std::string_view value, Options& options) 
     if (arg == "--tables") {
         options.tables = std::string(value);
         return !value.empty();
+    }
+    if (arg == "--dead-states") {
+        options.dead_states = std::string(value);
+        return !value.empty();
+    }
+    if (arg == "--max-depth") {
+        return read_number(value, options.max_depth) && options.max_depth >= 0;
     }
     if (arg == "--goal-room") {
         options.goal_room = value;
@@ -173,14 +202,14 @@ bool read_value(std::string_view arg, std::string_view value, Options& options) 
 // without what it needs, as a usage message.
 std::optional<std::string> missing_companion(const Options& options, bool seed, bool goal,
                                              bool budget, bool memory, bool jobs) {
-    const bool search = options.solve || options.dead_ends;
+    const bool search = options.solve || options.dead_ends || options.dead_states.has_value();
     const bool analysis = search || options.explore.has_value();
     if (seed && !options.explore) {
         return "--seed needs --explore";
     }
-    if (goal && !analysis) {
-        return options.goal.empty() ? "--goal-room needs --solve, --dead-ends or --explore"
-                                    : "--goal needs --solve, --dead-ends or --explore";
+    if (goal && !analysis && !options.count) {
+        return std::string(options.goal.empty() ? "--goal-room" : "--goal") +
+               " needs --solve, --dead-ends, --explore, --dead-states or --count";
     }
     if (!options.goal.empty() && !options.goal_room.empty()) {
         return "--goal and --goal-room name one goal each: give one of them";
@@ -188,11 +217,17 @@ std::optional<std::string> missing_companion(const Options& options, bool seed, 
     if (options.all_drops && !search) {
         return "--all-drops needs --solve or --dead-ends";
     }
+    if (options.explicit_search && !search) {
+        return "--explicit needs --solve or --dead-ends";
+    }
+    if (options.max_depth >= 0 && !options.count) {
+        return "--max-depth needs --count";
+    }
     if (budget && !analysis) {
         return "--budget needs --solve, --dead-ends or --explore";
     }
-    if (memory && !analysis) {
-        return "--memory needs --solve, --dead-ends or --explore";
+    if (memory && !analysis && !options.count) {
+        return "--memory needs --solve, --dead-ends, --explore, --dead-states or --count";
     }
     if (jobs && !search) {
         return "--jobs needs --solve or --dead-ends";
@@ -203,12 +238,8 @@ std::optional<std::string> missing_companion(const Options& options, bool seed, 
 }  // namespace
 
 std::size_t default_memory() {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long page_size = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || page_size <= 0) {
-        return std::size_t{1} << 30;
-    }
-    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(page_size) / 4;
+    const std::size_t machine = machine_bytes();
+    return machine == 0 ? std::size_t{1} << 30 : machine / 4;
 }
 
 std::optional<int> parse_options(int argc, char** argv, Options& options) {
@@ -229,8 +260,13 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
             options.dead_ends = true;
         } else if (arg == "--all-drops") {
             options.all_drops = true;
+            options.explicit_search = true;
+        } else if (arg == "--explicit") {
+            options.explicit_search = true;
         } else if (arg == "--index") {
             options.index = true;
+        } else if (arg == "--count") {
+            options.count = true;
         } else if (const char* what = value_name(arg)) {
             if (i + 1 >= argc) {
                 return usage_error(std::string(arg) + " needs " + what);
@@ -241,6 +277,11 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
                     value.empty()
                         ? std::string(arg) + " needs " + what + ", not an empty argument"
                         : "bad value '" + std::string(value) + "' for " + std::string(arg));
+            }
+            if (arg == "--memory" && machine_bytes() != 0 && options.memory > machine_bytes()) {
+                return usage_error("--memory " + std::string(value) + " is more than the " +
+                                   std::to_string(machine_bytes() >> 20) +
+                                   " MB of memory this machine has");
             }
             seed = seed || arg == "--seed";
             goal = goal || arg == "--goal-room" || arg == "--goal";

@@ -14,8 +14,13 @@ struct Options {
     bool solve = false;
     bool dead_ends = false;
     bool all_drops = false;
-    std::string goal_room;  // empty: the last room of the room table
-    std::string goal;       // a condition; empty: the goal room
+    // The explicit search, state by state, in place of the symbolic one.
+    bool explicit_search = false;
+    std::optional<std::string> dead_states;  // the file the dead states go to
+    bool count = false;                      // count the reachable states, and nothing more
+    std::int32_t max_depth = -1;  // with count: only those this many commands away; -1: all
+    std::string goal_room;        // empty: the last room of the room table
+    std::string goal;             // a condition; empty: the goal room
     std::size_t budget = 1000000;
     std::size_t memory = 0;  // bytes every analysis stays within
     unsigned jobs = 1;

@@ -11,6 +11,7 @@
 
 #include "jobs.hpp"
 #include "key_hash.hpp"
+#include "process_memory.hpp"
 
 namespace {
 
@@ -101,6 +102,9 @@ class Searcher {
     bool reversible(Transitions& worker, const std::uint64_t* from, const std::uint64_t* dropped,
                     std::int32_t rule);
     void insert(std::vector<ChunkOut>& outs, std::size_t count);
+    // Whether a successor from outs[chunk][index] on is not stored yet.
+    bool any_new(const std::vector<ChunkOut>& outs, std::size_t count, std::size_t chunk,
+                 std::size_t index) const;
     void insert_pieces(const std::vector<Piece>& pieces);
     std::size_t note_bytes();
     void tell_progress(std::uint32_t layer_end);
@@ -289,9 +293,12 @@ std::size_t Searcher::batch_chunks() const {
 
 // The bytes the search holds now, noted in the peak.
 std::size_t Searcher::note_bytes() {
-    const std::size_t bytes = result_.bytes() + cache_bytes() + buffer_bytes_ +
-                              result_.states.batch_work_bytes() + inserted_.ids.capacity() * 5 +
-                              pruned_.capacity() * sizeof(PrunedDrop);
+    // What the search holds by its own count, or all the process holds
+    // (threads, engines and allocator slack too), whichever is more.
+    const std::size_t held = result_.bytes() + cache_bytes() + buffer_bytes_ +
+                             result_.states.batch_work_bytes() + inserted_.ids.capacity() * 5 +
+                             pruned_.capacity() * sizeof(PrunedDrop);
+    const std::size_t bytes = std::max(held, resident_bytes());
     result_.peak_bytes = std::max(result_.peak_bytes, bytes);
     return bytes;
 }
@@ -330,6 +337,11 @@ void Searcher::insert(std::vector<ChunkOut>& outs, std::size_t count) {
     std::size_t chunk = 0;
     std::size_t index = 0;  // within outs[chunk]
     while (total > 0 && !done()) {
+        // A store filled to exactly the budget is no budget hit while every
+        // candidate left is a state already stored.
+        if (result_.states.size() >= options_.max_states && !any_new(outs, count, chunk, index)) {
+            return;
+        }
         const std::size_t room = std::min(room_for_states(), total);
         if (room == 0) {
             return;
@@ -351,7 +363,19 @@ void Searcher::insert(std::vector<ChunkOut>& outs, std::size_t count) {
         total -= room;
         insert_pieces(pieces);
     }
-    room_for_states();
+}
+
+bool Searcher::any_new(const std::vector<ChunkOut>& outs, std::size_t count, std::size_t chunk,
+                       std::size_t index) const {
+    const std::size_t words = model_.words();
+    for (; chunk < count; ++chunk, index = 0) {
+        for (std::size_t k = index; k < outs[chunk].hashes.size(); ++k) {
+            if (!result_.states.find(outs[chunk].keys.data() + k * words)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Inserts the pieces as one batch and notes their new states, each piece on

@@ -1,0 +1,293 @@
+// The symbolic search in process: the dead states of small stories exactly,
+// their text form, a look-up of the engine's own states in them, and its
+// verdicts against the explicit search's on random stories.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "dead_states.hpp"
+#include "fixture_tables.hpp"
+#include "goal_condition.hpp"
+#include "loaded_tables.hpp"
+#include "random_story.hpp"
+#include "reach.hpp"
+#include "search.hpp"
+#include "symbolic_search.hpp"
+
+namespace check_test {
+namespace {
+
+TableTexts texts_of(const Tables& t) {
+    return TableTexts{t.words, t.flags, t.actions, t.rooms, t.room_ins, t.items};
+}
+
+// The state the engine is in after `commands`.
+Snapshot after(const Tables& tables, const std::vector<std::string>& commands) {
+    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    for (const std::string& command : commands) {
+        game_handle_command(*game, command);
+    }
+    return take_snapshot(*game);
+}
+
+bool is_dead(const DeadStates& dead, const Snapshot& state) {
+    return std::any_of(dead.states.begin(), dead.states.end(),
+                       [&](const DeadState& d) { return dead_state_matches(d, state); });
+}
+
+TEST(DeadStatesTest, LampStoryHasOneDeadStateEnteredByClimbing) {
+    const Tables tables = lamp_story();
+    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    const DeadStates dead = find_dead_states(*game, 2, std::size_t{64} << 20);
+    ASSERT_EQ(dead.unavailable, "");
+    // Start, carried, dropped on the shelf, carried and dropped in the
+    // cellar, left on the shelf from the cellar, and daylight.
+    EXPECT_EQ(static_cast<std::uint64_t>(dead.reachable), 7u);
+    EXPECT_EQ(dead.entering_rules, std::vector<std::int32_t>{2});
+    EXPECT_EQ(dead_states_text(*game, dead),
+              "greenhold-dead-states 1\ngoal DAYLIGHT\nflags LIT\nitems LAMP\nstates 1\n"
+              "CELLAR|1|SHELF_ROOM\n");
+    EXPECT_TRUE(is_dead(dead, after(tables, {"TAKE LAMP", "DROP LAMP", "CLIMB"})));
+    EXPECT_FALSE(is_dead(dead, after(tables, {"TAKE LAMP", "CLIMB"})));
+    EXPECT_FALSE(is_dead(dead, after(tables, {"TAKE LAMP", "DROP LAMP"})));
+    EXPECT_FALSE(is_dead(dead, after(tables, {"TAKE LAMP", "CLIMB", "DROP LAMP"})));
+}
+
+// A counter raised without end and tested by no rule leaves the state: the
+// text says any value, and every value the engine reaches matches.
+TEST(DeadStatesTest, AnUntestedCounterMatchesAnyValue) {
+    Tables tables = lamp_story();
+    tables.words += "PUSH|PUSH\n";
+    tables.flags += "F0|0\n";
+    tables.actions += "PUSH|*|1|Click.|INCREMENT(F0)\n";
+    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    const DeadStates dead = find_dead_states(*game, 2, std::size_t{64} << 20);
+    ASSERT_EQ(dead.unavailable, "");
+    EXPECT_EQ(dead_states_text(*game, dead),
+              "greenhold-dead-states 1\ngoal DAYLIGHT\nflags LIT,F0\nitems LAMP\nstates 1\n"
+              "CELLAR|1,*|SHELF_ROOM\n");
+    EXPECT_TRUE(
+        is_dead(dead, after(tables, {"PUSH", "TAKE LAMP", "DROP LAMP", "CLIMB", "PUSH", "PUSH"})));
+    EXPECT_FALSE(is_dead(dead, after(tables, {"PUSH", "TAKE LAMP", "CLIMB", "PUSH"})));
+}
+
+// A goal that is a condition: the lamp carried into the cellar. Dropping it
+// on the shelf and climbing down loses it as before; the text names the
+// condition, so no reader takes it for a room.
+TEST(DeadStatesTest, AConditionGoalIsNamedInTheText) {
+    const Tables tables = lamp_story();
+    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    std::string error;
+    const std::optional<GoalCondition> goal =
+        GoalCondition::parse(*game, "HAS_ITEM(LAMP) & IN(CELLAR)", error);
+    ASSERT_TRUE(goal.has_value()) << error;
+    const DeadStates dead = find_dead_states(*game, *goal, std::size_t{64} << 20);
+    ASSERT_EQ(dead.unavailable, "");
+    EXPECT_EQ(dead.goal_room, -1);
+    EXPECT_EQ(dead_states_text(*game, dead),
+              "greenhold-dead-states 1\ngoal-condition HAS_ITEM(LAMP) & IN(CELLAR)\nflags "
+              "LIT\nitems LAMP\nstates 1\nCELLAR|1|SHELF_ROOM\n");
+    EXPECT_TRUE(is_dead(dead, after(tables, {"TAKE LAMP", "DROP LAMP", "CLIMB"})));
+    EXPECT_FALSE(is_dead(dead, after(tables, {"TAKE LAMP", "DROP LAMP"})));
+}
+
+// Counted up and down without end and tested: no exact encoding, said so.
+TEST(DeadStatesTest, AnUnboundedTestedCounterIsRefusedWithTheReason) {
+    Tables tables = lamp_story();
+    tables.words += "PUSH|PUSH\nPULL|PULL\n";
+    tables.flags += "F0|0\n";
+    tables.actions +=
+        "PUSH|*|1|Click.|INCREMENT(F0)\nPULL|*|1|Clack.|DECREMENT(F0)\n"
+        "OPEN|IN(SHELF_ROOM) & ENABLED(F0)|1|Up.|GOTO(DAYLIGHT)\n";
+    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    const DeadStates dead = find_dead_states(*game, 2, std::size_t{64} << 20);
+    EXPECT_NE(dead.unavailable.find("F0"), std::string::npos) << dead.unavailable;
+    EXPECT_TRUE(dead.states.empty());
+}
+
+// States of more bits than a 128-bit count holds are refused, not counted
+// wrongly: 130 flags, each set by a command.
+TEST(DeadStatesTest, StatesTooWideToCountExactlyAreRefused) {
+    Tables tables = lamp_story();
+    for (int f = 0; f < 130; ++f) {
+        const std::string number = std::to_string(f);
+        tables.flags.append("F").append(number).append("|0\n");
+        if (f % 10 == 0) {
+            tables.words.append("SET").append(number).append("|SET").append(number).append("\n");
+            tables.actions.append("SET").append(number).append("|*|1|Set.|");
+        } else {
+            tables.actions.append(" & ");
+        }
+        tables.actions.append("ENABLE(F").append(number).append(f % 10 == 9 ? ")\n" : ")");
+    }
+    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    const DeadStates dead = find_dead_states(*game, 2, std::size_t{64} << 20);
+    EXPECT_NE(dead.unavailable.find("more than the 126 whose counts are kept exactly"),
+              std::string::npos)
+        << dead.unavailable;
+}
+
+// The explicit search following every drop, exhaustively.
+struct ExplicitVerdicts {
+    bool finished = false;
+    std::size_t states = 0;
+    std::size_t dead = 0;
+    std::int64_t shortest = -1;
+    std::set<std::int32_t> dead_end_rules;
+};
+
+// The goal of a random story: the last room, or a condition.
+GoalCondition goal_of(const Game& game, const std::string& condition) {
+    if (condition.empty()) {
+        return GoalCondition::room(game, game.rooms->count - 1);
+    }
+    std::string error;
+    const std::optional<GoalCondition> goal = GoalCondition::parse(game, condition, error);
+    EXPECT_TRUE(goal.has_value()) << error;
+    return goal.value_or(GoalCondition::room(game, game.rooms->count - 1));
+}
+
+ExplicitVerdicts explicit_verdicts(const Tables& tables, const std::string& condition) {
+    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    const std::vector<Move> moves = collect_moves(*game);
+    const GoalCondition goal = goal_of(*game, condition);
+    const ReachableValues reach = over_approximate(*game, moves, goal);
+    ExplicitVerdicts verdicts;
+    if (reach.goal_commands < 0) {
+        return verdicts;  // proved without a search; not what is compared here
+    }
+    const StateCodec codec(reach);
+    const MoveModel model(*game, moves, codec);
+    JobPool pool(2);
+    std::vector<Transitions> workers;
+    for (unsigned j = 0; j < pool.size(); ++j) {
+        workers.emplace_back(model, quiet_game(texts_of(tables)));
+    }
+    std::vector<std::uint64_t> start(codec.words());
+    EXPECT_TRUE(codec.encode(take_snapshot(*game), start.data()));
+    SearchOptions options;
+    options.goal = goal;
+    options.follow_all_drops = true;
+    options.stop_at_goal = false;
+    options.max_states = 50000;
+    const SearchResult result = search(model, workers, pool, start.data(), options);
+    if (result.stopped()) {
+        return verdicts;
+    }
+    verdicts.finished = true;
+    verdicts.states = result.states.size();
+    if (result.first_goal >= 0) {
+        verdicts.shortest = static_cast<std::int64_t>(
+            path_to(result, moves, static_cast<std::uint32_t>(result.first_goal)).size());
+    }
+    const std::vector<std::uint8_t> alive =
+        can_reach_goal(result, model, workers, pool, goal, SIZE_MAX);
+    verdicts.dead = static_cast<std::size_t>(std::count(alive.begin(), alive.end(), 0));
+    if (alive[0] != 0) {
+        for (const DeadEndEntry& entry :
+             dead_end_entries(result, model, workers, pool, alive, goal)) {
+            verdicts.dead_end_rules.insert(entry.rule);
+        }
+    }
+    return verdicts;
+}
+
+// Whether the engine, playing the path's commands from the start, ends
+// meeting the goal.
+bool wins(const Tables& tables, const std::vector<Move>& moves, const SymbolicPath& path,
+          const std::string& condition) {
+    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    for (const SymbolicStep& step : path.steps) {
+        game_handle_command(*game, moves[step.move].command);
+    }
+    return goal_of(*game, condition).reached(*game);
+}
+
+// On random stories the symbolic verdicts equal those of the explicit
+// search that follows every drop, wherever that finishes: the number of
+// states and of dead states (where no reduction merged states), the
+// shortest solution's length, and the rules that lead into dead states;
+// every shortest solution replays through the engine into the goal. The
+// goal is the last room, or a condition of the table language: one on an
+// item and a flag, one on an item not lying in the room.
+struct RandomGoal {
+    const char* condition;  // empty: the last room
+    // At least one story in this many has dead ends towards the goal, so
+    // that the comparison covers them; fewer do towards the conditions.
+    int stories_per_dead_end;
+};
+
+// Test names show the goal.
+void PrintTo(const RandomGoal& goal, std::ostream* out) {
+    *out << (*goal.condition == '\0' ? "the last room" : goal.condition);
+}
+
+class SymbolicVersusExplicit : public testing::TestWithParam<RandomGoal> {};
+
+TEST_P(SymbolicVersusExplicit, VerdictsEqualTheExplicitSearchOnRandomStories) {
+    const std::string condition = GetParam().condition;
+    std::mt19937 random(2031);
+    int compared = 0;
+    int with_dead_ends = 0;
+    for (int story = 0; story < kRandomStories; ++story) {
+        const Tables tables = random_story(random);
+        const ExplicitVerdicts expected = explicit_verdicts(tables, condition);
+        if (!expected.finished) {
+            continue;
+        }
+        const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+        const std::vector<Move> moves = collect_moves(*game);
+        const GoalCondition goal = goal_of(*game, condition);
+        const SymbolicSetup setup = build_symbolic(*game, moves, goal, {std::size_t{64} << 20});
+        const SymbolicModel& model = *setup.model;
+        ASSERT_EQ(model.unavailable(), "") << tables.actions;
+        const bdd reached = *setup.reached;
+        const bdd alive = *alive_states(model, reached);
+        const bdd dead = reached & !alive;
+        if (model.reductions().empty()) {
+            EXPECT_EQ(static_cast<std::uint64_t>(model.count(reached)), expected.states)
+                << tables.actions;
+            EXPECT_EQ(static_cast<std::uint64_t>(model.count(dead)), expected.dead)
+                << tables.actions;
+        }
+        SymbolicSearchOptions options;
+        options.targets.push_back(reached & model.goal());
+        const SymbolicSearch layers = search_symbolic(model, options);
+        EXPECT_EQ(layers.target_depths[0], expected.shortest) << tables.actions;
+        if (expected.shortest >= 0) {
+            const std::optional<SymbolicPath> path =
+                shortest_path(model, layers.layers, reached & model.goal());
+            ASSERT_TRUE(path.has_value()) << tables.actions;
+            EXPECT_EQ(static_cast<std::int64_t>(path->steps.size()), expected.shortest);
+            EXPECT_TRUE(wins(tables, moves, *path, condition)) << tables.actions;
+        }
+        std::set<std::int32_t> rules;
+        if ((alive & model.start()) != bddfalse) {
+            for (const SymbolicDeadRule& entry : dead_rules(model, alive, dead)) {
+                rules.insert(entry.rule);
+            }
+        }
+        EXPECT_EQ(rules, expected.dead_end_rules) << tables.actions;
+        ++compared;
+        with_dead_ends += expected.dead_end_rules.empty() ? 0 : 1;
+    }
+    EXPECT_GT(compared, kRandomStories / 8) << "too few random stories finished to compare";
+    EXPECT_GT(with_dead_ends, kRandomStories / GetParam().stories_per_dead_end)
+        << "too few random stories have dead ends";
+    RecordProperty("compared", compared);
+    RecordProperty("with_dead_ends", with_dead_ends);
+}
+
+std::string goal_name(const testing::TestParamInfo<RandomGoal>& info) {
+    const char* const names[] = {"LastRoom", "ItemAndFlag", "ItemNotHere"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, SymbolicVersusExplicit,
+                         testing::Values(RandomGoal{"", 20},
+                                         RandomGoal{"HAS_ITEM(I0) & ENABLED(F1)", 40},
+                                         RandomGoal{"ITEM_NOT_HERE(I1) & IN(R3)", 20}),
+                         goal_name);
+
+}  // namespace
+}  // namespace check_test
