@@ -1,0 +1,78 @@
+// Whether the story can still be won from a state, said only when it is
+// certain. A search forward from the state plays every move through the
+// engine; when it finds every state those moves can reach, within a budget,
+// and none of them is in the goal room, the goal can certainly never be
+// reached again. Meeting the goal proves the opposite; more states than the
+// budget allows prove neither, and nothing is claimed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "moves.hpp"
+#include "snapshot.hpp"
+#include "tables.hpp"
+
+enum class Winnable : std::uint8_t {
+    lost,      // the goal cannot be reached from here, whatever is typed
+    winnable,  // some commands reach the goal from here
+    unknown,   // more states lie ahead than the budget lets the search visit
+};
+
+// States one search visits at most. The shipped story's dead ends hold 120
+// states in all, and a search from a live state stops at this many.
+constexpr std::size_t kWinnableBudget = 256;
+
+struct WinnableOptions {
+    std::int32_t goal_room = -1;  // room index; -1: the last room of the table
+    std::size_t budget = kWinnableBudget;
+};
+
+class WinnableAnalysis {
+  public:
+    // Plays on a game of its own, made from the same six table texts, which
+    // must outlive the analysis.
+    explicit WinnableAnalysis(const TableTexts& texts, WinnableOptions options = {});
+    ~WinnableAnalysis();
+    WinnableAnalysis(const WinnableAnalysis&) = delete;
+    WinnableAnalysis& operator=(const WinnableAnalysis&) = delete;
+
+    // Lost exactly when the goal is in none of the states reachable from
+    // `state` and those number at most the budget; the answer depends on
+    // nothing else (the results kept from earlier searches only make it
+    // faster).
+    Winnable judge(const Snapshot& state);
+
+    std::size_t budget() const { return options_.budget; }
+    std::int32_t goal_room() const { return options_.goal_room; }
+    // States the last judge played moves from (0 when the answer was kept).
+    std::size_t last_search_states() const { return last_search_states_; }
+
+  private:
+    using Key = std::string;  // room, flag values and item places, as bytes
+    struct Node {
+        Key key;
+        std::size_t parent;
+    };
+
+    Key key_of(const Snapshot& state) const;
+    Snapshot state_of(const Key& key) const;
+    std::int32_t room_of(const Key& key) const;
+    Winnable search(const Key& root);
+    // Plays `move` from the state loaded in the game; false when it leads
+    // nowhere new (no rule, no change, or the game ends outside the goal).
+    bool play(const Snapshot& from, const Move& move, Key& after, bool& goal);
+    void remember(const Key& key, Winnable verdict);
+
+    std::unique_ptr<Game> game_;
+    WinnableOptions options_;
+    std::vector<Move> moves_;
+    std::vector<std::vector<const Move*>> active_;  // by room: moves that can change the state
+    std::unordered_map<Key, Winnable> known_;
+    Snapshot scratch_;
+    std::size_t last_search_states_ = 0;
+};
