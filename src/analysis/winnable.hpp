@@ -42,9 +42,10 @@ class WinnableAnalysis {
     WinnableAnalysis& operator=(const WinnableAnalysis&) = delete;
 
     // Lost exactly when the goal is in none of the states reachable from
-    // `state` and those number at most the budget; the answer depends on
-    // nothing else (the results kept from earlier searches only make it
-    // faster).
+    // `state` and those number at most the budget, whatever was judged
+    // before. Otherwise winnable when the search met the goal or a state
+    // known to reach it, which what was judged before can make sooner, and
+    // unknown when it met neither within the budget.
     Winnable judge(const Snapshot& state);
 
     std::size_t budget() const { return options_.budget; }
