@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "flag.hpp"
 #include "game.hpp"
+#include "item.hpp"
 
 namespace {
 
@@ -14,7 +16,8 @@ class SilentNarrator final : public Narrator {
     void say(std::string_view) override {}
 };
 
-// Kept verdicts past this many are dropped all at once; each costs a key.
+// Kept verdicts (and winners of one move) past this many are dropped all at
+// once; each costs a key.
 constexpr std::size_t kKnownLimit = std::size_t{1} << 16;
 
 void put(std::string& key, std::int32_t value) {
@@ -58,17 +61,20 @@ WinnableAnalysis::WinnableAnalysis(const TableTexts& texts, WinnableOptions opti
         options_.goal_room = rooms - 1;
     }
     moves_ = collect_moves(*game_);
+    for (const Move& move : moves_) {
+        reads_.push_back(reads_of(move));
+    }
     active_.resize(static_cast<std::size_t>(rooms));
     for (std::int32_t r = 0; r < rooms; ++r) {
         const Room& room = game_->rooms->entries[static_cast<std::size_t>(r)];
-        for (const Move& move : moves_) {
-            const bool acts =
-                std::any_of(move.rules.begin(), move.rules.end(), [&](std::int32_t i) {
-                    const Action& action = game_->actions->entries[static_cast<std::size_t>(i)];
-                    return changes_state(action) && !needs_other_room(action, room);
-                });
+        for (std::size_t m = 0; m < moves_.size(); ++m) {
+            const auto& rules = moves_[m].rules;
+            const bool acts = std::any_of(rules.begin(), rules.end(), [&](std::int32_t i) {
+                const Action& action = game_->actions->entries[static_cast<std::size_t>(i)];
+                return changes_state(action) && !needs_other_room(action, room);
+            });
             if (acts) {
-                active_[static_cast<std::size_t>(r)].push_back(&move);
+                active_[static_cast<std::size_t>(r)].push_back(m);
             }
         }
     }
@@ -81,6 +87,56 @@ WinnableAnalysis::~WinnableAnalysis() {
     if (game_ != nullptr) {
         free_game(std::move(game_));
     }
+}
+
+WinnableAnalysis::MoveReads WinnableAnalysis::reads_of(const Move& move) const {
+    MoveReads reads;
+    reads.move = &move;
+    const auto note = [](std::vector<std::size_t>& list, std::size_t index) {
+        if (std::find(list.begin(), list.end(), index) == list.end()) {
+            list.push_back(index);
+        }
+    };
+    for (const std::int32_t rule : move.rules) {
+        for (const Predicate& p :
+             game_->actions->entries[static_cast<std::size_t>(rule)].predicates) {
+            if (p.type == PREDICATE_ENABLED) {
+                if (const Flag* flag = find_flag(*game_->flags, p.argument, Reporting{})) {
+                    note(reads.flags,
+                         static_cast<std::size_t>(flag - game_->flags->entries.data()));
+                }
+            } else if (p.type == PREDICATE_ITEM_HERE || p.type == PREDICATE_ITEM_NOT_HERE ||
+                       p.type == PREDICATE_HAS_ITEM) {
+                if (const Item* item = find_item(*game_->items, p.argument)) {
+                    note(reads.items,
+                         static_cast<std::size_t>(item - game_->items->entries.data()));
+                }
+            }
+        }
+    }
+    return reads;
+}
+
+// The rule that answers the move in `from`, found by the engine the first
+// time its room, flags and items come up.
+const Action* WinnableAnalysis::winner(MoveReads& reads, const Snapshot& from) {
+    Key read;
+    put(read, from.current_room);
+    for (const std::size_t flag : reads.flags) {
+        put(read, from.flags[flag]);
+    }
+    for (const std::size_t item : reads.items) {
+        put(read, place_number(from.items[item]));
+    }
+    if (reads.winners.size() >= kKnownLimit) {
+        reads.winners.clear();
+    }
+    const auto [at, fresh] = reads.winners.try_emplace(std::move(read), nullptr);
+    if (fresh) {
+        restore_snapshot(*game_, from);
+        at->second = find_action(*game_, reads.move->command);
+    }
+    return at->second;
 }
 
 WinnableAnalysis::Key WinnableAnalysis::key_of(const Snapshot& state) const {
@@ -133,14 +189,14 @@ void WinnableAnalysis::remember(const Key& key, Winnable verdict) {
     known_.emplace(key, verdict);
 }
 
-bool WinnableAnalysis::play(const Snapshot& from, const Move& move, Key& after, bool& goal) {
-    Game& game = *game_;
-    restore_snapshot(game, from);
-    const Action* winner = find_action(game, move.command);
-    if (winner == nullptr || !changes_state(*winner)) {
+bool WinnableAnalysis::play(const Snapshot& from, MoveReads& reads, Key& after, bool& goal) {
+    const Action* rule = winner(reads, from);
+    if (rule == nullptr || !changes_state(*rule)) {
         return false;
     }
-    carry_out_action(game, *winner);
+    Game& game = *game_;
+    restore_snapshot(game, from);
+    carry_out_action(game, *rule);
     const Snapshot state = take_snapshot(game);
     goal = state.current_room == options_.goal_room;
     if (game.quit && !goal) {
@@ -168,9 +224,9 @@ Winnable WinnableAnalysis::search(const Key& root) {
     for (std::size_t n = 0; n < nodes.size(); ++n) {
         ++last_search_states_;
         const Snapshot from = state_of(nodes[n].key);
-        for (const Move* move : active_[static_cast<std::size_t>(room_of(nodes[n].key))]) {
+        for (const std::size_t move : active_[static_cast<std::size_t>(room_of(nodes[n].key))]) {
             bool goal = false;
-            if (!play(from, *move, after, goal)) {
+            if (!play(from, reads_[move], after, goal)) {
                 continue;
             }
             if (goal) {

@@ -60,19 +60,32 @@ class WinnableAnalysis {
         std::size_t parent;
     };
 
+    // A move's winning rule depends only on the room and on the flags and
+    // items its rules' predicates name: it is found once for each
+    // combination of those.
+    struct MoveReads {
+        const Move* move = nullptr;
+        std::vector<std::size_t> flags;  // flag-table order
+        std::vector<std::size_t> items;  // item-table order
+        std::unordered_map<Key, const Action*> winners;
+    };
+
+    MoveReads reads_of(const Move& move) const;
+    const Action* winner(MoveReads& reads, const Snapshot& from);
     Key key_of(const Snapshot& state) const;
     Snapshot state_of(const Key& key) const;
     std::int32_t room_of(const Key& key) const;
     Winnable search(const Key& root);
     // Plays `move` from the state loaded in the game; false when it leads
     // nowhere new (no rule, no change, or the game ends outside the goal).
-    bool play(const Snapshot& from, const Move& move, Key& after, bool& goal);
+    bool play(const Snapshot& from, MoveReads& reads, Key& after, bool& goal);
     void remember(const Key& key, Winnable verdict);
 
     std::unique_ptr<Game> game_;
     WinnableOptions options_;
     std::vector<Move> moves_;
-    std::vector<std::vector<const Move*>> active_;  // by room: moves that can change the state
+    std::vector<MoveReads> reads_;                  // by move
+    std::vector<std::vector<std::size_t>> active_;  // by room: moves that can change the state
     std::unordered_map<Key, Winnable> known_;
     Snapshot scratch_;
     std::size_t last_search_states_ = 0;
