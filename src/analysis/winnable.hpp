@@ -34,8 +34,8 @@ struct WinnableOptions {
 
 class WinnableAnalysis {
   public:
-    // Plays on a game of its own, made from the same six table texts, which
-    // must outlive the analysis.
+    // Plays on a game of its own, made from the same six table texts (read
+    // at once: they need not outlive the analysis).
     explicit WinnableAnalysis(const TableTexts& texts, WinnableOptions options = {});
     ~WinnableAnalysis();
     WinnableAnalysis(const WinnableAnalysis&) = delete;
