@@ -44,18 +44,6 @@ std::string joined(const std::vector<std::string>& commands) {
     return text;
 }
 
-std::int32_t goal_room_index(const Game& game, const std::string& name) {
-    if (name.empty()) {
-        return game.rooms->count - 1;
-    }
-    for (std::int32_t i = 0; i < game.rooms->count; ++i) {
-        if (game.rooms->entries[static_cast<std::size_t>(i)].name == name) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 // Everything the analyses share: the tables, the moves, the goal, the sets
 // of reachable values and where to print.
 struct Context {
@@ -458,6 +446,18 @@ void run_search(Context& c, std::vector<bool>& won) {
 }
 
 }  // namespace
+
+std::int32_t goal_room_index(const Game& game, const std::string& name) {
+    if (name.empty()) {
+        return game.rooms->count - 1;
+    }
+    for (std::int32_t i = 0; i < game.rooms->count; ++i) {
+        if (game.rooms->entries[static_cast<std::size_t>(i)].name == name) {
+            return i;
+        }
+    }
+    return -1;
+}
 
 bool run_analyses(LoadedTables& loaded, const Options& options, Findings& findings,
                   std::ostream& out, std::ostream& timing) {
