@@ -4,6 +4,8 @@
 // form, a word lookup). Texts cross in both directions as bytes: the page
 // writes into the input buffer this unit hands out, and reads results from
 // one result buffer; the narrator and the reporter call into page_calls.js.
+// After each command or restore it tells whether that turn left the story
+// certainly unwinnable (the sessions' UnwinnableWatch).
 #include <emscripten/emscripten.h>
 
 #include <array>
@@ -19,6 +21,7 @@
 #include "snapshot.hpp"
 #include "tables.hpp"
 #include "typing.hpp"
+#include "winnable.hpp"
 #include "word.hpp"
 
 // Implemented in page_calls.js.
@@ -45,6 +48,8 @@ class PageReporter final : public Reporter {
 
 struct PageState {
     std::unique_ptr<Game> game;
+    std::unique_ptr<UnwinnableWatch> watch;  // of the game in play
+    bool unwinnable = false;                 // the last command or restore crossed over
     std::array<std::string, kTableKinds.size()> staged_tables;
     std::string input;
     std::string result;
@@ -126,9 +131,17 @@ EMSCRIPTEN_KEEPALIVE int greenhold_create(int builtin) {
     if (state.game != nullptr) {
         free_game(std::move(state.game));
     }
-    state.game = game_create(builtin != 0 ? builtin_tables() : staged_texts(),
-                             std::make_unique<PageNarrator>(), std::make_unique<PageReporter>());
-    return state.game != nullptr ? 1 : 0;
+    const TableTexts texts = builtin != 0 ? builtin_tables() : staged_texts();
+    state.game =
+        game_create(texts, std::make_unique<PageNarrator>(), std::make_unique<PageReporter>());
+    state.unwinnable = false;
+    state.watch.reset();
+    if (state.game == nullptr) {
+        return 0;
+    }
+    state.watch = std::make_unique<UnwinnableWatch>(texts);
+    state.watch->settle(take_snapshot(*state.game));
+    return 1;
 }
 
 // Puts the story's fingerprint in the result (empty with no game in play).
@@ -155,6 +168,23 @@ EMSCRIPTEN_KEEPALIVE int greenhold_defines_word() {
 EMSCRIPTEN_KEEPALIVE void greenhold_command() {
     if (Game* played = game()) {
         game_handle_command(*played, input());
+        page().unwinnable = page().watch->moved_to(take_snapshot(*played)) && !played->quit;
+    }
+}
+
+// Whether the last command or restore left the story certainly unwinnable:
+// the goal can no longer be reached from here, and could before it. Said
+// once, on the turn that crossed over; never when in doubt.
+EMSCRIPTEN_KEEPALIVE int greenhold_unwinnable() {
+    return page().unwinnable ? 1 : 0;
+}
+
+// Turns the look-ahead behind greenhold_unwinnable on (1, as at the start) or
+// off (0: no search runs, and no turn is unwinnable).
+EMSCRIPTEN_KEEPALIVE void greenhold_warn_unwinnable(int on) {
+    if (Game* played = game()) {
+        page().watch->turn(on != 0, take_snapshot(*played));
+        page().unwinnable = false;
     }
 }
 
@@ -194,6 +224,7 @@ EMSCRIPTEN_KEEPALIVE int greenhold_restore(int apply) {
     }
     if (apply != 0) {
         restore_snapshot(*played, *read.snapshot);
+        page().unwinnable = page().watch->moved_to(*read.snapshot);
     }
     set_result({});
     return 1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "flag.hpp"
 #include "game.hpp"
@@ -60,6 +61,7 @@ WinnableAnalysis::WinnableAnalysis(const TableTexts& texts, WinnableOptions opti
     if (options_.goal_room < 0 || options_.goal_room >= rooms) {
         options_.goal_room = rooms - 1;
     }
+    note_flag_uses();
     moves_ = collect_moves(*game_);
     for (const Move& move : moves_) {
         reads_.push_back(reads_of(move));
@@ -86,6 +88,37 @@ WinnableAnalysis::WinnableAnalysis(const TableTexts& texts, WinnableOptions opti
 WinnableAnalysis::~WinnableAnalysis() {
     if (game_ != nullptr) {
         free_game(std::move(game_));
+    }
+}
+
+void WinnableAnalysis::note_flag_uses() {
+    FlagTable& flags = *game_->flags;
+    flag_counts_.assign(static_cast<std::size_t>(flags.count), FlagCount::ignored);
+    const auto index = [&](const std::string& name) -> std::optional<std::size_t> {
+        const Flag* flag = find_flag(flags, name, Reporting{});
+        return flag == nullptr
+                   ? std::nullopt
+                   : std::optional(static_cast<std::size_t>(flag - flags.entries.data()));
+    };
+    std::vector<bool> lowered(flag_counts_.size(), false);
+    for (std::int32_t r = 0; r < game_->actions->count; ++r) {
+        const Action& action = game_->actions->entries[static_cast<std::size_t>(r)];
+        for (const Predicate& p : action.predicates) {
+            if (const auto flag = index(p.argument); p.type == PREDICATE_ENABLED && flag) {
+                flag_counts_[*flag] = FlagCount::at_least_one;
+            }
+        }
+        for (const Effect& e : action.effects) {
+            const auto flag = index(e.argument);
+            if (e.type == EFFECT_DECREMENT && flag) {
+                lowered[*flag] = true;
+            }
+        }
+    }
+    for (std::size_t f = 0; f < flag_counts_.size(); ++f) {
+        if (flag_counts_[f] == FlagCount::at_least_one && lowered[f]) {
+            flag_counts_[f] = FlagCount::exactly;
+        }
     }
 }
 
@@ -143,8 +176,19 @@ WinnableAnalysis::Key WinnableAnalysis::key_of(const Snapshot& state) const {
     Key key;
     key.reserve((1 + state.flags.size() + state.items.size()) * sizeof(std::int32_t));
     put(key, state.current_room);
-    for (const std::int32_t value : state.flags) {
-        put(key, value);
+    for (std::size_t f = 0; f < state.flags.size(); ++f) {
+        const std::int32_t value = state.flags[f];
+        switch (flag_counts_[f]) {
+            case FlagCount::ignored:
+                put(key, 0);
+                break;
+            case FlagCount::at_least_one:
+                put(key, std::min(value, 1));
+                break;
+            case FlagCount::exactly:
+                put(key, value);
+                break;
+        }
     }
     for (const ItemPlace& place : state.items) {
         put(key, place_number(place));
@@ -251,4 +295,17 @@ Winnable WinnableAnalysis::search(const Key& root) {
         remember(node.key, Winnable::lost);
     }
     return Winnable::lost;
+}
+
+bool UnwinnableWatch::moved_to(const Snapshot& state) {
+    const bool lost = on_ && analysis_.judge(state) == Winnable::lost;
+    const bool crossed = lost && !lost_ && !in_goal_;
+    lost_ = lost;
+    in_goal_ = state.current_room == analysis_.goal_room();
+    return crossed;
+}
+
+void UnwinnableWatch::turn(bool on, const Snapshot& state) {
+    on_ = on;
+    settle(state);
 }

@@ -70,6 +70,13 @@ class WinnableAnalysis {
         std::unordered_map<Key, const Action*> winners;
     };
 
+    // How a flag's value counts in a state: not at all when no rule tests
+    // it, and only as "1 or more" when no rule decrements it (from 1 up,
+    // adding keeps it set and setting or clearing it forgets the value).
+    // States alike in what counts play alike.
+    enum class FlagCount : std::uint8_t { ignored, at_least_one, exactly };
+    void note_flag_uses();
+
     MoveReads reads_of(const Move& move) const;
     const Action* winner(MoveReads& reads, const Snapshot& from);
     Key key_of(const Snapshot& state) const;
@@ -85,8 +92,35 @@ class WinnableAnalysis {
     WinnableOptions options_;
     std::vector<Move> moves_;
     std::vector<MoveReads> reads_;                  // by move
+    std::vector<FlagCount> flag_counts_;            // by flag
     std::vector<std::vector<std::size_t>> active_;  // by room: moves that can change the state
     std::unordered_map<Key, Winnable> known_;
     Snapshot scratch_;
     std::size_t last_search_states_ = 0;
+};
+
+// The warning of the front ends, the same in each: whether a move left the
+// story certainly unwinnable, coming from a state that could still win (so
+// only the move that crossed over is told of, not the moves after it). A
+// move out of the goal room is never told of: the story was won there.
+class UnwinnableWatch {
+  public:
+    explicit UnwinnableWatch(const TableTexts& texts) : analysis_(texts) {}
+
+    // The game is now in `state` after a move: true when the goal cannot be
+    // reached from it and could be before. Always false while off.
+    bool moved_to(const Snapshot& state);
+    // Takes up `state` without a word (a game resumed, the warning turned on).
+    void settle(const Snapshot& state) { moved_to(state); }
+
+    // On from the start. Off, no search runs.
+    void turn(bool on, const Snapshot& state);
+    bool on() const { return on_; }
+    std::size_t budget() const { return analysis_.budget(); }
+
+  private:
+    WinnableAnalysis analysis_;
+    bool on_ = true;
+    bool lost_ = false;  // the goal certainly cannot be reached from the state now
+    bool in_goal_ = false;
 };

@@ -30,7 +30,7 @@ class PlayerSession::Listener final : public Narrator {
 
 std::unique_ptr<PlayerSession> PlayerSession::create(const TableTexts& tables,
                                                      std::unique_ptr<Reporter> reporter) {
-    auto winnable = std::make_unique<WinnableAnalysis>(tables);
+    auto winnable = std::make_unique<UnwinnableWatch>(tables);
     auto listener = std::make_unique<Listener>();
     Listener& heard = *listener;
     std::vector<Said> opening;
@@ -49,7 +49,7 @@ std::unique_ptr<PlayerSession> PlayerSession::create(const TableTexts& tables,
 }
 
 PlayerSession::PlayerSession(GameHandle game, Listener& listener,
-                             std::unique_ptr<WinnableAnalysis> winnable)
+                             std::unique_ptr<UnwinnableWatch> winnable)
     : game_(std::move(game)),
       listener_(listener),
       winnable_(std::move(winnable)),
@@ -79,14 +79,20 @@ TurnResult PlayerSession::finish(bool moved) {
 }
 
 void PlayerSession::judge_winnable(bool moved) {
-    const bool lost = warn_ && winnable_->judge(take_snapshot(*game_)) == Winnable::lost;
-    current_.unwinnable = moved && lost && !lost_ && current_.end != StoryEnd::quit;
-    lost_ = lost;
+    if (!moved) {
+        winnable_->settle(take_snapshot(*game_));
+        return;
+    }
+    const bool crossed = winnable_->moved_to(take_snapshot(*game_));
+    current_.unwinnable = crossed && current_.end != StoryEnd::quit;
 }
 
 void PlayerSession::warn_when_unwinnable(bool on) {
-    warn_ = on;
-    judge_winnable(false);
+    winnable_->turn(on, take_snapshot(*game_));
+}
+
+bool PlayerSession::warns_when_unwinnable() const {
+    return winnable_->on();
 }
 
 std::size_t PlayerSession::unwinnable_search_budget() const {

@@ -70,7 +70,7 @@ struct TurnResult {
 // back. `undo` names the front end's way to undo ("/undo").
 std::string unwinnable_notice(const TurnResult& result, std::string_view undo);
 
-class WinnableAnalysis;
+class UnwinnableWatch;
 
 class PlayerSession {
   public:
@@ -118,7 +118,7 @@ class PlayerSession {
     // Whether turns look ahead for a story that can no longer be won (on from
     // the start). Off, no search runs and no turn is unwinnable.
     void warn_when_unwinnable(bool on);
-    bool warns_when_unwinnable() const { return warn_; }
+    bool warns_when_unwinnable() const;
     // The most states the look-ahead visits in a turn: a dead end with more
     // states beyond it is not warned of.
     std::size_t unwinnable_search_budget() const;
@@ -131,7 +131,7 @@ class PlayerSession {
 
   private:
     class Listener;
-    PlayerSession(GameHandle game, Listener& listener, std::unique_ptr<WinnableAnalysis> winnable);
+    PlayerSession(GameHandle game, Listener& listener, std::unique_ptr<UnwinnableWatch> winnable);
 
     // Starts a result: what the engine says goes into it until finish().
     TurnResult& begin();
@@ -141,15 +141,13 @@ class PlayerSession {
     // Puts the game into `state` as a move, says `what` and describes the room.
     TurnResult go_to(const Snapshot& state, std::string what);
 
-    // Judges the state the game is in now; sets the result's unwinnable when
-    // this move left a state the goal could still be reached from.
+    // Judges the state the game is in now; after a move, sets the result's
+    // unwinnable when it left a state the goal could still be reached from.
     void judge_winnable(bool moved);
 
     GameHandle game_;
     Listener& listener_;  // the game's narrator, owned by the game
-    std::unique_ptr<WinnableAnalysis> winnable_;
-    bool warn_ = true;
-    bool lost_ = false;  // the goal certainly cannot be reached from the state now
+    std::unique_ptr<UnwinnableWatch> winnable_;
     TurnResult opening_;
     TurnResult current_;
     Snapshot start_;
