@@ -48,8 +48,13 @@ class PageReporter final : public Reporter {
 
 struct PageState {
     std::unique_ptr<Game> game;
-    std::unique_ptr<UnwinnableWatch> watch;  // of the game in play
-    bool unwinnable = false;                 // the last command or restore crossed over
+    std::unique_ptr<UnwinnableWatch> watch;  // of the game in play, once made
+    bool warn = true;
+    bool unwinnable = false;  // the last command or restore crossed over
+    // The tables of the game in play, for the watch: the built-in ones, or a
+    // copy of those staged (staging may begin again before the watch is made).
+    std::array<std::string, kTableKinds.size()> game_tables;
+    TableTexts texts;
     std::array<std::string, kTableKinds.size()> staged_tables;
     std::string input;
     std::string result;
@@ -72,10 +77,21 @@ void set_result(std::string_view text) {
     page().result.assign(text);
 }
 
-TableTexts staged_texts() {
+// The watch of the game in play, made on first use (it costs about as much
+// as opening the story once more), in the state the game is in then.
+UnwinnableWatch& watch() {
+    PageState& state = page();
+    if (state.watch == nullptr) {
+        state.watch = std::make_unique<UnwinnableWatch>(state.texts);
+        state.watch->turn(state.warn, take_snapshot(*state.game));
+    }
+    return *state.watch;
+}
+
+TableTexts texts_of(const std::array<std::string, kTableKinds.size()>& tables) {
     TableTexts texts;
     for (std::size_t i = 0; i < kTableKinds.size(); ++i) {
-        texts.*kTableKinds[i].text = page().staged_tables[i];
+        texts.*kTableKinds[i].text = tables[i];
     }
     return texts;
 }
@@ -131,17 +147,15 @@ EMSCRIPTEN_KEEPALIVE int greenhold_create(int builtin) {
     if (state.game != nullptr) {
         free_game(std::move(state.game));
     }
-    const TableTexts texts = builtin != 0 ? builtin_tables() : staged_texts();
-    state.game =
-        game_create(texts, std::make_unique<PageNarrator>(), std::make_unique<PageReporter>());
+    if (builtin == 0) {
+        state.game_tables = state.staged_tables;
+    }
+    state.texts = builtin != 0 ? builtin_tables() : texts_of(state.game_tables);
+    state.game = game_create(state.texts, std::make_unique<PageNarrator>(),
+                             std::make_unique<PageReporter>());
     state.unwinnable = false;
     state.watch.reset();
-    if (state.game == nullptr) {
-        return 0;
-    }
-    state.watch = std::make_unique<UnwinnableWatch>(texts);
-    state.watch->settle(take_snapshot(*state.game));
-    return 1;
+    return state.game != nullptr ? 1 : 0;
 }
 
 // Puts the story's fingerprint in the result (empty with no game in play).
@@ -167,8 +181,17 @@ EMSCRIPTEN_KEEPALIVE int greenhold_defines_word() {
 // Answers the input as a submitted command.
 EMSCRIPTEN_KEEPALIVE void greenhold_command() {
     if (Game* played = game()) {
+        UnwinnableWatch& watching = watch();
         game_handle_command(*played, input());
-        page().unwinnable = page().watch->moved_to(take_snapshot(*played)) && !played->quit;
+        page().unwinnable = watching.moved_to(take_snapshot(*played)) && !played->quit;
+    }
+}
+
+// Makes the look-ahead ready for the game in play, when the page is idle
+// after opening a story; otherwise the first command makes it.
+EMSCRIPTEN_KEEPALIVE void greenhold_prepare_warning() {
+    if (game() != nullptr) {
+        watch();
     }
 }
 
@@ -182,9 +205,10 @@ EMSCRIPTEN_KEEPALIVE int greenhold_unwinnable() {
 // Turns the look-ahead behind greenhold_unwinnable on (1, as at the start) or
 // off (0: no search runs, and no turn is unwinnable).
 EMSCRIPTEN_KEEPALIVE void greenhold_warn_unwinnable(int on) {
-    if (Game* played = game()) {
-        page().watch->turn(on != 0, take_snapshot(*played));
-        page().unwinnable = false;
+    page().warn = on != 0;
+    page().unwinnable = false;
+    if (game() != nullptr && page().watch != nullptr) {
+        page().watch->turn(page().warn, take_snapshot(*game()));
     }
 }
 
@@ -223,8 +247,9 @@ EMSCRIPTEN_KEEPALIVE int greenhold_restore(int apply) {
         return 0;
     }
     if (apply != 0) {
+        UnwinnableWatch& watching = watch();
         restore_snapshot(*played, *read.snapshot);
-        page().unwinnable = page().watch->moved_to(*read.snapshot);
+        page().unwinnable = watching.moved_to(*read.snapshot);
     }
     set_result({});
     return 1;

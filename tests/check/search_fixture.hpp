@@ -18,6 +18,13 @@
 
 namespace check_test {
 
+// The sanitizers make each search about ten times slower: tests run fewer.
+#ifdef GREENHOLD_SANITIZED
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 inline TableTexts texts_of(const Tables& t) {
     return TableTexts{t.words, t.flags, t.actions, t.rooms, t.room_ins, t.items};
 }

@@ -119,11 +119,7 @@ void expect_warnings(const Play& play, const std::string& arguments) {
     }
 }
 
-#ifdef GREENHOLD_SANITIZED
-constexpr int kShippedPlays = 100;  // the sanitizers make each turn ten times slower
-#else
-constexpr int kShippedPlays = 1000;
-#endif
+constexpr int kShippedPlays = kSanitized ? 100 : 1000;
 
 TEST(UnwinnableWarningTest, ShippedStoryWarnsExactlyAfterTheDropThatLosesIt) {
     const TableTexts texts = builtin_tables();

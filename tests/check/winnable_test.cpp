@@ -104,11 +104,7 @@ TEST(WinnableTest, WarnsExactlyInTheDeadStatesOfFixtures) {
     expect_agrees(Tables{}, *none);
 }
 
-#ifdef GREENHOLD_SANITIZED
-constexpr int kStories = 40;
-#else
-constexpr int kStories = 300;
-#endif
+constexpr int kStories = kSanitized ? 40 : 300;
 
 TEST(WinnableTest, WarnsExactlyInTheDeadStatesOfRandomStories) {
     std::mt19937 random(27);
