@@ -104,12 +104,14 @@ TEST(WinnableTest, WarnsExactlyInTheDeadStatesOfFixtures) {
     expect_agrees(Tables{}, *none);
 }
 
-constexpr int kStories = kSanitized ? 40 : 300;
+// Stories with dead ends to test, and random stories to draw them from.
+constexpr int kStories = kSanitized ? 4 : 20;
+constexpr int kAttempts = 3000;
 
 TEST(WinnableTest, WarnsExactlyInTheDeadStatesOfRandomStories) {
     std::mt19937 random(27);
     int with_dead_ends = 0;
-    for (int story = 0; story < kStories; ++story) {
+    for (int attempt = 0; attempt < kAttempts && with_dead_ends < kStories; ++attempt) {
         const Tables tables = random_story(random);
         const auto exact = exact_analysis(tables);
         if (!exact.has_value() || dead_count(*exact) == 0 || exact->dead[0]) {
@@ -121,8 +123,7 @@ TEST(WinnableTest, WarnsExactlyInTheDeadStatesOfRandomStories) {
             return;
         }
     }
-    EXPECT_GT(with_dead_ends, kStories / 20) << "too few random stories had dead ends";
-    RecordProperty("stories_with_dead_ends", with_dead_ends);
+    EXPECT_EQ(with_dead_ends, kStories) << "too few random stories had dead ends";
 }
 
 }  // namespace
