@@ -76,15 +76,14 @@ DeadStates find_dead_states(const Game& game, std::int32_t goal_room, std::size_
         result.unavailable = model.unavailable();
         return result;
     }
-    const SymbolicSearch search = search_symbolic(model, {});
-    const std::optional<bdd> alive =
-        search.complete ? alive_states(model, search.reached) : std::nullopt;
+    const std::optional<bdd> reached = reachable_states(model);
+    const std::optional<bdd> alive = reached ? alive_states(model, *reached) : std::nullopt;
     if (!alive) {
         result.unavailable = "the search ran out of its memory budget";
         return result;
     }
-    const bdd dead = search.reached & !*alive;
-    result.reachable = model.count(search.reached);
+    const bdd dead = *reached & !*alive;
+    result.reachable = model.count(*reached);
     if (model.count(dead) > kMostDeadStates) {
         result.unavailable = "more than " + count_text(kMostDeadStates) + " dead states";
         return result;
@@ -94,9 +93,7 @@ DeadStates find_dead_states(const Game& game, std::int32_t goal_room, std::size_
     for (const auto& codes : model.enumerate(dead, kMostDeadStates)) {
         result.states.push_back(decoded(model, codes, flags, items));
     }
-    for (const SymbolicDeadEntry& entry : dead_entries(model, search.layers, *alive, dead)) {
-        result.entering_rules.push_back(entry.rule);
-    }
+    result.entering_rules = entering_rules(model, *alive, dead);
     return result;
 }
 

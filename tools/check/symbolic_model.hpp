@@ -78,6 +78,10 @@ class SymbolicModel {
     // which end a play), through one rule or all of them.
     bdd image(const bdd& states) const;
     bdd image(const bdd& states, const SymbolicRule& rule) const;
+    // The rules' relations joined per write set.
+    std::size_t groups() const { return group_relations_.size(); }
+    bdd group_image(const bdd& states, std::size_t group) const;
+    bdd group_preimage(const bdd& states, std::size_t group) const;
     // The states from which one command leads into `states`.
     bdd preimage(const bdd& states) const;
     bdd preimage(const bdd& states, const SymbolicRule& rule) const;
@@ -91,7 +95,8 @@ class SymbolicModel {
     // The set holding just the state of these codes.
     bdd state(const std::vector<std::uint32_t>& codes) const;
 
-    // Fields: the room first, then the kept flags, then the items.
+    // Fields: the room first, then the kept flags, then the items (their
+    // bits lie in another order: see place_bits).
     const std::vector<SymbolicField>& fields() const { return fields_; }
     std::size_t room_field() const { return 0; }
     // The field of a flag, or none when the flag left the state.
@@ -109,6 +114,7 @@ class SymbolicModel {
   private:
     void choose_domains(const Game& game);
     void place_bits();
+    void note_levels();
     void build_relations(const Game& game, const std::vector<Move>& moves, std::int32_t goal_room);
     bdd field_is(std::size_t field, std::uint32_t code, bool next) const;
     bdd field_value_is(std::size_t field, std::int32_t value, bool next) const;
@@ -127,6 +133,8 @@ class SymbolicModel {
     bdd start_;
     bdd goal_;
     std::vector<SymbolicRule> rules_;
+    // The rules' relations joined per write set: what whole images use.
+    std::vector<bdd> group_relations_;
     std::vector<bddPair*> pairs_;       // next to present, per distinct write set
     std::vector<bddPair*> back_pairs_;  // present to next, likewise
     std::vector<bdd> pair_writes_;

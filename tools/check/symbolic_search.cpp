@@ -72,16 +72,36 @@ SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchO
     return result;
 }
 
-std::optional<bdd> alive_states(const SymbolicModel& model, const bdd& reached) {
-    bdd alive = reached & model.goal();
-    bdd frontier = alive;
-    while (frontier != bddfalse) {
-        const bdd more = model.preimage(frontier) & reached & !alive;
+std::optional<bdd> reachable_states(const SymbolicModel& model) {
+    bdd reached = model.start();
+    for (bdd before = bddfalse; before != reached;) {
+        before = reached;
+        for (std::size_t g = 0; g < model.groups(); ++g) {
+            for (bdd fresh = reached; fresh != bddfalse;) {
+                fresh = model.group_image(fresh, g) & !reached;
+                reached |= fresh;
+            }
+        }
         if (SymbolicModel::out_of_nodes()) {
             return std::nullopt;
         }
-        alive |= more;
-        frontier = more;
+    }
+    return reached;
+}
+
+std::optional<bdd> alive_states(const SymbolicModel& model, const bdd& reached) {
+    bdd alive = reached & model.goal();
+    for (bdd before = bddfalse; before != alive;) {
+        before = alive;
+        for (std::size_t g = 0; g < model.groups(); ++g) {
+            for (bdd fresh = alive; fresh != bddfalse;) {
+                fresh = model.group_preimage(fresh, g) & reached & !alive;
+                alive |= fresh;
+            }
+        }
+        if (SymbolicModel::out_of_nodes()) {
+            return std::nullopt;
+        }
     }
     return alive;
 }
@@ -167,6 +187,20 @@ std::vector<SymbolicDeadEntry> dead_entries(const SymbolicModel& model,
         }
     }
     return entries;
+}
+
+std::vector<std::int32_t> entering_rules(const SymbolicModel& model, const bdd& alive,
+                                         const bdd& dead) {
+    std::vector<std::int32_t> rules;
+    for (const SymbolicRule& rule : model.rules()) {
+        if ((rules.empty() || rules.back() != rule.rule) &&
+            (model.image(alive, rule) & dead) != bddfalse) {
+            rules.push_back(rule.rule);
+        }
+    }
+    std::sort(rules.begin(), rules.end());
+    rules.erase(std::unique(rules.begin(), rules.end()), rules.end());
+    return rules;
 }
 
 std::string count_text(StateCount count) {

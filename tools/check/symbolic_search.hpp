@@ -31,8 +31,15 @@ struct SymbolicSearch {
 
 SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchOptions& options);
 
-// The reached states from which the goal can still be reached; none when the
-// node table ran out.
+// Every state reachable from the start, by chaining: each group of rules is
+// applied to its own fixpoint before the next, and the sweep over the
+// groups repeats until nothing changes. Far
+// smaller sets on the way than breadth-first layers; none when the node
+// table ran out.
+std::optional<bdd> reachable_states(const SymbolicModel& model);
+
+// The reached states from which the goal can still be reached, likewise by
+// chaining backwards; none when the node table ran out.
 std::optional<bdd> alive_states(const SymbolicModel& model, const bdd& reached);
 
 // The steps of a shortest path from the start into `target` (which must meet
@@ -55,6 +62,11 @@ struct SymbolicDeadEntry {
 std::vector<SymbolicDeadEntry> dead_entries(const SymbolicModel& model,
                                             const std::vector<bdd>& layers, const bdd& alive,
                                             const bdd& dead);
+
+// The rules of the action table that lead from a state that can reach the
+// goal into one that cannot, in table order.
+std::vector<std::int32_t> entering_rules(const SymbolicModel& model, const bdd& alive,
+                                         const bdd& dead);
 
 // A 128-bit count with commas.
 std::string count_text(StateCount count);
