@@ -21,7 +21,7 @@
 #include "snapshot.hpp"
 #include "tables.hpp"
 #include "typing.hpp"
-#include "winnable.hpp"
+#include "unwinnable_watch.hpp"
 #include "word.hpp"
 
 // Implemented in page_calls.js.

@@ -296,16 +296,3 @@ Winnable WinnableAnalysis::search(const Key& root) {
     }
     return Winnable::lost;
 }
-
-bool UnwinnableWatch::moved_to(const Snapshot& state) {
-    const bool lost = on_ && analysis_.judge(state) == Winnable::lost;
-    const bool crossed = lost && !lost_ && !in_goal_;
-    lost_ = lost;
-    in_goal_ = state.current_room == analysis_.goal_room();
-    return crossed;
-}
-
-void UnwinnableWatch::turn(bool on, const Snapshot& state) {
-    on_ = on;
-    settle(state);
-}

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "winnable.hpp"
+#include "unwinnable_watch.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "game.hpp"
 #include "moves.hpp"
-#include "winnable.hpp"
+#include "unwinnable_watch.hpp"
 
 namespace {
 
