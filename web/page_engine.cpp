@@ -78,14 +78,18 @@ void set_result(std::string_view text) {
 }
 
 // The watch of the game in play, made on first use (it costs about as much
-// as opening the story once more), in the state the game is in then.
-UnwinnableWatch& watch() {
+// as opening the story once more), in the state the game is in then; null
+// while the warning is off, when nothing need be watched.
+UnwinnableWatch* watch() {
     PageState& state = page();
+    if (!state.warn) {
+        return nullptr;
+    }
     if (state.watch == nullptr) {
         state.watch = std::make_unique<UnwinnableWatch>(state.texts);
-        state.watch->turn(state.warn, take_snapshot(*state.game));
+        state.watch->settle(take_snapshot(*state.game));
     }
-    return *state.watch;
+    return state.watch.get();
 }
 
 TableTexts texts_of(const std::array<std::string, kTableKinds.size()>& tables) {
@@ -181,9 +185,10 @@ EMSCRIPTEN_KEEPALIVE int greenhold_defines_word() {
 // Answers the input as a submitted command.
 EMSCRIPTEN_KEEPALIVE void greenhold_command() {
     if (Game* played = game()) {
-        UnwinnableWatch& watching = watch();
+        UnwinnableWatch* watching = watch();
         game_handle_command(*played, input());
-        page().unwinnable = watching.moved_to(take_snapshot(*played)) && !played->quit;
+        page().unwinnable =
+            watching != nullptr && watching->moved_to(take_snapshot(*played)) && !played->quit;
     }
 }
 
@@ -191,7 +196,7 @@ EMSCRIPTEN_KEEPALIVE void greenhold_command() {
 // after opening a story; otherwise the first command makes it.
 EMSCRIPTEN_KEEPALIVE void greenhold_prepare_warning() {
     if (game() != nullptr) {
-        watch();
+        watch();  // nothing while the warning is off
     }
 }
 
@@ -205,10 +210,11 @@ EMSCRIPTEN_KEEPALIVE int greenhold_unwinnable() {
 // Turns the look-ahead behind greenhold_unwinnable on (1, as at the start) or
 // off (0: no search runs, and no turn is unwinnable).
 EMSCRIPTEN_KEEPALIVE void greenhold_warn_unwinnable(int on) {
-    page().warn = on != 0;
-    page().unwinnable = false;
-    if (game() != nullptr && page().watch != nullptr) {
-        page().watch->turn(page().warn, take_snapshot(*game()));
+    PageState& state = page();
+    state.warn = on != 0;
+    state.unwinnable = false;
+    if (state.game != nullptr && state.watch != nullptr) {
+        state.watch->turn(state.warn, take_snapshot(*state.game));
     }
 }
 
@@ -247,9 +253,9 @@ EMSCRIPTEN_KEEPALIVE int greenhold_restore(int apply) {
         return 0;
     }
     if (apply != 0) {
-        UnwinnableWatch& watching = watch();
+        UnwinnableWatch* watching = watch();
         restore_snapshot(*played, *read.snapshot);
-        page().unwinnable = watching.moved_to(*read.snapshot);
+        page().unwinnable = watching != nullptr && watching->moved_to(*read.snapshot);
     }
     set_result({});
     return 1;
