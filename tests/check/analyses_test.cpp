@@ -14,6 +14,22 @@ Tables with_dead_end() {
     return t;
 }
 
+// As with_dead_end, with nine switches that can be thrown at any time: 512
+// states lie beyond the swallowed key, more than the interpreters search.
+Tables with_wide_dead_end() {
+    Tables t = with_dead_end();
+    t.words += "FLIP|FLIP\n";
+    for (char s = 'A'; s < 'A' + 9; ++s) {
+        const std::string name(1, s);
+        t.words += name + "|" + name + "\n";
+        t.flags += "SWITCH_" + name + "|0\n";
+        t.actions += "FLIP " + name + "|*|10|Click.|ENABLE(SWITCH_" + name + ")\n" + "FLIP " +
+                     name + "|ENABLED(SWITCH_" + name + ")|20|Clack.|DISABLE(SWITCH_" + name +
+                     ")\n";
+    }
+    return t;
+}
+
 // The key opens the door but does not fit through it: the only solution
 // puts the key down, where TAKE KEY could pick it up again.
 Tables needing_a_put_down() {
@@ -210,8 +226,17 @@ TEST(DeadEndsTest, FindsThePlantedDeadEndAndNoneWithoutIt) {
             "actions.txt:7: warning: dead end: after EAT KEY (here in HALL) the goal 'GARDEN' "
             "can no longer be reached; it enters 1 of those states itself; shortest: "
             "TAKE KEY, EAT KEY (2 commands)"}));
+    EXPECT_EQ(lines_starting(planted, "dead-ends: EAT KEY: "),
+              (std::vector<std::string>{
+                  "dead-ends: EAT KEY: greenhold-play and the page warn at once after it: their "
+                  "search from there finds every state left, and none is in 'GARDEN'"}));
     EXPECT_EQ(planted.status, 0);
     EXPECT_EQ(run_check_on(with_dead_end(), "--dead-ends --strict").status, 1);
+    EXPECT_EQ(lines_starting(run_check_on(with_wide_dead_end(), "--dead-ends --all-drops"),
+                             "dead-ends: EAT KEY: "),
+              (std::vector<std::string>{
+                  "dead-ends: EAT KEY: greenhold-play and the page do not warn of it: more than "
+                  "256 states lie beyond it, more than their search visits in a turn"}));
     for (const Tables& tables : {Tables{}, needing_a_put_down()}) {
         const Outcome none = run_check_on(tables, "--dead-ends");
         EXPECT_TRUE(lines_starting(none, "actions.txt:").empty());
@@ -228,9 +253,12 @@ TEST(DeadEndsTest, ShippedStoryHasOneRuleIntoDeadEnds) {
               (std::vector<std::string>{"search: symbolic, over every state: 1,790,365,520 "
                                         "states reachable (57-bit states)"}));
     EXPECT_EQ(lines_starting(run, "dead-ends: "),
-              (std::vector<std::string>{"dead-ends: 120 of the 1,790,365,520 states reachable "
-                                        "cannot reach END_OF_GAME; the rules that lead into "
-                                        "them:"}));
+              (std::vector<std::string>{
+                  "dead-ends: 120 of the 1,790,365,520 states reachable "
+                  "cannot reach END_OF_GAME; the rules that lead into "
+                  "them:",
+                  "dead-ends: DROP BARREL: greenhold-play and the page warn at once after it: "
+                  "their search from there finds every state left, and none is in 'END_OF_GAME'"}));
     EXPECT_EQ(lines_starting(run, "data/actions.txt:"),
               (std::vector<std::string>{
                   "data/actions.txt:57: warning: dead end: after DROP BARREL (here in HUT) the "
@@ -250,6 +278,8 @@ TEST(DeadEndsTest, LampStoryDeadEndIsFoundByDefault) {
                   "actions.txt:3: warning: dead end: after CLIMB (here in CELLAR) the goal "
                   "'DAYLIGHT' can no longer be reached; it enters 1 of those states itself; "
                   "shortest: TAKE LAMP, DROP LAMP, CLIMB (3 commands)",
+                  "dead-ends: CLIMB: greenhold-play and the page warn at once after it: their "
+                  "search from there finds every state left, and none is in 'DAYLIGHT'",
                   "greenhold-check: 0 errors, 1 warning"}));
     // The explicit search's reduction misses it, and says so rather than
     // "none".
@@ -312,8 +342,12 @@ TEST(DeadEndsTest, ABudgetOfExactlyTheStatesIsExhaustive) {
     for (const auto& c : cases) {
         const Outcome run =
             run_check_on(lamp_story(), std::string("--dead-ends --all-drops --budget ") + c.budget);
-        EXPECT_EQ(lines_starting(run, "dead-ends: "), std::vector<std::string>{c.verdict})
-            << c.budget;
+        // The verdict, without the line after it on whether the interpreters warn.
+        std::vector<std::string> verdicts = lines_starting(run, "dead-ends: ");
+        std::erase_if(verdicts, [](const std::string& line) {
+            return line.starts_with("dead-ends: CLIMB: ");
+        });
+        EXPECT_EQ(verdicts, std::vector<std::string>{c.verdict}) << c.budget;
     }
 }
 

@@ -59,8 +59,10 @@ std::string console_output(const std::vector<std::string>& lines) {
     return shown;
 }
 
-// Standard output of `program --quiet` with `input` as its standard input.
-std::string program_output(const std::string& program, const std::string& input_path) {
+// Standard output of `program --quiet` with `input` as its standard input;
+// with `warn` false also --no-warn, as to compare with the window, which has
+// no word of a story that can no longer be won.
+std::string program_output(const std::string& program, const std::string& input_path, bool warn) {
     char output_template[] = "/tmp/play-differential-out-XXXXXX";
     const int output = ::mkstemp(output_template);
     const int input = ::open(input_path.c_str(), O_RDONLY);
@@ -69,8 +71,9 @@ std::string program_output(const std::string& program, const std::string& input_
     posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
     std::string quiet = "--quiet";
+    std::string no_warn = "--no-warn";
     std::string path = program;
-    char* argv[] = {path.data(), quiet.data(), nullptr};
+    char* argv[] = {path.data(), quiet.data(), warn ? nullptr : no_warn.data(), nullptr};
     pid_t child = 0;
     const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -205,7 +208,7 @@ TEST(PlayDifferential, RandomSequencesPrintTheWindowLogLines) {
             }
         }
         const std::string expected = console_output(lines);
-        const std::string actual = program_output(GREENHOLD_PLAY, input_template);
+        const std::string actual = program_output(GREENHOLD_PLAY, input_template, false);
         if (actual != expected) {
             ++mismatches;
             ADD_FAILURE() << "sequence " << sequence << " differs from the window's log;\n"
@@ -213,7 +216,8 @@ TEST(PlayDifferential, RandomSequencesPrintTheWindowLogLines) {
                           << expected << "greenhold-play:\n"
                           << actual;
         }
-        if (reference != nullptr && program_output(reference, input_template) != actual) {
+        if (reference != nullptr && program_output(reference, input_template, true) !=
+                                        program_output(GREENHOLD_PLAY, input_template, true)) {
             ++mismatches;
             ADD_FAILURE() << "sequence " << sequence << " differs from " << reference;
         }

@@ -72,6 +72,11 @@ std::vector<std::string> then(std::vector<std::string> first,
 TEST(StoryEdgeCases, AnswerAsTheTablesSay) {
     const EdgeCase cases[] = {
         {"north in the hut", {}, "NORTH", {"You can't go north from here."}},
+        // The window stays as specified: no word that the story is lost.
+        {"the full barrel put down in the hut",
+         {"WEST", "TAKE BARREL", "EAST"},
+         "DROP BARREL",
+         {"You drop the barrel."}},
         {"take hammer before the footlocker is open",
          {},
          "TAKE HAMMER",

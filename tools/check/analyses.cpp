@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <iomanip>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "analysis_goal.hpp"
 #include "bound.hpp"
 #include "explore.hpp"
 #include "goal_condition.hpp"
+#include "interpreters_warning.hpp"
 #include "lint.hpp"
 #include "process_memory.hpp"
 #include "reach.hpp"
@@ -281,6 +283,21 @@ void print_solution(Context& c, const SearchResult& result) {
     c.report(c.goal.unreachable());
 }
 
+// The state a dead-end entry leads into: the outcome of its move that
+// cannot reach the goal.
+Snapshot entered_state(Context& c, const SearchResult& result, const MoveModel& model,
+                       Transitions& worker, const DeadEndEntry& entry,
+                       const std::vector<std::uint8_t>& alive) {
+    Snapshot state = take_snapshot(c.game());
+    worker.play(result.states.key(entry.from), entry.move, [&](const Outcome& o) {
+        const auto to = o.key == nullptr ? std::nullopt : result.states.find(o.key);
+        if (to && alive[*to] == 0) {
+            model.codec().decode(o.key, state);
+        }
+    });
+    return state;
+}
+
 void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& model,
                      std::vector<Transitions>& workers, JobPool& pool) {
     if (result.stopped()) {
@@ -316,14 +333,18 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
         std::int32_t rule;
         std::int32_t room;
         std::vector<std::string> commands;
+        Winnable warned;
     };
     std::vector<Example> examples;
+    InterpretersWarning interpreters(c.loaded, c.goal);
     for (const DeadEndEntry& entry :
          dead_end_entries(result, model, workers, pool, alive, c.goal.condition)) {
         std::vector<std::string> commands = path_to(result, c.moves, entry.from);
         commands.push_back(c.moves[entry.move].command);
+        const Snapshot entered = entered_state(c, result, model, workers[0], entry, alive);
         examples.push_back(
-            {entry.rule, model.codec().room(result.states.key(entry.from)), std::move(commands)});
+            {entry.rule, model.codec().room(result.states.key(entry.from)), std::move(commands),
+             interpreters.applies() ? interpreters.judge(entered) : Winnable::unknown});
     }
     std::stable_sort(examples.begin(), examples.end(), [](const Example& a, const Example& b) {
         return a.commands.size() < b.commands.size();
@@ -335,6 +356,12 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
                       ") the goal " + c.goal.shown() +
                       " can no longer be reached; shortest: " + joined(example.commands) + " (" +
                       commands_text(example.commands.size()) + ")"});
+        if (interpreters.applies()) {
+            c.out << interpreters.line(
+                         rule_words_text(c.loaded, example.rule), example.warned,
+                         c.options.all_drops ? "" : " (--all-drops follows every drop here too)")
+                  << "\n";
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <iomanip>
 
 #include "dead_states.hpp"
+#include "interpreters_warning.hpp"
 #include "process_memory.hpp"
 #include "symbolic_search.hpp"
 #include "table_language.hpp"
@@ -67,17 +68,28 @@ std::string joined(const std::vector<std::string>& commands) {
 
 // Whether the engine, playing the path's commands from the start, wins the
 // path's rules and ends in its last state.
-bool replays(const Report& r, const SymbolicModel& model, const SymbolicPath& path) {
+// The state the path ends in, played through the engine; nothing when the
+// engine plays it otherwise.
+std::optional<Snapshot> replayed_end(const Report& r, const SymbolicModel& model,
+                                     const SymbolicPath& path) {
     const std::unique_ptr<Game> game = quiet_game(table_texts(r.loaded));
     for (const SymbolicStep& step : path.steps) {
         const Action* winner = find_action(*game, r.moves[step.move].command);
         if (winner == nullptr || winner - game->actions->entries.data() != step.rule) {
-            return false;
+            return std::nullopt;
         }
         carry_out_action(*game, *winner);
     }
-    const auto codes = model.codes_of(take_snapshot(*game));
-    return codes && *codes == path.end;
+    Snapshot end = take_snapshot(*game);
+    const auto codes = model.codes_of(end);
+    if (!codes || *codes != path.end) {
+        return std::nullopt;
+    }
+    return end;
+}
+
+bool replays(const Report& r, const SymbolicModel& model, const SymbolicPath& path) {
+    return replayed_end(r, model, path).has_value();
 }
 
 void print_solution(Report& r, const SymbolicModel& model, const SymbolicSearch& layers,
@@ -125,13 +137,19 @@ void print_dead_ends(Report& r, const SymbolicModel& model, const SymbolicSearch
     r.out << "dead-ends: " << count_text(model.count(dead)) << " of the " << states_text(reachable)
           << " reachable cannot reach " << escaped(r.goal.name)
           << "; the rules that lead into them:\n";
+    InterpretersWarning interpreters(r.loaded, r.goal);
     for (const SymbolicDeadRule& entry : entries) {
         const std::optional<SymbolicPath> path = path_into_dead(model, layers.layers, entry, dead);
         std::string shortest =
             "its shortest command list did not replay through the engine "
             "(a fault of the checker)";
         std::string room = "?";
-        if (path && replays(r, model, *path)) {
+        std::string warning;
+        const std::optional<Snapshot> entered = path ? replayed_end(r, model, *path) : std::nullopt;
+        if (entered) {
+            if (interpreters.applies()) {
+                warning = interpreters.line(rule_words_text(r.loaded, entry.rule), *entered);
+            }
             const std::vector<std::string> commands = r.commands(*path);
             shortest =
                 "shortest: " + joined(commands) + " (" + commands_text(commands.size()) + ")";
@@ -141,6 +159,9 @@ void print_dead_ends(Report& r, const SymbolicModel& model, const SymbolicSearch
                "dead end: after " + rule_words_text(r.loaded, entry.rule) + " (here in " + room +
                    ") the goal " + r.goal.shown() + " can no longer be reached; it enters " +
                    count_text(entry.states) + " of those states itself; " + shortest});
+        if (!warning.empty()) {
+            r.out << warning << "\n";
+        }
     }
 }
 

@@ -9,11 +9,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: greenhold-play [--tables DIR] [--quiet] [--test SCRIPT [--bless]]\n"
+    "Usage: greenhold-play [--tables DIR] [--quiet] [--no-warn] [--test SCRIPT [--bless]]\n"
     "Plays Greenhold in a terminal: reads one command per line from standard input\n"
     "and writes every line of the story log to standard output. At a terminal it\n"
     "edits lines with a history; lines beginning with \"/\" are player commands\n"
-    "(/help lists them: undo, restart, save, restore, transcript).\n"
+    "(/help lists them: undo, restart, save, restore, transcript, warn).\n"
     "\n"
     "  --tables DIR  play the six tables words.txt, flags.txt, actions.txt,\n"
     "                rooms.txt, room_ins.txt and items.txt from DIR instead of\n"
@@ -21,6 +21,8 @@ constexpr const char* kUsage =
     "                the tables it compiles to\n"
     "  --quiet       drop the engine's progress and diagnostic lines (normally\n"
     "                written to standard error)\n"
+    "  --no-warn     do not tell when a move leaves the story unwinnable (/warn\n"
+    "                turns that back on)\n"
     "  --test SCRIPT replay the test SCRIPT, a transcript (\">COMMAND\" lines, each\n"
     "                followed by the story's answer), and report the first answer\n"
     "                that differs, with its line; exit status 1 when one does\n"
@@ -45,6 +47,8 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
         }
         if (arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "--no-warn") {
+            options.warn = false;
         } else if (arg == "--bless") {
             options.bless = true;
         } else if (arg == "--test") {

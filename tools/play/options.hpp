@@ -9,6 +9,7 @@ struct Options {
     bool quiet = false;
     std::optional<std::string> test;  // a test script to replay and check
     bool bless = false;               // write the story's answers into the script
+    bool warn = true;  // tell the player when the story can no longer be won
 };
 
 // Parses the arguments; returns an exit status when the program should stop

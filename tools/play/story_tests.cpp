@@ -83,7 +83,9 @@ Replay replay(const TableTexts& tables, const std::vector<StoryTestStep>& steps)
     // The terminal shows the echoes, as far as this screen knows: only the
     // story's own lines reach the capture.
     Screen screen(capture.out(), true);
-    std::unique_ptr<Session> session = Session::create(tables, screen, true);
+    Options options;
+    options.quiet = true;
+    std::unique_ptr<Session> session = Session::create(tables, screen, options);
     if (session == nullptr) {
         tell_problem("the tables have no room to start in");
         return result;
