@@ -3,8 +3,11 @@
 // (the sessions) include this header alone.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "snapshot.hpp"
 #include "tables.hpp"
@@ -17,6 +20,8 @@ class WinnableAnalysis;
 // move out of the goal room is never told of: the story was won there.
 class UnwinnableWatch {
   public:
+    // Keeps a copy of the texts: the analysis is made when a move first needs
+    // it (or by prepare()), so that opening a story costs nothing.
     explicit UnwinnableWatch(const TableTexts& texts);
     ~UnwinnableWatch();
     UnwinnableWatch(const UnwinnableWatch&) = delete;
@@ -26,7 +31,10 @@ class UnwinnableWatch {
     // reached from it and could be before. Always false while off.
     bool moved_to(const Snapshot& state);
     // Takes up `state` without a word (a game resumed, the warning turned on).
-    void settle(const Snapshot& state) { moved_to(state); }
+    void settle(const Snapshot& state);
+    // Makes the analysis now, for a front end with time to spare before the
+    // first move; nothing when it is made or the warning is off.
+    void prepare();
 
     // On from the start. Off, no search runs.
     void turn(bool on, const Snapshot& state);
@@ -34,7 +42,14 @@ class UnwinnableWatch {
     std::size_t budget() const;
 
   private:
+    // The analysis, made on first use; the state taken up before it was made
+    // is judged then.
+    WinnableAnalysis& analysis();
+    void take_up(const Snapshot& state);
+
+    std::array<std::string, 6> texts_;
     std::unique_ptr<WinnableAnalysis> analysis_;
+    std::optional<Snapshot> unsettled_;
     bool on_ = true;
     bool lost_ = false;  // the goal certainly cannot be reached from the state now
     bool in_goal_ = false;

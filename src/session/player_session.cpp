@@ -97,6 +97,10 @@ bool PlayerSession::warns_when_unwinnable() const {
     return winnable_->on();
 }
 
+void PlayerSession::prepare_unwinnable_warning() {
+    winnable_->prepare();
+}
+
 std::size_t PlayerSession::unwinnable_search_budget() const {
     return winnable_->budget();
 }

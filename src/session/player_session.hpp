@@ -126,6 +126,9 @@ class PlayerSession {
     // the start). Off, no search runs and no turn is unwinnable.
     void warn_when_unwinnable(bool on);
     bool warns_when_unwinnable() const;
+    // Makes the look-ahead now rather than at the first move that needs it:
+    // for a front end with time to spare once the story is shown.
+    void prepare_unwinnable_warning();
     // The most states the look-ahead visits in a turn: a dead end with more
     // states beyond it is not warned of.
     std::size_t unwinnable_search_budget() const;
