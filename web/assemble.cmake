@@ -2,7 +2,8 @@
 # script, the title card and the icon, and the service worker, which is told
 # every file to keep for offline play and a version drawn from their contents
 # (so a new build replaces the cache of the old one).
-# Run with -DSOURCE_DIR -DROOT -DMODULE_DIR -DSITE_DIR -DPAGE_FILES (a list).
+# Run with -DSOURCE_DIR -DROOT -DMODULE_DIR -DSITE_DIR -DPAGE_FILES (a list),
+# -DTITLE_CARD (the title card made for the page) and -DVERSION.
 file(MAKE_DIRECTORY "${SITE_DIR}/img")
 
 set(site_files)
@@ -12,13 +13,18 @@ macro(put source target)
 endmacro()
 
 foreach(name IN LISTS PAGE_FILES)
-    if(NOT name STREQUAL "sw.js")
+    if(name STREQUAL "index.html")
+        # The page names the version it was built from (in its transcripts).
+        set(GREENHOLD_VERSION "${VERSION}")
+        configure_file("${SOURCE_DIR}/index.html" "${SITE_DIR}/index.html" @ONLY)
+        list(APPEND site_files "index.html")
+    elseif(NOT name STREQUAL "sw.js")
         put("${SOURCE_DIR}/${name}" "${name}")
     endif()
 endforeach()
 put("${MODULE_DIR}/greenhold.js" "greenhold.js")
 put("${MODULE_DIR}/greenhold.wasm" "greenhold.wasm")
-put("${ROOT}/img/title.png" "img/title.png")
+put("${TITLE_CARD}" "img/title.webp")
 put("${ROOT}/packaging/greenhold.png" "img/icon.png")
 
 # The version: a hash of every file's name and contents.

@@ -4,13 +4,16 @@
 // the service worker. Typed text goes to the story; a page command typed at
 // the prompt is one only where the story's vocabulary lacks that word.
 import { Engine } from './engine.js';
-import { StoryLog, transcriptText } from './story_log.js';
+import { Announcer, StoryLog } from './story_log.js';
+import { revealSoon, wireMenu } from './view.js';
+import { warnsUnwinnable, wireSettings } from './preferences.js';
 import * as saves from './saves.js';
 
 const $ = (id) => document.getElementById(id);
 const commandInput = $('command');
 const restartDialog = $('confirm-restart');
-const storyLog = new StoryLog($('log'));
+const settingsDialog = $('settings-dialog');
+const storyLog = new StoryLog($('log'), new Announcer($('announcer')));
 
 let engine = null;
 let game = null; // { story, tables (null: the built-in story), opening, turns, start }
@@ -27,11 +30,16 @@ const pageCommands = [
   { button: 'restore', word: 'RESTORE', key: 'L', run: restore },
   { button: 'transcript', word: 'TRANSCRIPT', key: 'T', run: downloadTranscript },
   { button: 'open-story', key: 'O', run: chooseStoryFiles },
+  { button: 'settings', key: 'P', run: openSettings },
 ];
+
+function dialogOpen() {
+  return restartDialog.open || settingsDialog.open;
+}
 
 function runPageCommand(command) {
   command.run();
-  if (!restartDialog.open) {
+  if (!dialogOpen()) {
     focusCommand();
   }
 }
@@ -48,6 +56,7 @@ function describePageCommands() {
     const letter = document.createElement('kbd');
     letter.textContent = command.key;
     const item = document.createElement('li');
+    item.className = 'shortcut';
     item.append(alt, '+', letter, ` ${button.textContent}`);
     keys.insertBefore(item, keys.lastElementChild);
   });
@@ -69,7 +78,7 @@ function pageCommandNamed(line) {
 }
 
 function onShortcut(event) {
-  if (!event.altKey || event.ctrlKey || event.metaKey || restartDialog.open || !game) {
+  if (!event.altKey || event.ctrlKey || event.metaKey || dialogOpen() || !game) {
     return;
   }
   const command = pageCommands.find((candidate) => event.code === `Key${candidate.key}`);
@@ -112,18 +121,49 @@ function setStatus(text) {
   $('status').textContent = text;
 }
 
-function showNotice(text, offer) {
+// The notice above the prompt, where the player is looking, and announced:
+// `offer` names the button that starts afresh, `undoing` the move its Undo
+// button takes back. A notice that `lasts` stays until an undo or a restart
+// takes it away; any other goes with the next move.
+let noticeLasts = false;
+
+function showNotice(text, { offer, undoing, lasts = false } = {}) {
   $('notice-text').textContent = text;
   const button = $('start-afresh');
   button.hidden = !offer;
   if (offer) {
     button.textContent = offer;
   }
+  const undoButton = $('notice-undo');
+  undoButton.hidden = undoing === undefined;
+  if (undoing !== undefined) {
+    undoButton.textContent = undoing === '' ? 'Undo' : `Undo ${undoing}`;
+  }
+  noticeLasts = lasts;
   $('notice').hidden = false;
+  storyLog.announcer.say([text]);
 }
 
 function hideNotice() {
   $('notice').hidden = true;
+  noticeLasts = false;
+}
+
+// After a move: the end of the story, or the move that left it impossible
+// to win, or else nothing (a passing notice goes).
+function showMoveNotices(turn, { ended, unwinnable }) {
+  if (ended) {
+    showEnded();
+  } else if (unwinnable && warnsUnwinnable()) {
+    showUnwinnable(turn);
+  } else if (!noticeLasts) {
+    hideNotice();
+  }
+}
+
+function showUnwinnable(turn) {
+  const what = turn.command === undefined ? turn.note : turn.command;
+  showNotice(`The story can no longer be won since ${what}. Undo takes that move back.`, { undoing: what });
 }
 
 // Shows the lines the engine reported while loading: all of them for a
@@ -174,22 +214,25 @@ function resume() {
   const saved = saves.readAutosave(game.story);
   if (saved === null) {
     hideNotice();
+    storyLog.show(game.opening, game.turns);
     return;
   }
   const reason = saved.damaged ?? autosaveProblem(saved.game);
   if (reason) {
     saves.removeAutosave(game.story);
     showNotice(`Your game from last time could not be resumed (${reason}), so the story starts afresh.`);
+    storyLog.show(game.opening, game.turns);
     return;
   }
   engine.restore(saved.game.state);
   game.turns = saved.game.turns;
   history.commands = game.turns.filter((turn) => turn.command !== undefined).map((turn) => turn.command);
   history.index = history.commands.length;
+  storyLog.show(game.opening, game.turns);
   if (engine.ended()) {
     showEnded();
   } else {
-    showNotice('Resumed your game from last time.', 'Start afresh');
+    showNotice('Resumed your game from last time.', { offer: 'Start afresh' });
   }
 }
 
@@ -216,8 +259,9 @@ function play(tables) {
   $('builtin-story').hidden = tables === null;
   history.commands = [];
   history.index = 0;
+  storyLog.forgetSession();
   resume();
-  storyLog.show(game.opening, game.turns);
+  revealNewest();
   return { made, lines };
 }
 
@@ -225,13 +269,21 @@ function play(tables) {
 
 function addTurn(turn) {
   game.turns.push(turn);
-  storyLog.beginTurn(turn);
-  turn.texts.forEach((text) => storyLog.say(text));
+  storyLog.addTurn(turn);
+  revealNewest();
   autosave();
 }
 
+function revealNewest() {
+  revealSoon(() => storyLog.newest(), $('bar'), $('foot'));
+}
+
 function showEnded() {
-  showNotice('The story has ended. Undo to go back, or play it again.', 'Play again');
+  showNotice('The story has ended. Undo to go back, or play it again.', {
+    offer: 'Play again',
+    undoing: '',
+    lasts: true,
+  });
 }
 
 function submit(event) {
@@ -250,15 +302,15 @@ function submit(event) {
   }
   if (engine.ended()) {
     setStatus('The story has ended: undo to go back, or restart to play again.');
+    revealNewest();
     return;
   }
   const before = engine.snapshot();
   const texts = hear(() => engine.command(line));
   setStatus('');
-  addTurn({ command: line, texts, before });
-  if (engine.ended()) {
-    showEnded();
-  }
+  const turn = { command: line, texts, before };
+  addTurn(turn);
+  showMoveNotices(turn, { ended: engine.ended(), unwinnable: false });
 }
 
 function undo() {
@@ -268,7 +320,8 @@ function undo() {
     return;
   }
   engine.restore(turn.before);
-  storyLog.removeLastTurn();
+  storyLog.removeLastTurn(turn);
+  revealNewest();
   autosave();
   hideNotice();
   const what = turn.command === undefined ? turn.note : turn.command || 'an empty command';
@@ -283,7 +336,8 @@ function askRestart() {
 function restart() {
   engine.restore(game.start);
   game.turns = [];
-  storyLog.show(game.opening, game.turns);
+  storyLog.show(game.opening, game.turns, 'The story starts again.');
+  revealNewest();
   autosave();
   hideNotice();
   setStatus('The story starts again.');
@@ -307,17 +361,27 @@ function restore() {
     return;
   }
   const note = 'Restored the saved game.';
-  addTurn({ note, texts: hear(() => engine.describe()), before });
+  const turn = { note, texts: hear(() => engine.describe()), before };
+  addTurn(turn);
   setStatus(note);
-  if (engine.ended()) {
-    showEnded();
-  } else {
-    hideNotice();
-  }
+  hideNotice();
+  showMoveNotices(turn, { ended: engine.ended(), unwinnable: false });
+}
+
+// The transcript's header: the story, when it was written, and the page's version.
+function transcriptHeader() {
+  const version = document.querySelector('meta[name="greenhold-version"]')?.content ?? '';
+  return [
+    `Transcript of ${game.tables ? 'a story of your own' : 'Greenhold'}`,
+    `Story: ${game.story}`,
+    `Written: ${new Date().toISOString().replace(/\.\d+Z$/, 'Z')}`,
+    `Page: Greenhold ${version}`,
+    'Turns taken back by Undo are kept, each followed by a note [Undone: ...].',
+  ];
 }
 
 function downloadTranscript() {
-  const text = transcriptText(game.opening, game.turns);
+  const text = storyLog.transcript(transcriptHeader());
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
   link.download = game.tables ? 'story-transcript.txt' : 'greenhold-transcript.txt';
@@ -424,7 +488,7 @@ function typeAnywhere(event) {
   const target = event.target;
   const typing = event.key.length === 1 && !event.altKey && !event.ctrlKey && !event.metaKey;
   const elsewhere = !(target instanceof HTMLInputElement) && !(target instanceof HTMLButtonElement);
-  if (typing && elsewhere && game && !restartDialog.open) {
+  if (typing && elsewhere && game && !dialogOpen()) {
     focusCommand();
   }
 }
@@ -471,6 +535,29 @@ function wire() {
     closeRestartDialog();
   });
   acceptDroppedFiles();
+  wireMenu($('bar'), $('menu'), focusCommand);
+  wireSettings($('settings-form'), setStatus);
+  $('settings-close').addEventListener('click', closeSettings);
+  settingsDialog.addEventListener('cancel', (event) => {
+    event.preventDefault();
+    closeSettings();
+  });
+  $('notice-undo').addEventListener('click', () => {
+    undo();
+    focusCommand();
+  });
+}
+
+function openSettings() {
+  settingsDialog.showModal();
+  $('theme').focus();
+}
+
+// As the restart dialog: the command line takes the focus anew.
+function closeSettings() {
+  settingsDialog.close();
+  commandInput.blur();
+  focusCommand();
 }
 
 function registerServiceWorker() {

@@ -1,0 +1,242 @@
+// The page as a player sees it at 1280×800, at 200 % zoom (640×400), on a
+// phone (360×740) and on a phone with its keyboard open (360×400): after
+// every Enter the prompt and the whole newest turn are in view, not under
+// the bar or the prompt; a player who scrolled up stays there until Enter;
+// the game's buttons stay in reach; the notices and the end of the story
+// show where the player is looking and are announced; and the touch screen
+// gets large targets and a help without the Alt keys.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { enter, enterAll, openPage, startSession, waitUntilReady, walkthrough } from './support.mjs';
+
+const phone = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const VIEWS = [
+  { name: '1280×800', viewport: { width: 1280, height: 800 } },
+  { name: '640×400 (200 % zoom)', viewport: { width: 640, height: 400, deviceScaleFactor: 2 } },
+  { name: '360×740 (a phone)', viewport: { width: 360, height: 740, ...phone } },
+  { name: '360×400 (a phone, its keyboard open)', viewport: { width: 360, height: 400, ...phone } },
+];
+const EXTRA = ['HELP', 'X'.repeat(80), 'INVENTORY', 'LOOK'];
+
+let session;
+before(async () => {
+  session = await startSession();
+});
+after(async () => {
+  await session?.close();
+});
+
+// Runs in the page: whether the player can see `element`, every line of it:
+// each line's start is inside the view and is not covered by anything.
+function seenInPage() {
+  window.greenholdSeen = (element) => {
+    if (!element || element.getClientRects().length === 0) {
+      return false;
+    }
+    const range = document.createRange();
+    range.selectNodeContents(element);
+    const lines = [...range.getClientRects()].filter((box) => box.width > 0 && box.height > 0);
+    const boxes = lines.length > 0 ? lines : [element.getBoundingClientRect()];
+    return boxes.every((box) => {
+      const x = box.left + Math.min(3, box.width / 2);
+      const y = box.top + box.height / 2;
+      if (y < 0 || y >= window.innerHeight || x < 0 || x >= window.innerWidth) {
+        return false;
+      }
+      const hit = document.elementFromPoint(x, y);
+      return hit !== null && (hit === element || element.contains(hit));
+    });
+  };
+}
+
+async function seen(page, selector) {
+  await page.evaluate(seenInPage);
+  return page.evaluate((chosen) => window.greenholdSeen(document.querySelector(chosen)), selector);
+}
+
+// The paragraphs of the newest turn the player cannot see whole, and
+// whether the command line is in view. A turn taller than the room between
+// the bar and the prompt cannot be seen whole: then it must be seen from
+// its start, with its first line at the top of that room.
+async function newestTurn(page) {
+  await page.evaluate(seenInPage);
+  return page.evaluate(() => {
+    const group = document.querySelector('#log').lastElementChild;
+    const paragraphs = [...group.querySelectorAll('p')];
+    const notice = document.querySelector('#notice');
+    const below = [document.querySelector('#command'), ...(notice && !notice.hidden ? [notice] : [])];
+    const room = Math.min(...below.map((element) => element.getBoundingClientRect().top)) -
+      (document.querySelector('header')?.getBoundingClientRect().bottom ?? 0);
+    const tall = group.getBoundingClientRect().height > room;
+    const shown = tall ? paragraphs.slice(0, 1) : paragraphs;
+    return {
+      unseen: shown.filter((p) => !window.greenholdSeen(p)).map((p) => p.textContent),
+      prompt: window.greenholdSeen(document.querySelector('#command')),
+      ...(tall ? { tall: group.firstElementChild.textContent } : {}),
+    };
+  });
+}
+
+// The answers that are taller than the room at the smallest view.
+const TALL = { '360×400 (a phone, its keyboard open)': ['>HELP'] };
+
+// The text of every live region of the page, that is what screen readers announce.
+function announced(page) {
+  return page.evaluate(() =>
+    [...document.querySelectorAll('[aria-live], [role=log], [role=status], [role=alert]')]
+      .filter((region) => region.getAttribute('aria-live') !== 'off')
+      .map((region) => region.textContent)
+      .join('\n'));
+}
+
+describe('the newest turn and the prompt in view after every Enter', () => {
+  for (const view of VIEWS) {
+    test(`${view.name}: through the walkthrough and some long answers`, async () => {
+      const page = await openPage(session, view.viewport);
+      const tall = [];
+      for (const command of [...EXTRA, ...walkthrough()]) {
+        await enter(page, command);
+        const seenTurn = await newestTurn(page);
+        if (seenTurn.tall) {
+          tall.push(seenTurn.tall);
+          delete seenTurn.tall;
+        }
+        assert.deepEqual(seenTurn, { unseen: [], prompt: true }, `after ${command}`);
+      }
+      assert.deepEqual(tall, TALL[view.name] ?? [], 'the answers seen from their start only');
+      assert.deepEqual(page.problems, []);
+    });
+  }
+});
+
+describe('a player who scrolled up', () => {
+  for (const view of VIEWS) {
+    test(`${view.name}: stays where they read while typing, and Enter brings the answer`, async () => {
+      const page = await openPage(session, view.viewport);
+      await enterAll(page, ['HELP', 'OPEN LOCKER', 'TAKE HAMMER', 'WEST', 'HELP', 'EAST', 'HELP']);
+      await page.evaluate(() => window.scrollTo(0, 0));
+      await page.keyboard.type('LOOK');
+      assert.equal(await page.evaluate(() => window.scrollY), 0, 'typing leaves the view where it was');
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await newestTurn(page), { unseen: [], prompt: true });
+    });
+
+    test(`${view.name}: Undo at the top of a long game, then a command, shows its answer`, async () => {
+      const page = await openPage(session, view.viewport);
+      await enterAll(page, ['HELP', 'WEST', 'HELP', 'EAST', 'HELP', 'OPEN LOCKER', 'LOOK']);
+      await page.evaluate(() => window.scrollTo(0, 0));
+      await page.click('#undo');
+      await enter(page, 'LOOK');
+      assert.deepEqual(await newestTurn(page), { unseen: [], prompt: true });
+    });
+  }
+});
+
+describe('the game\'s buttons', () => {
+  for (const view of VIEWS) {
+    test(`${view.name}: stay in reach at the end of a long game`, async () => {
+      const page = await openPage(session, view.viewport);
+      await enterAll(page, ['HELP', 'WEST', 'HELP', 'EAST', 'HELP', 'OPEN LOCKER', 'LOOK']);
+      assert.equal(await seen(page, '#undo'), true, 'Undo is in view');
+      if (!(await seen(page, '#restart'))) {
+        assert.equal(await seen(page, '#menu'), true, 'the menu is in view');
+        await page.click('#menu');
+        assert.equal(await page.$eval('#menu', (button) => button.getAttribute('aria-expanded')), 'true');
+      }
+      for (const button of ['#restart', '#save', '#restore', '#transcript', '#open-story', '#settings']) {
+        assert.equal(await seen(page, button), true, `${button} is in view`);
+      }
+      await page.click('#save');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'command');
+      assert.equal(await seen(page, '#status'), true);
+      assert.match(await page.$eval('#status', (status) => status.textContent), /^Saved/);
+    });
+  }
+});
+
+describe('notices', () => {
+  for (const view of [VIEWS[0], VIEWS[3]]) {
+    test(`${view.name}: resuming is shown above the prompt and announced, the resumed log is not`, async () => {
+      const page = await openPage(session, view.viewport);
+      await enterAll(page, ['HELP', 'OPEN LOCKER', 'TAKE HAMMER', 'WEST', 'HELP', 'EAST', 'LOOK']);
+      await page.reload();
+      await waitUntilReady(page);
+      assert.equal(await seen(page, '#notice-text'), true);
+      assert.equal(await seen(page, '#start-afresh'), true);
+      const spoken = await announced(page);
+      assert.match(spoken, /Resumed your game from last time/);
+      assert.doesNotMatch(spoken, /footlocker|dingy little hut/, 'the resumed log is not announced');
+      assert.deepEqual(await newestTurn(page), { unseen: [], prompt: true });
+      await enter(page, 'LOOK');
+      assert.equal(await page.$eval('#notice', (notice) => notice.hidden), true, 'the notice goes with the next move');
+    });
+
+    test(`${view.name}: the end of the story is shown where the player looks, announced, with undo and play again`, async () => {
+      const page = await openPage(session, view.viewport);
+      await enterAll(page, ['HELP', 'OPEN LOCKER', 'HELP', 'QUIT']);
+      assert.match(await page.$eval('#notice-text', (text) => text.textContent), /The story has ended/);
+      for (const part of ['#notice-text', '#notice-undo', '#start-afresh']) {
+        assert.equal(await seen(page, part), true, `${part} is in view`);
+      }
+      assert.deepEqual(await newestTurn(page), { unseen: [], prompt: true });
+      assert.equal(await page.$eval('#start-afresh', (button) => button.textContent), 'Play again');
+      assert.match(await announced(page), /Bye![^]*The story has ended/);
+      await page.reload();
+      await waitUntilReady(page);
+      assert.equal(await seen(page, '#notice-text'), true, 'after a reload too');
+      assert.match(await announced(page), /The story has ended/);
+      await page.click('#notice-undo');
+      assert.equal(await page.$eval('#notice', (notice) => notice.hidden), true);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'command');
+      await enter(page, 'I');
+      assert.equal(await page.$eval('#log', (log) => log.lastElementChild.lastElementChild.textContent),
+        'Your inventory is empty.');
+      await enter(page, 'QUIT');
+      await page.click('#start-afresh');
+      await page.click('#confirm-restart-yes');
+      assert.equal(await page.$$eval('#log > *', (turns) => turns.length), 1, 'the story starts again');
+    });
+  }
+});
+
+describe('a touch screen', () => {
+  const touch = VIEWS[2];
+
+  // Targets smaller than 44 px across, among those shown.
+  function smallTargets(page) {
+    return page.evaluate(() =>
+      [...document.querySelectorAll('button, select, summary, input:not([type=file]), label[for]')]
+        .filter((element) => element.getClientRects().length > 0 && !element.closest('.visually-hidden'))
+        .filter((element) => element.tagName !== 'LABEL')
+        .map((element) => ({ element, box: element.getBoundingClientRect() }))
+        .filter(({ box }) => box.width < 44 || box.height < 44)
+        .map(({ element, box }) => `${element.tagName}#${element.id} ${box.width}×${box.height}`));
+  }
+
+  test('targets of at least 44 px, on the bar, in the menu, the notice, the help and the settings', async () => {
+    const page = await openPage(session, touch.viewport);
+    await enterAll(page, ['QUIT']);
+    assert.deepEqual(await smallTargets(page), []);
+    await page.click('#menu');
+    assert.deepEqual(await smallTargets(page), [], 'with the menu open');
+    await page.click('#settings');
+    assert.deepEqual(await smallTargets(page), [], 'with the settings open');
+  });
+
+  test('the help is folded away, and lists no Alt keys', async () => {
+    const page = await openPage(session, touch.viewport);
+    assert.equal(await page.$eval('#help', (help) => help.open), false);
+    assert.equal(await page.$eval('#keys', (keys) => keys.checkVisibility()), false, 'folded');
+    await page.$eval('#help summary', (summary) => summary.scrollIntoView());
+    await page.tap('#help summary');
+    const shown = await page.$eval('#keys', (keys) => keys.innerText);
+    assert.match(shown, /earlier commands/);
+    assert.doesNotMatch(shown, /Alt/);
+  });
+
+  test('with a mouse and keys the help lists the Alt keys', async () => {
+    const page = await openPage(session, VIEWS[0].viewport);
+    await page.$eval('#help summary', (summary) => summary.click());
+    assert.match(await page.$eval('#keys', (keys) => keys.innerText), /Alt\s*\+\s*U\s+Undo/);
+  });
+});
