@@ -9,6 +9,8 @@ ASAN := build/asan
 FUZZ := build/fuzz
 WEB := build/web
 WEB_BUILD := build/web-build
+# An earlier build of the page to measure beside this one in make bench.
+WEB_BASELINE ?=
 # Debian's emscripten needs its own node modules on a newer node.
 EMSDK_ENV := NODE_PATH=/usr/share/nodejs
 
@@ -66,7 +68,7 @@ bench: build web
 	@if [ -f $(RELEASE)/tests/bench/frame_probe.so ]; then \
 	  bash tests/bench/window_figures.sh $(RELEASE)/greenhold $(RELEASE)/tests/bench/frame_probe.so; \
 	else echo "window figures: measured only in the SDL2 adapter build"; fi
-	@node tests/web/bench.mjs $(WEB)
+	@node tests/web/bench.mjs $(WEB) $(WEB_BASELINE)
 
 fuzz: setup
 	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
