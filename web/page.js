@@ -5,7 +5,7 @@
 // the prompt is one only where the story's vocabulary lacks that word.
 import { Engine } from './engine.js';
 import { Announcer, StoryLog } from './story_log.js';
-import { revealSoon, wireMenu } from './view.js';
+import { followResizes, revealSoon, wireMenu } from './view.js';
 import { warnsUnwinnable, wireSettings } from './preferences.js';
 import * as saves from './saves.js';
 
@@ -536,6 +536,7 @@ function wire() {
   });
   acceptDroppedFiles();
   wireMenu($('bar'), $('menu'), focusCommand);
+  followResizes(() => storyLog.newest(), $('bar'), $('foot'));
   wireSettings($('settings-form'), setStatus);
   $('settings-close').addEventListener('click', closeSettings);
   settingsDialog.addEventListener('cancel', (event) => {

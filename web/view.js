@@ -41,6 +41,43 @@ export function revealSoon(newest, bar, foot) {
   });
 }
 
+// Whether the newest turn's end is in the room between the bar and the foot.
+function following(newest, bar, foot) {
+  const group = newest();
+  if (!group) {
+    return true;
+  }
+  const room = storyRoom(bar, foot);
+  const bottom = group.getBoundingClientRect().bottom;
+  return bottom > room.top && bottom <= room.bottom + 2;
+}
+
+// When the view changes size (a phone's keyboard opening, a window made
+// smaller), a player who was reading the newest turn keeps it in view; one
+// who had scrolled up to read stays where they are.
+export function followResizes(newest, bar, foot) {
+  let wasFollowing = true;
+  let checking = false;
+  window.addEventListener(
+    'scroll',
+    () => {
+      if (!checking) {
+        checking = true;
+        requestAnimationFrame(() => {
+          checking = false;
+          wasFollowing = following(newest, bar, foot);
+        });
+      }
+    },
+    { passive: true },
+  );
+  window.addEventListener('resize', () => {
+    if (wasFollowing) {
+      revealSoon(newest, bar, foot);
+    }
+  });
+}
+
 // The menu button shows and hides the toolbar where the toolbar is folded
 // (the style sheet decides where); a choice in it, Escape or a click
 // elsewhere folds it again. `done()` hands the focus back.

@@ -132,6 +132,31 @@ describe('a player who scrolled up', () => {
   }
 });
 
+// A phone whose keyboard takes 220 px of its 740 (the story's text size stays).
+const KEYBOARD_OPEN = { ...VIEWS[2].viewport, height: 520 };
+
+describe('a phone\'s keyboard opening', () => {
+  test('keeps the newest turn in view for a player who was reading it', async () => {
+    const page = await openPage(session, VIEWS[2].viewport);
+    await enterAll(page, ['HELP', 'OPEN LOCKER', 'TAKE HAMMER', 'HELP', 'WEST']);
+    await page.setViewport(KEYBOARD_OPEN);
+    await page.waitForFunction(() => window.innerHeight === 520);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    assert.deepEqual(await newestTurn(page), { unseen: [], prompt: true });
+  });
+
+  test('leaves a player who scrolled up where they were', async () => {
+    const page = await openPage(session, VIEWS[2].viewport);
+    await enterAll(page, ['HELP', 'OPEN LOCKER', 'TAKE HAMMER', 'HELP', 'WEST', 'HELP', 'EAST']);
+    await page.evaluate(() => window.scrollTo(0, 100));
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    await page.setViewport(KEYBOARD_OPEN);
+    await page.waitForFunction(() => window.innerHeight === 520);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    assert.equal(await page.evaluate(() => window.scrollY), 100);
+  });
+});
+
 describe('the game\'s buttons', () => {
   for (const view of VIEWS) {
     test(`${view.name}: stay in reach at the end of a long game`, async () => {
