@@ -9,7 +9,7 @@ import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  enter, enterAll, openPage, pressShortcut, sourceDir, startSession, waitUntilReady,
+  announced, enter, enterAll, openPage, pressShortcut, sourceDir, startSession, waitUntilReady,
 } from './support.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -105,15 +105,6 @@ describe('the accessibility tree', () => {
 
   function texts(node) {
     return [node.name ?? '', ...(node.children ?? []).flatMap(texts)].filter(Boolean);
-  }
-
-  // What screen readers announce: the text of the page's live regions.
-  function announced(page) {
-    return page.evaluate(() =>
-      [...document.querySelectorAll('[aria-live], [role=log], [role=status], [role=alert]')]
-        .filter((region) => region.getAttribute('aria-live') !== 'off')
-        .map((region) => region.textContent)
-        .join('\n'));
   }
 
   test('the answers are announced, the echoes are not; reviewing the log finds every command as a heading', async () => {

@@ -7,7 +7,9 @@
 // gets large targets and a help without the Alt keys.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { enter, enterAll, openPage, startSession, waitUntilReady, walkthrough } from './support.mjs';
+import {
+  announced, enter, enterAll, openPage, startSession, waitUntilReady, walkthrough,
+} from './support.mjs';
 
 const phone = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const VIEWS = [
@@ -80,14 +82,6 @@ async function newestTurn(page) {
 // The answers that are taller than the room at the smallest view.
 const TALL = { '360×400 (a phone, its keyboard open)': ['>HELP'] };
 
-// The text of every live region of the page, that is what screen readers announce.
-function announced(page) {
-  return page.evaluate(() =>
-    [...document.querySelectorAll('[aria-live], [role=log], [role=status], [role=alert]')]
-      .filter((region) => region.getAttribute('aria-live') !== 'off')
-      .map((region) => region.textContent)
-      .join('\n'));
-}
 
 describe('the newest turn and the prompt in view after every Enter', () => {
   for (const view of VIEWS) {

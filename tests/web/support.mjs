@@ -168,3 +168,12 @@ export async function pressShortcut(page, letter) {
   await page.keyboard.press(`Key${letter}`);
   await page.keyboard.up('Alt');
 }
+
+// The text of every live region of the page: what screen readers announce.
+export function announced(page) {
+  return page.evaluate(() =>
+    [...document.querySelectorAll('[aria-live], [role=log], [role=status], [role=alert]')]
+      .filter((region) => region.getAttribute('aria-live') !== 'off')
+      .map((region) => region.textContent)
+      .join('\n'));
+}
