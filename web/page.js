@@ -5,6 +5,7 @@
 // the prompt is one only where the story's vocabulary lacks that word.
 import { Engine } from './engine.js';
 import { Announcer, StoryLog } from './story_log.js';
+import { Notices } from './notices.js';
 import { followResizes, revealSoon, wireMenu } from './view.js';
 import { warnsUnwinnable, wireSettings } from './preferences.js';
 import * as saves from './saves.js';
@@ -13,7 +14,12 @@ const $ = (id) => document.getElementById(id);
 const commandInput = $('command');
 const restartDialog = $('confirm-restart');
 const settingsDialog = $('settings-dialog');
-const storyLog = new StoryLog($('log'), new Announcer($('announcer')));
+const announcer = new Announcer($('announcer'));
+const storyLog = new StoryLog($('log'), announcer);
+const notices = new Notices(
+  { box: $('notice'), text: $('notice-text'), afresh: $('start-afresh'), undo: $('notice-undo') },
+  (texts) => announcer.say(texts),
+);
 
 let engine = null;
 let game = null; // { story, tables (null: the built-in story), opening, turns, start }
@@ -121,51 +127,6 @@ function setStatus(text) {
   $('status').textContent = text;
 }
 
-// The notice above the prompt, where the player is looking, and announced:
-// `offer` names the button that starts afresh, `undoing` the move its Undo
-// button takes back. A notice that `lasts` stays until an undo or a restart
-// takes it away; any other goes with the next move.
-let noticeLasts = false;
-
-function showNotice(text, { offer, undoing, lasts = false } = {}) {
-  $('notice-text').textContent = text;
-  const button = $('start-afresh');
-  button.hidden = !offer;
-  if (offer) {
-    button.textContent = offer;
-  }
-  const undoButton = $('notice-undo');
-  undoButton.hidden = undoing === undefined;
-  if (undoing !== undefined) {
-    undoButton.textContent = undoing === '' ? 'Undo' : `Undo ${undoing}`;
-  }
-  noticeLasts = lasts;
-  $('notice').hidden = false;
-  storyLog.announcer.say([text]);
-}
-
-function hideNotice() {
-  $('notice').hidden = true;
-  noticeLasts = false;
-}
-
-// After a move: the end of the story, or the move that left it impossible
-// to win, or else nothing (a passing notice goes).
-function showMoveNotices(turn, { ended, unwinnable }) {
-  if (ended) {
-    showEnded();
-  } else if (unwinnable && warnsUnwinnable()) {
-    showUnwinnable(turn);
-  } else if (!noticeLasts) {
-    hideNotice();
-  }
-}
-
-function showUnwinnable(turn) {
-  const what = turn.command === undefined ? turn.note : turn.command;
-  showNotice(`The story can no longer be won since ${what}. Undo takes that move back.`, { undoing: what });
-}
-
 // Shows the lines the engine reported while loading: all of them for a
 // player's own story, only its problems for the built-in one.
 function showLoadLines(lines, ownStory, heading) {
@@ -213,14 +174,14 @@ function autosaveProblem(saved) {
 function resume() {
   const saved = saves.readAutosave(game.story);
   if (saved === null) {
-    hideNotice();
+    notices.hide();
     storyLog.show(game.opening, game.turns);
     return;
   }
   const reason = saved.damaged ?? autosaveProblem(saved.game);
   if (reason) {
     saves.removeAutosave(game.story);
-    showNotice(`Your game from last time could not be resumed (${reason}), so the story starts afresh.`);
+    notices.show(`Your game from last time could not be resumed (${reason}), so the story starts afresh.`);
     storyLog.show(game.opening, game.turns);
     return;
   }
@@ -230,9 +191,9 @@ function resume() {
   history.index = history.commands.length;
   storyLog.show(game.opening, game.turns);
   if (engine.ended()) {
-    showEnded();
+    notices.ended();
   } else {
-    showNotice('Resumed your game from last time.', { offer: 'Start afresh' });
+    notices.show('Resumed your game from last time.', { offer: 'Start afresh' });
   }
 }
 
@@ -278,14 +239,6 @@ function revealNewest() {
   revealSoon(() => storyLog.newest(), $('bar'), $('foot'));
 }
 
-function showEnded() {
-  showNotice('The story has ended. Undo to go back, or play it again.', {
-    offer: 'Play again',
-    undoing: '',
-    lasts: true,
-  });
-}
-
 function submit(event) {
   event.preventDefault();
   const line = commandInput.value;
@@ -308,9 +261,8 @@ function submit(event) {
   const before = engine.snapshot();
   const texts = hear(() => engine.command(line));
   setStatus('');
-  const turn = { command: line, texts, before };
-  addTurn(turn);
-  showMoveNotices(turn, { ended: engine.ended(), unwinnable: false });
+  addTurn({ command: line, texts, before });
+  notices.afterMove(line, { ended: engine.ended(), unwinnable: false, warn: warnsUnwinnable() });
 }
 
 function undo() {
@@ -323,7 +275,7 @@ function undo() {
   storyLog.removeLastTurn(turn);
   revealNewest();
   autosave();
-  hideNotice();
+  notices.hide();
   const what = turn.command === undefined ? turn.note : turn.command || 'an empty command';
   setStatus(`Undone: ${what}`);
 }
@@ -339,7 +291,7 @@ function restart() {
   storyLog.show(game.opening, game.turns, 'The story starts again.');
   revealNewest();
   autosave();
-  hideNotice();
+  notices.hide();
   setStatus('The story starts again.');
 }
 
@@ -361,11 +313,10 @@ function restore() {
     return;
   }
   const note = 'Restored the saved game.';
-  const turn = { note, texts: hear(() => engine.describe()), before };
-  addTurn(turn);
+  addTurn({ note, texts: hear(() => engine.describe()), before });
   setStatus(note);
-  hideNotice();
-  showMoveNotices(turn, { ended: engine.ended(), unwinnable: false });
+  notices.hide();
+  notices.afterMove(note, { ended: engine.ended(), unwinnable: false, warn: warnsUnwinnable() });
 }
 
 // The transcript's header: the story, when it was written, and the page's version.
