@@ -44,9 +44,11 @@ export class Notices {
     });
   }
 
-  // `move` is what the player typed (or the page's note of what it did).
+  // `move` is what the player typed ('' when not known), as the terminal says it.
   unwinnable(move) {
-    this.show(`The story can no longer be won since ${move}. Undo takes that move back.`, { undoing: move });
+    this.show(`The story can no longer be won from here. Undo takes back ${move || 'that move'}.`, {
+      undoing: move,
+    });
   }
 
   // After a move: the end of the story, or the warning that the move left
