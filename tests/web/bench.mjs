@@ -2,7 +2,7 @@
 // the gzipped transfer size of its html, scripts, WebAssembly and style
 // sheet; the time from navigation to the first room's text with the command
 // line focused, in headless chromium on localhost; and the time from Enter
-// to the answer on screen. Given a second folder (an earlier build of the
+// to the answer on screen; a first visit over a slow link. Given a second folder (an earlier build of the
 // page), its load times are measured beside this one's, loads of the two
 // taking turns, and their ratio printed.
 // Usage: node tests/web/bench.mjs [SITE_DIR [BASELINE_SITE_DIR]]
@@ -110,9 +110,44 @@ async function loadTimes(browser, sites) {
     if (measured.length > 1) {
       const before = measured[1][kind];
       const ratio = median(times) / median(before);
-      console.log(`  ${''.padEnd(28)} the earlier build, loads taking turns: median ${ms(median(before))}; this build ${(100 * (ratio - 1)).toFixed(1)} % ${ratio >= 1 ? 'slower' : 'faster'} (goal: at most 10 % slower)`);
+      console.log(`  ${''.padEnd(28)} the earlier build, loads taking turns: median ${ms(median(before))}; this build ${Math.abs(100 * (ratio - 1)).toFixed(1)} % ${ratio >= 1 ? 'slower' : 'faster'} (goal: at most 10 % slower)`);
     }
   }
+}
+
+// A first visit over a slow link (400 kbit/s each way, 150 ms of latency),
+// as the static server sends the files (uncompressed): the time to a
+// playable page and how many of the bytes were the title card's.
+async function slowLinkTimes(browser, url, which) {
+  const times = [];
+  let bytes = { total: 0, card: 0 };
+  for (let i = 0; i < 3; i += 1) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(instrument);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 150, downloadThroughput: 50000, uploadThroughput: 50000,
+    });
+    const received = { total: 0, card: 0 };
+    const urls = new Map();
+    cdp.on('Network.responseReceived', (event) => urls.set(event.requestId, event.response.url));
+    cdp.on('Network.loadingFinished', (event) => {
+      received.total += event.encodedDataLength;
+      if (/\/img\/title\./.test(urls.get(event.requestId) ?? '')) {
+        received.card += event.encodedDataLength;
+      }
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => window.greenholdFigures.ready !== null, { timeout: 60000 });
+    times.push(await page.evaluate(() => window.greenholdFigures.ready));
+    await page.waitForNetworkIdle({ idleTime: 500, timeout: 60000 }).catch(() => {});
+    bytes = received;
+    await context.close();
+  }
+  console.log(`web: a first visit at 400 kbit/s with 150 ms latency, files as the static server sends them${which}`);
+  console.log(`  to a playable page          median ${ms(median(times))} over ${times.length} loads; ${(bytes.total / 1024).toFixed(0)} KB received, of which the title card ${(bytes.card / 1024).toFixed(0)} KB`);
 }
 
 async function answerTimes(browser, url) {
@@ -143,6 +178,9 @@ const servers = [await serve(site), ...(baselineSite ? [await serve(baselineSite
 const chromium = await launch();
 try {
   await loadTimes(chromium.browser, servers.map((server) => server.url));
+  for (const [index, server] of servers.entries()) {
+    await slowLinkTimes(chromium.browser, server.url, index === 0 ? '' : ', the earlier build');
+  }
   await answerTimes(chromium.browser, servers[0].url);
 } finally {
   await chromium.close();
