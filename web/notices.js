@@ -3,19 +3,24 @@
 // move that left the story impossible to win. Its buttons start afresh
 // and take a move back; what they do is the page's.
 
+const ENDED = {
+  goal: 'You have reached the end of the story.',
+  quit: 'The story has ended.',
+};
+const AFTER_THE_END = 'Undo to go back, or play it again.';
+
 export class Notices {
   // elements: { box, text, afresh, undo }; announce(texts) tells screen readers.
   constructor(elements, announce) {
     this.elements = elements;
     this.announce = announce;
-    this.lasts = false;
+    this.shown = null;
   }
 
   // `offer` names the button that starts afresh, `undoing` the move the Undo
-  // button takes back ('' for none in particular). A notice that `lasts`
-  // stays until an undo or a restart takes it away; any other goes with the
-  // next move.
-  show(text, { offer, undoing, lasts = false } = {}) {
+  // button takes back ('' for none in particular); `spoken` is said after
+  // the text (what the buttons offer, which the eye sees on them).
+  show(text, { offer, undoing, spoken } = {}) {
     const { box, text: line, afresh, undo } = this.elements;
     line.textContent = text;
     afresh.hidden = !offer;
@@ -26,22 +31,23 @@ export class Notices {
     if (undoing !== undefined) {
       undo.textContent = undoing === '' ? 'Undo' : `Undo ${undoing}`;
     }
-    this.lasts = lasts;
     box.hidden = false;
-    this.announce([text]);
+    this.shown = text;
+    this.announce([spoken ? `${text} ${spoken}` : text]);
   }
 
   hide() {
     this.elements.box.hidden = true;
-    this.lasts = false;
+    this.shown = null;
   }
 
-  ended() {
-    this.show('The story has ended. Undo to go back, or play it again.', {
-      offer: 'Play again',
-      undoing: '',
-      lasts: true,
-    });
+  // The story has ended: in its goal, or by a quit. Said once, however many
+  // turns are played after reaching the goal.
+  ended(end) {
+    const text = ENDED[end] ?? ENDED.quit;
+    if (this.shown !== text) {
+      this.show(text, { offer: 'Play again', undoing: '', spoken: AFTER_THE_END });
+    }
   }
 
   // `move` is what the player typed ('' when not known), as the terminal says it.
@@ -51,15 +57,15 @@ export class Notices {
     });
   }
 
-  // After a move: the end of the story, or the warning that the move left
-  // it impossible to win (when the player wants it), or else nothing: a
-  // passing notice goes.
-  afterMove(move, { ended, unwinnable, warn }) {
-    if (ended) {
-      this.ended();
+  // After a turn: the end of the story (`end` other than 'none'), or the
+  // warning that the move left the story impossible to win (when the
+  // player wants it), or else no notice: the one shown goes.
+  afterMove(move, { end, unwinnable, warn }) {
+    if (end !== 'none') {
+      this.ended(end);
     } else if (unwinnable && warn) {
       this.unwinnable(move);
-    } else if (!this.lasts) {
+    } else {
       this.hide();
     }
   }

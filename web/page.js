@@ -4,7 +4,7 @@
 // the service worker. Typed text goes to the story; a page command typed at
 // the prompt is one only where the story's vocabulary lacks that word.
 import { Engine } from './engine.js';
-import { Announcer, StoryLog } from './story_log.js';
+import { Announcer, StoryLog, transcriptText } from './story_log.js';
 import { Notices } from './notices.js';
 import { followResizes, revealSoon, wireMenu } from './view.js';
 import { warnsUnwinnable, wireSettings } from './preferences.js';
@@ -22,9 +22,11 @@ const notices = new Notices(
 );
 
 let engine = null;
-let game = null; // { story, tables (null: the built-in story), opening, turns, start }
-let listening = null; // the texts the engine says during the current call
-let loadLines = null; // the lines it reports while loading a story
+// { story, tables (null: the built-in story), opening, turns, states, path }:
+// the log (the opening texts, then each turn's echo or note and texts) and
+// what the autosave keeps of the session (each state's save text by number,
+// and the path of state numbers from the start to the current state).
+let game = null;
 const history = { commands: [], index: 0, draft: '' };
 
 // --- The page's commands: buttons, keys and prompt words, listed once -----------
@@ -94,34 +96,12 @@ function onShortcut(event) {
   }
 }
 
-// --- Speaking and reporting -----------------------------------------------------
+// --- Reporting ------------------------------------------------------------------
 
-// Runs an engine call and returns what the engine said during it.
-function hear(call) {
-  const heard = [];
-  listening = heard;
-  try {
-    call();
-  } finally {
-    listening = null;
-  }
-  return heard;
+// The lines the engine reported during play go to the console.
+function tell(reports) {
+  reports.forEach((report) => console.info(`greenhold: ${report.line}`));
 }
-
-const listeners = {
-  say(text) {
-    if (listening) {
-      listening.push(text);
-    }
-  },
-  report(line, { duringLoad, progress }) {
-    if (duringLoad && loadLines) {
-      loadLines.push({ line, progress });
-    } else {
-      console.info(`greenhold: ${line}`);
-    }
-  },
-};
 
 function setStatus(text) {
   $('status').textContent = text;
@@ -147,26 +127,35 @@ function showLoadLines(lines, ownStory, heading) {
 // Makes a game of the built-in story (tables null) or of six table texts.
 // Returns whether it started, and the lines reported while loading.
 function makeGame(tables) {
-  loadLines = [];
-  let made = false;
-  const opening = hear(() => {
-    made = tables ? engine.create(tables) : engine.create();
-  });
-  const lines = loadLines;
-  loadLines = null;
-  game = made ? { story: engine.story(), tables, opening, turns: [], start: engine.snapshot() } : null;
-  return { made, lines };
+  const made = tables ? engine.create(tables) : engine.create();
+  const lines = made.made ? made.opening.reports : made.reports;
+  game = null;
+  if (made.made) {
+    const opening = made.opening.said.map((said) => said.text);
+    game = { story: made.story, tables, opening, turns: [], states: [], path: [] };
+    keep(made.opening.step);
+  }
+  return { made: made.made, lines };
 }
 
-// Why the engine would refuse one of the autosave's states, or null.
-function autosaveProblem(saved) {
-  for (const text of [saved.state, ...saved.turns.map((turn) => turn.before)]) {
-    const refused = engine.check(text);
-    if (refused) {
-      return refused;
-    }
+// Follows the session's step: the state it is in and the moves undo can
+// take back.
+function keep(step) {
+  if (step.newState !== null) {
+    game.states[step.state] = step.newState;
   }
-  return null;
+  game.path.length = step.moves;
+  game.path.push(step.state);
+}
+
+// The path of state numbers the kept turns lead to.
+function pathOf(turns) {
+  const path = [0];
+  turns.forEach((turn) => {
+    path.length = turn.step.moves;
+    path.push(turn.step.state);
+  });
+  return path;
 }
 
 // Takes up the autosave of the game just made, if it has one. A damaged one
@@ -178,20 +167,22 @@ function resume() {
     storyLog.show(game.opening, game.turns);
     return;
   }
-  const reason = saved.damaged ?? autosaveProblem(saved.game);
+  const reason = saved.damaged ?? engine.resume(saved.game.states, pathOf(saved.game.turns));
   if (reason) {
     saves.removeAutosave(game.story);
     notices.show(`Your game from last time could not be resumed (${reason}), so the story starts afresh.`);
     storyLog.show(game.opening, game.turns);
     return;
   }
-  engine.restore(saved.game.state);
   game.turns = saved.game.turns;
+  game.states = saved.game.states;
+  game.path = pathOf(game.turns);
   history.commands = game.turns.filter((turn) => turn.command !== undefined).map((turn) => turn.command);
   history.index = history.commands.length;
   storyLog.show(game.opening, game.turns);
-  if (engine.ended()) {
-    notices.ended();
+  const end = game.turns.at(-1)?.end ?? 'none';
+  if (end !== 'none') {
+    notices.ended(end);
   } else {
     notices.show('Resumed your game from last time.', { offer: 'Start afresh' });
   }
@@ -201,7 +192,7 @@ function autosave() {
   const refused = saves.writeAutosave(game.story, {
     opening: game.opening,
     turns: game.turns,
-    state: engine.snapshot(),
+    states: game.states,
   });
   if (refused) {
     setStatus(`Autosave failed: ${refused}.`);
@@ -220,7 +211,6 @@ function play(tables) {
   $('builtin-story').hidden = tables === null;
   history.commands = [];
   history.index = 0;
-  storyLog.forgetSession();
   resume();
   revealNewest();
   return { made, lines };
@@ -228,11 +218,30 @@ function play(tables) {
 
 // --- Playing --------------------------------------------------------------------
 
-function addTurn(turn) {
+// Shows a turn of the session and keeps it: a typed line's echo, or the
+// session's note, then what the story said. False, with nothing kept, when
+// the session refused it.
+function addTurn(result) {
+  tell(result.reports);
+  if (!result.done) {
+    return false;
+  }
+  const [first, ...rest] = result.said;
+  const turn = first.kind === 'echo' ? { command: first.text.slice(1) } : { note: first.text };
+  turn.texts = rest.filter((said) => said.kind === 'story').map((said) => said.text);
+  turn.step = result.step;
+  turn.end = result.end;
+  keep(result.step);
   game.turns.push(turn);
   storyLog.addTurn(turn);
   revealNewest();
   autosave();
+  notices.afterMove(result.typed ?? turn.command ?? '', {
+    end: result.end,
+    unwinnable: result.unwinnable === true,
+    warn: warnsUnwinnable(),
+  });
+  return true;
 }
 
 function revealNewest() {
@@ -253,31 +262,21 @@ function submit(event) {
     pageCommand.run();
     return;
   }
-  if (engine.ended()) {
+  if (addTurn(engine.play(line))) {
+    setStatus('');
+  } else {
     setStatus('The story has ended: undo to go back, or restart to play again.');
     revealNewest();
-    return;
   }
-  const before = engine.snapshot();
-  const texts = hear(() => engine.command(line));
-  setStatus('');
-  addTurn({ command: line, texts, before });
-  notices.afterMove(line, { ended: engine.ended(), unwinnable: false, warn: warnsUnwinnable() });
 }
 
 function undo() {
-  const turn = game.turns.pop();
-  if (!turn) {
+  const result = engine.undo(1);
+  if (addTurn(result)) {
+    setStatus(result.said[0].text);
+  } else {
     setStatus('Nothing to undo: this is the start of the story.');
-    return;
   }
-  engine.restore(turn.before);
-  storyLog.removeLastTurn(turn);
-  revealNewest();
-  autosave();
-  notices.hide();
-  const what = turn.command === undefined ? turn.note : turn.command || 'an empty command';
-  setStatus(`Undone: ${what}`);
 }
 
 function askRestart() {
@@ -286,17 +285,12 @@ function askRestart() {
 }
 
 function restart() {
-  engine.restore(game.start);
-  game.turns = [];
-  storyLog.show(game.opening, game.turns, 'The story starts again.');
-  revealNewest();
-  autosave();
-  notices.hide();
-  setStatus('The story starts again.');
+  addTurn(engine.restart());
+  setStatus('The story starts again; undo takes that back.');
 }
 
 function save() {
-  const refused = saves.writeSave(game.story, engine.snapshot());
+  const refused = saves.writeSave(game.story, engine.save());
   setStatus(refused ? `The game could not be saved: ${refused}.` : 'Saved. Restore brings you back to this point.');
 }
 
@@ -306,17 +300,12 @@ function restore() {
     setStatus('There is no saved game of this story to restore.');
     return;
   }
-  const before = engine.snapshot();
-  const refused = engine.restore(text);
-  if (refused) {
-    setStatus(`The saved game cannot be restored: ${refused}. Nothing has changed.`);
+  const result = engine.restore(text, 'the saved game');
+  if (!addTurn(result)) {
+    setStatus(`The saved game cannot be restored: ${result.said[0].text}. Nothing has changed.`);
     return;
   }
-  const note = 'Restored the saved game.';
-  addTurn({ note, texts: hear(() => engine.describe()), before });
-  setStatus(note);
-  notices.hide();
-  notices.afterMove(note, { ended: engine.ended(), unwinnable: false, warn: warnsUnwinnable() });
+  setStatus(result.said.filter((said) => said.kind === 'note').map((said) => said.text).join(' '));
 }
 
 // The transcript's header: the story, when it was written, and the page's version.
@@ -327,12 +316,13 @@ function transcriptHeader() {
     `Story: ${game.story}`,
     `Written: ${new Date().toISOString().replace(/\.\d+Z$/, 'Z')}`,
     `Page: Greenhold ${version}`,
-    'Turns taken back by Undo are kept, each followed by a note [Undone: ...].',
+    'Every turn since the game began; a move that Undo took back later is marked so.',
   ];
 }
 
 function downloadTranscript() {
-  const text = storyLog.transcript(transcriptHeader());
+  const header = transcriptHeader();
+  const text = transcriptText(header, game.opening, game.turns, (said) => engine.transcriptLines(said));
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
   link.download = game.tables ? 'story-transcript.txt' : 'greenhold-transcript.txt';
@@ -522,7 +512,7 @@ function registerServiceWorker() {
 
 async function start() {
   try {
-    engine = await Engine.load(listeners);
+    engine = await Engine.load();
   } catch (error) {
     $('loading').textContent = `The story could not be loaded: ${error.message}`;
     return;

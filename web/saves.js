@@ -4,7 +4,7 @@
 // state now; and the six tables of a story the player opened. Storage that
 // is missing, full or refused reads as empty and says why it failed.
 
-const AUTOSAVE_FORMAT = 'greenhold-autosave 1';
+const AUTOSAVE_FORMAT = 'greenhold-autosave 2';
 const OWN_STORY_FORMAT = 'greenhold-own-story 1';
 
 function key(story, what) {
@@ -49,6 +49,14 @@ function isText(value) {
   return typeof value === 'string';
 }
 
+function isCount(value) {
+  return Number.isInteger(value) && value >= 0;
+}
+
+function isStep(step) {
+  return step !== null && typeof step === 'object' && isCount(step.state) && isCount(step.moves);
+}
+
 function isTurn(turn) {
   return (
     turn !== null &&
@@ -56,12 +64,13 @@ function isTurn(turn) {
     (isText(turn.command) !== isText(turn.note)) &&
     Array.isArray(turn.texts) &&
     turn.texts.every(isText) &&
-    isText(turn.before)
+    isStep(turn.step)
   );
 }
 
 // The autosave of a story: null when there is none, else { game } or
-// { damaged: reason }. A game is { opening, turns, state }.
+// { damaged: reason }. A game is { opening, turns, states }: each turn keeps
+// the session's step, and states the save text of each state by number.
 export function readAutosave(story) {
   const stored = read(key(story, 'autosave'));
   if (stored === null) {
@@ -81,15 +90,16 @@ export function readAutosave(story) {
     !game.opening.every(isText) ||
     !Array.isArray(game.turns) ||
     !game.turns.every(isTurn) ||
-    !isText(game.state)
+    !Array.isArray(game.states) ||
+    !game.states.every(isText)
   ) {
     return { damaged: 'it is not in the form this page writes' };
   }
-  return { game: { opening: game.opening, turns: game.turns, state: game.state } };
+  return { game: { opening: game.opening, turns: game.turns, states: game.states } };
 }
 
-export function writeAutosave(story, { opening, turns, state }) {
-  return write(key(story, 'autosave'), JSON.stringify({ format: AUTOSAVE_FORMAT, opening, turns, state }));
+export function writeAutosave(story, { opening, turns, states }) {
+  return write(key(story, 'autosave'), JSON.stringify({ format: AUTOSAVE_FORMAT, opening, turns, states }));
 }
 
 export function removeAutosave(story) {

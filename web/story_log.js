@@ -1,10 +1,10 @@
 // The story as the page shows it: the opening texts and one group per turn
-// (its echo ">TEXT" or a note of the page, then the story's answers), put
+// (its echo ">TEXT" or the session's note, then the story's answers), put
 // into the log element only as text. The echoes and notes are headings, so
 // that a screen reader reviewing the log finds each command and where each
 // turn begins; only the answers are announced as they come, through a live
-// region of their own. Also the session's transcript: everything shown
-// since the page opened, undone turns included and marked.
+// region of their own. A move that a later undo took back stays in the log,
+// marked. Also the log as a plain-text transcript.
 
 function paragraph(text, className) {
   const p = document.createElement('p');
@@ -19,10 +19,7 @@ export function echoOf(command) {
   return `>${command}`;
 }
 
-// The first line of a turn: its echo, or the page's note in brackets.
-function headOf(turn) {
-  return turn.command !== undefined ? echoOf(turn.command) : `[${turn.note}]`;
-}
+const TAKEN_BACK = 'taken back by Undo';
 
 function turnGroup(turn) {
   const group = document.createElement('div');
@@ -33,6 +30,38 @@ function turnGroup(turn) {
   head.setAttribute('aria-level', '2');
   group.append(head, ...turn.texts.map((text) => paragraph(text)));
   return group;
+}
+
+function markTakenBack(group) {
+  group.classList.add('undone');
+  group.firstElementChild.setAttribute('aria-description', TAKEN_BACK);
+}
+
+// Follows which turns are moves still standing: a turn whose step adds one
+// to the moves undo can take back is a move; a step with fewer moves than
+// stand (an undo) takes the latest ones back.
+class Moves {
+  constructor() {
+    this.standing = [];
+  }
+
+  // The indices of the turns that `turn` (number `index`) took back.
+  after(index, turn) {
+    const takenBack = [];
+    while (this.standing.length > turn.step.moves) {
+      takenBack.push(this.standing.pop());
+    }
+    if (turn.step.moves === this.standing.length + 1) {
+      this.standing.push(index);
+    }
+    return takenBack;
+  }
+}
+
+// The indices of the turns that a later turn took back.
+function takenBackOf(turns) {
+  const moves = new Moves();
+  return new Set(turns.flatMap((turn, index) => moves.after(index, turn)));
 }
 
 // Says texts to screen readers: each announcement is a new child of the
@@ -61,53 +90,57 @@ export class StoryLog {
   constructor(element, announcer) {
     this.element = element;
     this.announcer = announcer;
-    this.session = []; // the transcript's lines so far
+    this.moves = new Moves();
+    this.count = 0;
   }
 
   // Shows the opening texts and every turn, replacing what was shown, with
-  // nothing announced: the player chose to see this (a reload, a restart).
-  // `why` is the transcript's note for it, if any.
-  show(opening, turns, why) {
+  // nothing announced: the player chose to see this (a reload, a new story).
+  show(opening, turns) {
     const page = document.createDocumentFragment();
     const opened = document.createElement('div');
     opened.className = 'turn';
     opened.append(...opening.map((text) => paragraph(text)));
-    page.append(opened, ...turns.map(turnGroup));
+    const groups = turns.map(turnGroup);
+    this.moves = new Moves();
+    turns.forEach((turn, index) => this.moves.after(index, turn).forEach((taken) => markTakenBack(groups[taken])));
+    this.count = turns.length;
+    page.append(opened, ...groups);
     this.element.replaceChildren(page);
-    if (why) {
-      this.session.push(`[${why}]`);
-    }
-    this.session.push(...opening);
-    turns.forEach((turn) => this.session.push(headOf(turn), ...turn.texts));
   }
 
-  // Adds a turn and announces its answers.
+  // Adds a turn, marks the moves it took back, and announces its answers.
   addTurn(turn) {
     this.element.append(turnGroup(turn));
-    this.session.push(headOf(turn), ...turn.texts);
+    this.moves.after(this.count, turn).forEach((taken) => markTakenBack(this.element.children[taken + 1]));
+    this.count += 1;
     this.announcer.say(turn.command !== undefined ? turn.texts : [turn.note, ...turn.texts]);
-  }
-
-  // Takes the last turn off the log; the transcript keeps it, marked.
-  removeLastTurn(turn) {
-    const last = this.element.lastElementChild;
-    if (last && last !== this.element.firstElementChild) {
-      last.remove();
-    }
-    this.session.push(`[Undone: ${headOf(turn)}]`);
   }
 
   newest() {
     return this.element.lastElementChild;
   }
+}
 
-  // A new story, or the same story played afresh: the transcript starts over.
-  forgetSession() {
-    this.session = [];
-  }
-
-  // The session as plain text, one line per paragraph, after a header.
-  transcript(header) {
-    return `${[...header, '', ...this.session].join('\n')}\n`;
-  }
+// The log as plain text after `header`, in the session's transcript lines:
+// `linesOf(said)` breaks one said text ({ kind, text }) into them. The
+// first line of a move that a later undo took back says so.
+export function transcriptText(header, opening, turns, linesOf) {
+  const lines = [...header, ''];
+  const add = (kind, text) => lines.push(...linesOf({ kind, text }));
+  const takenBack = takenBackOf(turns);
+  opening.forEach((text) => add('story', text));
+  turns.forEach((turn, index) => {
+    const first = lines.length;
+    if (turn.command !== undefined) {
+      add('echo', echoOf(turn.command));
+    } else {
+      add('note', turn.note);
+    }
+    if (takenBack.has(index) && lines.length > first) {
+      lines[first] += `   [${TAKEN_BACK}]`;
+    }
+    turn.texts.forEach((text) => add('story', text));
+  });
+  return `${lines.join('\n')}\n`;
 }

@@ -3,7 +3,7 @@
 // every Enter the prompt and the whole newest turn are in view, not under
 // the bar or the prompt; a player who scrolled up stays there until Enter;
 // the game's buttons stay in reach; the notices and the end of the story
-// show where the player is looking and are announced; and the touch screen
+// (reached or quit) show where the player is looking and are announced; and the touch screen
 // gets large targets and a help without the Alt keys.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
@@ -213,7 +213,35 @@ describe('notices', () => {
       await enter(page, 'QUIT');
       await page.click('#start-afresh');
       await page.click('#confirm-restart-yes');
-      assert.equal(await page.$$eval('#log > *', (turns) => turns.length), 1, 'the story starts again');
+      assert.equal(await page.$eval('#log', (log) => log.lastElementChild.firstElementChild.textContent),
+        'Starting again.', 'the story starts again');
+      assert.equal(await page.$eval('#notice', (notice) => notice.hidden), true);
+    });
+  }
+});
+
+describe('reaching the end of the story', () => {
+  for (const view of [VIEWS[0], VIEWS[3]]) {
+    test(`${view.name}: the winning move shows and announces the end once, with undo and play again`, async () => {
+      const page = await openPage(session, view.viewport);
+      const commands = walkthrough();
+      assert.equal(commands.at(-1), 'QUIT');
+      await enterAll(page, commands.slice(0, -2));
+      assert.equal(await page.$eval('#notice', (notice) => notice.hidden), true, 'not before the end');
+      await enter(page, commands.at(-2));
+      assert.match(await page.$eval('#notice-text', (text) => text.textContent), /reached the end of the story/);
+      for (const part of ['#notice-text', '#notice-undo', '#start-afresh']) {
+        assert.equal(await seen(page, part), true, `${part} is in view`);
+      }
+      assert.deepEqual(await newestTurn(page), { unseen: [], prompt: true });
+      const times = async () => ((await announced(page)).match(/reached the end of the story/g) ?? []).length;
+      assert.equal(await times(), 1);
+      await enter(page, 'LOOK');
+      assert.equal(await seen(page, '#notice-text'), true, 'the end stays shown');
+      assert.equal(await times(), 1, 'and is not announced again');
+      await page.click('#notice-undo');
+      assert.equal(await page.$eval('#notice', (notice) => notice.hidden), true, 'undone, the story goes on');
+      assert.equal(await page.$eval('#status', (status) => status.textContent), 'Took back 1 move.');
     });
   }
 });

@@ -55,7 +55,6 @@ describe('save and restore', () => {
     assert.equal((await logTexts(page)).at(-1), 'You have a hammer.');
 
     await page.click('#undo');
-    await page.click('#undo');
     await enter(page, 'LOOK');
     assert.match((await logTexts(page)).at(-2), /^This is the west side of your yard/, 'undo takes the restore back');
   });
@@ -137,10 +136,14 @@ describe('the autosave', () => {
     await reload(page);
     await page.click('#start-afresh');
     await page.click('#confirm-restart-yes');
-    assert.deepEqual(await logTexts(page), opening);
+    const afresh = ['Starting again.', ...opening];
+    assert.deepEqual((await logTexts(page)).slice(-afresh.length), afresh);
     assert.equal(await noticeText(page), '');
     await reload(page);
-    assert.deepEqual(await logTexts(page), opening);
+    assert.deepEqual((await logTexts(page)).slice(-afresh.length), afresh);
+    await page.click('#undo');
+    await enter(page, 'LOOK');
+    assert.match((await logTexts(page)).at(-2), /^This is the west side of your yard/, 'starting afresh is undone');
   });
 
   const damagedAutosaves = [
@@ -150,7 +153,7 @@ describe('the autosave', () => {
       name: 'holding a state the engine refuses',
       change: (saved) => {
         const game = JSON.parse(saved);
-        game.state = game.state.replace(/^story .*$/m, 'story ffffffffffffffff');
+        game.states[1] = game.states[1].replace(/^story .*$/m, 'story ffffffffffffffff');
         return JSON.stringify(game);
       },
     },
@@ -158,7 +161,7 @@ describe('the autosave', () => {
       name: 'holding a damaged undo step',
       change: (saved) => {
         const game = JSON.parse(saved);
-        game.turns[0].before = 'greenhold-save 1\nbroken\n';
+        game.turns[0].step.state = game.states.length;
         return JSON.stringify(game);
       },
     },

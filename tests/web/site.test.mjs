@@ -148,7 +148,7 @@ describe('layout', () => {
 });
 
 describe('the transcript', () => {
-  test('downloads the session as plain text after a header, undone turns kept and marked', async () => {
+  test('downloads the log as plain text after a header, the moves undo took back kept and marked', async () => {
     const page = await openPage(session);
     const downloads = mkdtempSync(join(scratch, 'downloads-'));
     const cdp = await session.browser.target().createCDPSession();
@@ -160,23 +160,14 @@ describe('the transcript', () => {
     const started = Date.now();
     await enterAll(page, ['OPEN LOCKER', 'TAKE HAMMER']);
     await page.click('#save');
-    await enter(page, 'WEST');
-    const west = (await logTexts(page)).slice(5, 9);
-    await enter(page, 'UNDO');
-    await enter(page, 'EAST');
-    const east = (await logTexts(page)).slice(5);
+    await enterAll(page, ['WEST', 'UNDO', 'EAST']);
     await page.click('#restore');
-    const shown = await logTexts(page);
     await enter(page, 'TRANSCRIPT');
     assert.equal(await statusText(page), 'The transcript is downloading.');
     const file = join(downloads, 'greenhold-transcript.txt');
     for (let i = 0; i < 100 && !readdirSync(downloads).includes('greenhold-transcript.txt'); i += 1) {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
-    const hut =
-      'You are in a dingy little hut, lit only by the daylight that struggles through a dirty window. ' +
-      'A small but comfortable bed stands against one wall, with a beat-up footlocker at its foot. ' +
-      'There are doors in the east and west walls.';
     const [header, body] = readFileSync(file, 'utf8').split('\n\n');
     const lines = header.split('\n');
     assert.equal(lines[0], 'Transcript of Greenhold');
@@ -185,22 +176,47 @@ describe('the transcript', () => {
     assert.ok(written >= started - 1000 && written <= Date.now() + 1000, lines[2]);
     const version = readFileSync(join(sourceDir, 'CMakeLists.txt'), 'utf8').match(/project\(greenhold VERSION ([0-9.]+)/)[1];
     assert.equal(lines[3], `Page: Greenhold ${version}`);
-    assert.equal(west[0], '>WEST');
-    assert.equal(east[0], '>EAST');
+    // The lines greenhold-play shows for the same turns, but for its own
+    // player commands' echoes and the mark of the move taken back.
+    const hut = [
+      'You are in a dingy little hut, lit only by the daylight that',
+      'struggles through a dirty window. A small but comfortable',
+      'bed stands against one wall, with a beat-up footlocker at',
+      'its foot. There are doors in the east and west walls.',
+    ];
     assert.deepEqual(body.split('\n'), [
-      hut,
+      ...hut,
       '>OPEN LOCKER',
-      'You swing the footlocker open. Inside it is a well-worn claw hammer',
+      'You swing the footlocker open. Inside it is a well-worn claw',
+      'hammer',
       '>TAKE HAMMER',
       'You pick up the hammer.',
-      ...west,
-      '[Undone: >WEST]',
-      ...east,
-      '[Restored the saved game.]',
-      hut,
+      '>WEST   [taken back by Undo]',
+      'You walk into your west yard.',
+      'This is the west side of your yard, shut in by a high wall',
+      'of scrap metal. Your hut is to the east. Large barrels stand',
+      'under the edge of its roof, set out to catch the rain.',
+      'There is a barrel of water here.',
+      'Took back 1 move.',
+      ...hut,
+      '>EAST',
+      'You walk into your east yard.',
+      'This is the east side of your yard, walled in by high sheets',
+      'of scrap metal. Among the discarded odds and ends sits a',
+      'wide planter of scrawny vegetables and wilting flowers. Your',
+      'hut is to the west, and there are gates to the north and to',
+      'the south.',
+      'Restored the saved game.',
+      ...hut,
       '',
     ]);
-    assert.ok(!shown.includes('>WEST'), 'the log shows what the screen shows: no undone turn');
+    const marked = await page.$$eval('#log .undone .echo', (echoes) =>
+      echoes.map((echo) => [echo.textContent, echo.getAttribute('aria-description')]));
+    assert.deepEqual(marked, [['>WEST', 'taken back by Undo']], 'the log marks the move taken back');
+    await page.reload();
+    await waitUntilReady(page);
+    assert.deepEqual(await page.$$eval('#log .undone .echo', (echoes) => echoes.map((echo) => echo.textContent)),
+      ['>WEST'], 'and so after a reload');
   });
 });
 
