@@ -109,12 +109,13 @@ export class StoryLog {
     this.element.replaceChildren(page);
   }
 
-  // Adds a turn, marks the moves it took back, and announces its answers.
+  // Adds a turn, marks the moves it took back, and announces what the
+  // story said (the page's status line says the session's note).
   addTurn(turn) {
     this.element.append(turnGroup(turn));
     this.moves.after(this.count, turn).forEach((taken) => markTakenBack(this.element.children[taken + 1]));
     this.count += 1;
-    this.announcer.say(turn.command !== undefined ? turn.texts : [turn.note, ...turn.texts]);
+    this.announcer.say(turn.texts);
   }
 
   newest() {
