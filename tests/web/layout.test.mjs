@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  announced, enter, enterAll, openPage, startSession, waitUntilReady, walkthrough,
+  announced, enter, enterAll, openPage, seen, seenInPage, startSession, waitUntilReady, walkthrough,
 } from './support.mjs';
 
 const phone = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
@@ -27,34 +27,6 @@ before(async () => {
 after(async () => {
   await session?.close();
 });
-
-// Runs in the page: whether the player can see `element`, every line of it:
-// each line's start is inside the view and is not covered by anything.
-function seenInPage() {
-  window.greenholdSeen = (element) => {
-    if (!element || element.getClientRects().length === 0) {
-      return false;
-    }
-    const range = document.createRange();
-    range.selectNodeContents(element);
-    const lines = [...range.getClientRects()].filter((box) => box.width > 0 && box.height > 0);
-    const boxes = lines.length > 0 ? lines : [element.getBoundingClientRect()];
-    return boxes.every((box) => {
-      const x = box.left + Math.min(3, box.width / 2);
-      const y = box.top + box.height / 2;
-      if (y < 0 || y >= window.innerHeight || x < 0 || x >= window.innerWidth) {
-        return false;
-      }
-      const hit = document.elementFromPoint(x, y);
-      return hit !== null && (hit === element || element.contains(hit));
-    });
-  };
-}
-
-async function seen(page, selector) {
-  await page.evaluate(seenInPage);
-  return page.evaluate((chosen) => window.greenholdSeen(document.querySelector(chosen)), selector);
-}
 
 // The paragraphs of the newest turn the player cannot see whole, and
 // whether the command line is in view. A turn taller than the room between

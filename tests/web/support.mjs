@@ -1,7 +1,8 @@
 // What the page's tests and figures share: the built folder, a static server
 // for it on 127.0.0.1 (python's http.server on a free port), headless
 // chromium through puppeteer-core with a fresh profile and no traffic of its
-// own, and helpers that type into the page and read its log.
+// own, and helpers that type into the page, read its log and what it
+// announces, and tell whether the player can see an element.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -176,4 +177,33 @@ export function announced(page) {
       .filter((region) => region.getAttribute('aria-live') !== 'off')
       .map((region) => region.textContent)
       .join('\n'));
+}
+
+// Runs in the page: whether the player can see `element`, every line of it:
+// each line's start is inside the view and is not covered by anything.
+export function seenInPage() {
+  window.greenholdSeen = (element) => {
+    if (!element || element.getClientRects().length === 0) {
+      return false;
+    }
+    const range = document.createRange();
+    range.selectNodeContents(element);
+    const lines = [...range.getClientRects()].filter((box) => box.width > 0 && box.height > 0);
+    const boxes = lines.length > 0 ? lines : [element.getBoundingClientRect()];
+    return boxes.every((box) => {
+      const x = box.left + Math.min(3, box.width / 2);
+      const y = box.top + box.height / 2;
+      if (y < 0 || y >= window.innerHeight || x < 0 || x >= window.innerWidth) {
+        return false;
+      }
+      const hit = document.elementFromPoint(x, y);
+      return hit !== null && (hit === element || element.contains(hit));
+    });
+  };
+}
+
+// Whether the player can see the element `selector` names.
+export async function seen(page, selector) {
+  await page.evaluate(seenInPage);
+  return page.evaluate((chosen) => window.greenholdSeen(document.querySelector(chosen)), selector);
 }
