@@ -69,6 +69,7 @@ bench: build web
 	  bash tests/bench/window_figures.sh $(RELEASE)/greenhold $(RELEASE)/tests/bench/frame_probe.so; \
 	else echo "window figures: measured only in the SDL2 adapter build"; fi
 	@node tests/web/bench.mjs $(WEB) $(WEB_BASELINE)
+	@node $(WEB_BUILD)/greenhold-warning-figures.js tests/play/walkthrough.commands
 
 fuzz: setup
 	@bash scripts/fuzz.sh $(FUZZ_SECONDS)

@@ -1,8 +1,8 @@
 // The player's session as the page sees it: the WebAssembly module
 // (page_engine.cpp) behind a small class that moves texts in and out as
 // bytes. Each call answers with what it did: a turn is a plain object
-// { said: [{ kind, text }], done, moved, end, step: { state, moves, newState },
-// reports } (see page_engine.cpp).
+// { said: [{ kind, text }], done, moved, end, unwinnable, typed,
+// step: { state, moves, newState }, reports } (see page_engine.cpp).
 import createGreenhold from './greenhold.js';
 
 const decoder = new TextDecoder('utf-8');
@@ -114,6 +114,12 @@ export class Engine {
     });
     this.input(path.join(' '));
     return this.module._greenhold_resume() === 1 ? null : this.result();
+  }
+
+  // Whether turns look ahead for a move that leaves the story impossible to
+  // win (a turn's unwinnable); off, no search runs.
+  warnUnwinnable(on) {
+    this.module._greenhold_warn_unwinnable(on ? 1 : 0);
   }
 
   // The line as the command line would hold it, typed key by key.

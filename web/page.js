@@ -134,6 +134,9 @@ function makeGame(tables) {
     const opening = made.opening.said.map((said) => said.text);
     game = { story: made.story, tables, opening, turns: [], states: [], path: [] };
     keep(made.opening.step);
+    if (!warnsUnwinnable()) {
+      engine.warnUnwinnable(false);
+    }
   }
   return { made: made.made, lines };
 }
@@ -236,11 +239,7 @@ function addTurn(result) {
   storyLog.addTurn(turn);
   revealNewest();
   autosave();
-  notices.afterMove(result.typed ?? turn.command ?? '', {
-    end: result.end,
-    unwinnable: result.unwinnable === true,
-    warn: warnsUnwinnable(),
-  });
+  notices.afterMove(result.typed, { end: result.end, unwinnable: result.unwinnable, warn: warnsUnwinnable() });
   return true;
 }
 
@@ -478,7 +477,7 @@ function wire() {
   acceptDroppedFiles();
   wireMenu($('bar'), $('menu'), focusCommand);
   followResizes(() => storyLog.newest(), $('bar'), $('foot'));
-  wireSettings($('settings-form'), setStatus);
+  wireSettings($('settings-form'), setStatus, () => engine.warnUnwinnable(warnsUnwinnable()));
   $('settings-close').addEventListener('click', closeSettings);
   settingsDialog.addEventListener('cancel', (event) => {
     event.preventDefault();

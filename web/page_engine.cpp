@@ -24,13 +24,17 @@
 //                               between) from the start of the undo history to
 //                               the current state; takes up the added states;
 //                               1, or 0 with the reason (nothing changes)
+//   greenhold_warn_unwinnable(on)  whether turns look ahead for a story that
+//                               can no longer be won (1, as at the start)
 //   greenhold_typed()           the input as the command line would hold it
 //   greenhold_defines_word()    whether the story has the input as a word
 //   greenhold_transcript_lines(kind)  the transcript's lines of the input as
 //                               a text of that kind (0 echo, 1 story, 2 note),
 //                               newline-separated
 // TURN is {said: [{kind: "echo"|"story"|"note"|"problem", text}], done,
-// moved, end: "none"|"goal"|"quit", step: {state, moves, newState}, reports:
+// moved, end: "none"|"goal"|"quit", unwinnable (this move left the story
+// certainly impossible to win), typed (the command after the typing rule,
+// "" for undo, restart and restore), step: {state, moves, newState}, reports:
 // [{line, duringLoad, progress}]}: newState is the save text of the state
 // when the turn made it first, else null. Writing each turn's step, and each
 // newState once, is what an autosave needs to resume with the two resume calls.
@@ -149,6 +153,10 @@ std::string turn_json(const TurnResult& turn) {
     add_bool(json, turn.moved);
     json += ",\"end\":";
     add_string(json, kEnds[static_cast<std::size_t>(turn.end)]);
+    json += ",\"unwinnable\":";
+    add_bool(json, turn.unwinnable);
+    json += ",\"typed\":";
+    add_string(json, turn.typed);
     json += ",\"step\":{\"state\":" + std::to_string(turn.step.state) +
             ",\"moves\":" + std::to_string(turn.step.moves) + ",\"newState\":";
     if (turn.step.new_state) {
@@ -171,7 +179,7 @@ void answer(const TurnResult& turn) {
 void answer_no_game() {
     set_result(
         "{\"said\":[{\"kind\":\"problem\",\"text\":\"no story is in play\"}],\"done\":false,"
-        "\"moved\":false,\"end\":\"none\",\"step\":{\"state\":0,\"moves\":0,\"newState\":null},"
+        "\"moved\":false,\"end\":\"none\",\"unwinnable\":false,\"typed\":\"\",\"step\":{\"state\":0,\"moves\":0,\"newState\":null},"
         "\"reports\":[]}");
 }
 
@@ -331,6 +339,14 @@ EMSCRIPTEN_KEEPALIVE int greenhold_resume() {
     }
     set_result({});
     return 1;
+}
+
+// Turns the look-ahead behind a turn's unwinnable on (1) or off (0: no
+// search runs, and no turn is unwinnable).
+EMSCRIPTEN_KEEPALIVE void greenhold_warn_unwinnable(int on) {
+    if (PlayerSession* played = session()) {
+        played->warn_when_unwinnable(on != 0);
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE void greenhold_typed() {

@@ -56,8 +56,9 @@ export function warnsUnwinnable() {
 }
 
 // Shows the settings in the dialog's controls and keeps what the player
-// changes there; `told(text)` hears when they could not be kept.
-export function wireSettings(form, told) {
+// changes there; `told(text)` hears when they could not be kept, and
+// `changed()` after every change.
+export function wireSettings(form, told, changed) {
   form.elements.theme.value = settings.theme;
   form.elements.textSize.value = settings.textSize;
   form.elements.warnUnwinnable.checked = settings.warnUnwinnable;
@@ -70,6 +71,7 @@ export function wireSettings(form, told) {
     if (refused) {
       told(`The settings apply to this visit only: ${refused}.`);
     }
+    changed();
   });
 }
 

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "winnable.hpp"
+
 namespace {
 
 std::string moves_text(std::size_t count) {
@@ -28,6 +30,7 @@ class PlayerSession::Listener final : public Narrator {
 
 std::unique_ptr<PlayerSession> PlayerSession::create(const TableTexts& tables,
                                                      std::unique_ptr<Reporter> reporter) {
+    auto winnable = std::make_unique<UnwinnableWatch>(tables);
     auto listener = std::make_unique<Listener>();
     Listener& heard = *listener;
     std::vector<Said> opening;
@@ -37,18 +40,23 @@ std::unique_ptr<PlayerSession> PlayerSession::create(const TableTexts& tables,
         return nullptr;
     }
     heard.listen(nullptr);
-    std::unique_ptr<PlayerSession> session(new PlayerSession(std::move(game), heard));
+    std::unique_ptr<PlayerSession> session(
+        new PlayerSession(std::move(game), heard, std::move(winnable)));
     session->opening_.said = std::move(opening);
     session->opening_.end = session->end();
     session->opening_.step.new_state = true;
     return session;
 }
 
-PlayerSession::PlayerSession(GameHandle game, Listener& listener)
+PlayerSession::PlayerSession(GameHandle game, Listener& listener,
+                             std::unique_ptr<UnwinnableWatch> winnable)
     : game_(std::move(game)),
       listener_(listener),
+      winnable_(std::move(winnable)),
       start_(take_snapshot(*game_)),
-      history_(start_) {}
+      history_(start_) {
+    judge_winnable(false);
+}
 
 PlayerSession::~PlayerSession() = default;
 
@@ -62,9 +70,39 @@ TurnResult PlayerSession::finish(bool moved) {
     listener_.listen(nullptr);
     current_.moved = moved;
     current_.end = end();
+    if (moved) {
+        judge_winnable(true);
+    }
     current_.step =
         SessionStep{history_.current(), history_.moves(), moved && history_.current_is_new()};
     return std::move(current_);
+}
+
+void PlayerSession::judge_winnable(bool moved) {
+    if (!moved) {
+        winnable_->settle(take_snapshot(*game_));
+        return;
+    }
+    const bool crossed = winnable_->moved_to(take_snapshot(*game_));
+    current_.unwinnable = crossed && current_.end != StoryEnd::quit;
+}
+
+void PlayerSession::warn_when_unwinnable(bool on) {
+    winnable_->turn(on, take_snapshot(*game_));
+}
+
+bool PlayerSession::warns_when_unwinnable() const {
+    return winnable_->on();
+}
+
+std::size_t PlayerSession::unwinnable_search_budget() const {
+    return winnable_->budget();
+}
+
+std::string unwinnable_notice(const TurnResult& result, std::string_view undo) {
+    const std::string move = result.typed.empty() ? "that move" : result.typed;
+    return "The story can no longer be won from here. " + std::string(undo) + " takes back " +
+           move + ".";
 }
 
 TurnResult PlayerSession::refuse(std::string problem) {
@@ -90,6 +128,7 @@ TurnResult PlayerSession::play(std::string_view line) {
     }
     const std::string command = typed_command(line);
     begin().said.push_back(Said{SaidKind::echo, ">" + command});
+    current_.typed = command;
     game_handle_command(*game_, command);
     return finish(history_.note(take_snapshot(*game_)));
 }
@@ -156,6 +195,7 @@ std::optional<std::string> PlayerSession::resume(const std::vector<std::string>&
         return std::string("the kept game's moves name a state it does not hold");
     }
     restore_snapshot(*game_, history_.state(history_.current()));
+    judge_winnable(false);
     return std::nullopt;
 }
 

@@ -56,7 +56,21 @@ struct TurnResult {
     bool moved = false;      // the state changed: undo takes this turn back
     StoryEnd end = StoryEnd::none;
     SessionStep step;
+    // This move left the story certainly unwinnable: the goal can no longer
+    // be reached, whatever is typed (never said when in doubt). Only on the
+    // move that crossed over, never on the ones after it.
+    bool unwinnable = false;
+    // The command this turn typed, after the typing rule ("DROP BARREL");
+    // empty for undo, restart and restore.
+    std::string typed;
 };
+
+// What a front end tells the player after a move that left the story
+// unwinnable: that it can no longer be won, and that undo takes the move
+// back. `undo` names the front end's way to undo ("/undo").
+std::string unwinnable_notice(const TurnResult& result, std::string_view undo);
+
+class UnwinnableWatch;
 
 class PlayerSession {
   public:
@@ -101,6 +115,14 @@ class PlayerSession {
     std::optional<std::string> resume(const std::vector<std::string>& state_texts,
                                       const std::vector<std::uint32_t>& path);
 
+    // Whether turns look ahead for a story that can no longer be won (on from
+    // the start). Off, no search runs and no turn is unwinnable.
+    void warn_when_unwinnable(bool on);
+    bool warns_when_unwinnable() const;
+    // The most states the look-ahead visits in a turn: a dead end with more
+    // states beyond it is not warned of.
+    std::size_t unwinnable_search_budget() const;
+
     StoryEnd end() const;
     std::size_t moves() const { return history_.moves(); }
     std::string_view story() const;
@@ -109,7 +131,7 @@ class PlayerSession {
 
   private:
     class Listener;
-    PlayerSession(GameHandle game, Listener& listener);
+    PlayerSession(GameHandle game, Listener& listener, std::unique_ptr<UnwinnableWatch> winnable);
 
     // Starts a result: what the engine says goes into it until finish().
     TurnResult& begin();
@@ -119,8 +141,13 @@ class PlayerSession {
     // Puts the game into `state` as a move, says `what` and describes the room.
     TurnResult go_to(const Snapshot& state, std::string what);
 
+    // Judges the state the game is in now; after a move, sets the result's
+    // unwinnable when it left a state the goal could still be reached from.
+    void judge_winnable(bool moved);
+
     GameHandle game_;
     Listener& listener_;  // the game's narrator, owned by the game
+    std::unique_ptr<UnwinnableWatch> winnable_;
     TurnResult opening_;
     TurnResult current_;
     Snapshot start_;

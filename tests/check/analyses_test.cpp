@@ -13,6 +13,22 @@ Tables with_dead_end() {
     return t;
 }
 
+// As with_dead_end, with nine switches that can be thrown at any time: 512
+// states lie beyond the swallowed key, more than the interpreters search.
+Tables with_wide_dead_end() {
+    Tables t = with_dead_end();
+    t.words += "FLIP|FLIP\n";
+    for (char s = 'A'; s < 'A' + 9; ++s) {
+        const std::string name(1, s);
+        t.words += name + "|" + name + "\n";
+        t.flags += "SWITCH_" + name + "|0\n";
+        t.actions += "FLIP " + name + "|*|10|Click.|ENABLE(SWITCH_" + name + ")\n" + "FLIP " +
+                     name + "|ENABLED(SWITCH_" + name + ")|20|Clack.|DISABLE(SWITCH_" + name +
+                     ")\n";
+    }
+    return t;
+}
+
 // The key opens the door but does not fit through it: the only solution
 // puts the key down, where TAKE KEY could pick it up again.
 Tables needing_a_put_down() {
@@ -187,8 +203,17 @@ TEST(DeadEndsTest, FindsThePlantedDeadEndAndNoneWithoutIt) {
               (std::vector<std::string>{
                   "actions.txt:7: warning: dead end: after EAT KEY (here in HALL) the goal GARDEN "
                   "can no longer be reached; shortest: TAKE KEY, EAT KEY (2 commands)"}));
+    EXPECT_EQ(lines_starting(planted, "dead-ends: EAT KEY: "),
+              (std::vector<std::string>{
+                  "dead-ends: EAT KEY: greenhold-play and the page warn at once after it: their "
+                  "search from there finds every state left, and none is in GARDEN"}));
     EXPECT_EQ(planted.status, 0);
     EXPECT_EQ(run_check_on(with_dead_end(), "--dead-ends --strict").status, 1);
+    EXPECT_EQ(lines_starting(run_check_on(with_wide_dead_end(), "--dead-ends --all-drops"),
+                             "dead-ends: EAT KEY: "),
+              (std::vector<std::string>{
+                  "dead-ends: EAT KEY: greenhold-play and the page do not warn of it: more than "
+                  "256 states lie beyond it, more than their search visits in a turn"}));
     for (const Tables& tables : {Tables{}, needing_a_put_down()}) {
         const Outcome none = run_check_on(tables, "--dead-ends");
         EXPECT_TRUE(lines_starting(none, "actions.txt:").empty());
@@ -201,8 +226,11 @@ TEST(DeadEndsTest, ShippedStoryHasOneRuleIntoDeadEnds) {
     const Outcome run = run_check("--dead-ends");
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(lines_starting(run, "dead-ends: "),
-              (std::vector<std::string>{"dead-ends: 120 of the 262,784 states reached cannot "
-                                        "reach END_OF_GAME; the rules that lead into them:"}));
+              (std::vector<std::string>{
+                  "dead-ends: 120 of the 262,784 states reached cannot reach END_OF_GAME; the "
+                  "rules that lead into them:",
+                  "dead-ends: DROP BARREL: greenhold-play and the page warn at once after it: "
+                  "their search from there finds every state left, and none is in END_OF_GAME"}));
     EXPECT_EQ(lines_starting(run, "data/actions.txt:"),
               (std::vector<std::string>{
                   "data/actions.txt:57: warning: dead end: after DROP BARREL (here in HUT) the "

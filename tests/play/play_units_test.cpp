@@ -134,6 +134,8 @@ TEST(PlayerCommands, ReadsEachCommandAndItsArgument) {
         {"/restore x", PlayerCommandKind::restore, 1, "x"},
         {"/Transcript ~/t.txt", PlayerCommandKind::transcript, 1, "~/t.txt"},
         {"/help", PlayerCommandKind::help, 1, ""},
+        {"/warn", PlayerCommandKind::warn, 1, ""},
+        {"/WARN off", PlayerCommandKind::warn, 1, ""},
     };
     for (const Case& c : cases) {
         const ParsedPlayerCommand parsed = parse_player_command(c.line);
@@ -142,6 +144,9 @@ TEST(PlayerCommands, ReadsEachCommandAndItsArgument) {
         EXPECT_EQ(parsed.command->count, c.count) << c.line;
         EXPECT_EQ(parsed.command->file, c.file) << c.line;
     }
+    EXPECT_EQ(parse_player_command("/warn").command->on, std::nullopt);
+    EXPECT_EQ(parse_player_command("/Warn ON").command->on, true);
+    EXPECT_EQ(parse_player_command("/warn off ").command->on, false);
 }
 
 TEST(PlayerCommands, RefusesWhatIsNoCommandWithAReason) {
@@ -157,6 +162,8 @@ TEST(PlayerCommands, RefusesWhatIsNoCommandWithAReason) {
         {"/help me", "/help takes nothing"},
         {"/transcript", "/transcript needs a file name"},
         {"/transcript   ", "/transcript needs a file name"},
+        {"/warn maybe", "/warn takes on or off"},
+        {"/warn on off", "/warn takes on or off"},
     };
     for (const auto& [line, reason] : cases) {
         const ParsedPlayerCommand parsed = parse_player_command(line);

@@ -189,6 +189,12 @@ start
 for command in "open locker" "take hammer" west "take barrel" east "drop barrel"; do
     type_line "$command"
 done
+wait_for "the drop that loses the story is told, naming the move" \
+    '^The story can no longer be won from here\. /undo takes back DROP BARREL\.$'
+type_line "north"
+wait_for "the next command is answered" "^You can't go north from here\.$"
+[ "$(pane | grep -c "^The story can no longer be won")" = 1 ] ||
+    fail "the loss is told once, not again on the moves after it"
 type_line "/undo 4"
 wait_for "undo says what it took back" '^Took back 4 moves\.$'
 type_line "i"

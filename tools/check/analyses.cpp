@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iomanip>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "bound.hpp"
@@ -11,6 +12,7 @@
 #include "reach.hpp"
 #include "search.hpp"
 #include "table_language.hpp"
+#include "winnable.hpp"
 
 namespace {
 
@@ -40,18 +42,6 @@ std::string joined(const std::vector<std::string>& commands) {
         text += (text.empty() ? "" : ", ") + command;
     }
     return text;
-}
-
-std::int32_t goal_room_index(const Game& game, const std::string& name) {
-    if (name.empty()) {
-        return game.rooms->count - 1;
-    }
-    for (std::int32_t i = 0; i < game.rooms->count; ++i) {
-        if (game.rooms->entries[static_cast<std::size_t>(i)].name == name) {
-            return i;
-        }
-    }
-    return -1;
 }
 
 // Everything the analyses share: the tables, the moves, the goal, the sets
@@ -270,6 +260,40 @@ void print_solution(Context& c, const SearchResult& result) {
               "the goal room " + c.goal.name + " cannot be reached from the start"});
 }
 
+// The state a dead-end entry leads into: the outcome of its move that
+// cannot reach the goal.
+Snapshot entered_state(Context& c, const SearchResult& result, const MoveModel& model,
+                       Transitions& worker, const DeadEndEntry& entry,
+                       const std::vector<std::uint8_t>& alive) {
+    Snapshot state = take_snapshot(c.game());
+    worker.play(result.states.key(entry.from), entry.move, [&](const Outcome& o) {
+        const auto to = o.key == nullptr ? std::nullopt : result.states.find(o.key);
+        if (to && alive[*to] == 0) {
+            model.codec().decode(o.key, state);
+        }
+    });
+    return state;
+}
+
+// Whether greenhold-play and the page warn after the shortest commands into
+// a dead end, as their own analysis judges the state entered.
+std::string interpreters_warn_text(Context& c, Winnable verdict) {
+    switch (verdict) {
+        case Winnable::lost:
+            return "greenhold-play and the page warn at once after it: their search from there "
+                   "finds every state left, and none is in " +
+                   c.goal.name;
+        case Winnable::unknown:
+            return "greenhold-play and the page do not warn of it: more than " +
+                   with_commas(kWinnableBudget) +
+                   " states lie beyond it, more than their search visits in a turn";
+        case Winnable::winnable:
+            break;
+    }
+    return "greenhold-play and the page do not warn of it: their search from there reaches " +
+           c.goal.name + (c.options.all_drops ? "" : " (--all-drops follows every drop here too)");
+}
+
 void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& model,
                      std::vector<Transitions>& workers, JobPool& pool) {
     if (result.stopped()) {
@@ -300,14 +324,17 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
         std::int32_t rule;
         std::int32_t room;
         std::vector<std::string> commands;
+        Winnable warned;
     };
     std::vector<Example> examples;
+    WinnableAnalysis interpreters(table_texts(c.loaded), {c.goal.room, kWinnableBudget});
     for (const DeadEndEntry& entry :
          dead_end_entries(result, model, workers, pool, alive, c.goal.room)) {
         std::vector<std::string> commands = path_to(result, c.moves, entry.from);
         commands.push_back(c.moves[entry.move].command);
-        examples.push_back(
-            {entry.rule, model.codec().room(result.states.key(entry.from)), std::move(commands)});
+        const Snapshot entered = entered_state(c, result, model, workers[0], entry, alive);
+        examples.push_back({entry.rule, model.codec().room(result.states.key(entry.from)),
+                            std::move(commands), interpreters.judge(entered)});
     }
     std::stable_sort(examples.begin(), examples.end(), [](const Example& a, const Example& b) {
         return a.commands.size() < b.commands.size();
@@ -319,6 +346,8 @@ void print_dead_ends(Context& c, const SearchResult& result, const MoveModel& mo
                       ") the goal " + c.goal.name +
                       " can no longer be reached; shortest: " + joined(example.commands) + " (" +
                       std::to_string(example.commands.size()) + " commands)"});
+        c.out << "dead-ends: " << rule_words_text(c.loaded, example.rule) << ": "
+              << interpreters_warn_text(c, example.warned) << "\n";
     }
 }
 
@@ -417,6 +446,18 @@ void run_search(Context& c, std::vector<bool>& won) {
 }
 
 }  // namespace
+
+std::int32_t goal_room_index(const Game& game, const std::string& name) {
+    if (name.empty()) {
+        return game.rooms->count - 1;
+    }
+    for (std::int32_t i = 0; i < game.rooms->count; ++i) {
+        if (game.rooms->entries[static_cast<std::size_t>(i)].name == name) {
+            return i;
+        }
+    }
+    return -1;
+}
 
 bool run_analyses(LoadedTables& loaded, const Options& options, Findings& findings,
                   std::ostream& out, std::ostream& timing) {

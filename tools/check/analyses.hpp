@@ -14,3 +14,6 @@
 // and added to `findings`. Returns false when the goal room does not exist.
 bool run_analyses(LoadedTables& loaded, const Options& options, Findings& findings,
                   std::ostream& out, std::ostream& timing);
+
+// The goal room by name (empty: the last room), or -1 when there is none.
+std::int32_t goal_room_index(const Game& game, const std::string& name);

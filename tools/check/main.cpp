@@ -16,6 +16,7 @@
 #include "lint.hpp"
 #include "loaded_tables.hpp"
 #include "options.hpp"
+#include "symbolic_report.hpp"
 #include "table_files.hpp"
 
 namespace {
@@ -61,6 +62,11 @@ int check(const Options& options) {
         std::cerr << "greenhold-check: no room named '" << options.goal_room << "' in "
                   << loaded->path(kRooms) << "\n";
         return 2;
+    }
+    if (loaded->game != nullptr && options.dead_states &&
+        !write_dead_states(*loaded, options, goal_room_index(*loaded->game, options.goal_room),
+                           std::cout, std::cerr)) {
+        return 1;
     }
     print_summary(findings, std::cout);
     const bool failed = findings.count(Severity::error) > 0 ||

@@ -17,7 +17,7 @@ constexpr const char* kUsage =
     "Usage: greenhold-check [--tables DIR] [--strict] [--explore N [--seed S]]\n"
     "                       [--solve] [--dead-ends] [--goal-room NAME]\n"
     "                       [--budget STATES] [--memory BYTES] [--jobs N]\n"
-    "                       [--all-drops]\n"
+    "                       [--all-drops] [--dead-states FILE]\n"
     "Checks the six tables of Greenhold (the built-in story, or those in DIR) and\n"
     "prints one line per finding, in the form compilers use:\n"
     "\"DIR/actions.txt:12: error: ...\" (\"data/actions.txt\" for the built-in story).\n"
@@ -45,6 +45,9 @@ constexpr const char* kUsage =
     "  --jobs N          threads of the search (default: one per core)\n"
     "  --all-drops       follow every drop in the search (by default a drop that\n"
     "                    one command takes back is not followed)\n"
+    "  --dead-states FILE  write every state from which the goal can no longer\n"
+    "                    be reached to FILE, one line each (the form is in\n"
+    "                    tools/check/dead_states.hpp)\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
@@ -101,6 +104,9 @@ const char* value_name(std::string_view arg) {
     if (arg == "--goal-room") {
         return "a room name";
     }
+    if (arg == "--dead-states") {
+        return "a file";
+    }
     if (arg == "--explore") {
         return "a number of commands";
     }
@@ -122,6 +128,10 @@ const char* value_name(std::string_view arg) {
 bool read_value(std::string_view arg, std::string_view value, Options& options) {
     if (arg == "--tables") {
         options.tables = std::string(value);
+        return !value.empty();
+    }
+    if (arg == "--dead-states") {
+        options.dead_states = std::string(value);
         return !value.empty();
     }
     if (arg == "--goal-room") {
@@ -149,7 +159,7 @@ bool read_value(std::string_view arg, std::string_view value, Options& options) 
 // without what it needs, as a usage message.
 std::optional<std::string> missing_companion(const Options& options, bool seed, bool goal,
                                              bool budget, bool memory, bool jobs) {
-    const bool search = options.solve || options.dead_ends;
+    const bool search = options.solve || options.dead_ends || options.dead_states.has_value();
     const bool analysis = search || options.explore.has_value();
     if (seed && !options.explore) {
         return "--seed needs --explore";

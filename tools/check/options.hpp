@@ -14,6 +14,7 @@ struct Options {
     bool solve = false;
     bool dead_ends = false;
     bool all_drops = false;
+    std::optional<std::string> dead_states;  // the file the dead states go to
     std::string goal_room;  // empty: the last room of the room table
     std::size_t budget = 1000000;
     std::size_t memory = 0;  // bytes every analysis stays within

@@ -27,20 +27,6 @@ std::string call_text(std::string_view keyword, const std::string& argument) {
     return std::string(keyword) + "(" + argument + ")";
 }
 
-// A synonym is typed as one piece of a command: typable characters, no
-// space, within the command line's capacity.
-bool typable(const std::string& text) {
-    if (text.empty() || text.size() > kCommandCapacity) {
-        return false;
-    }
-    for (const char c : text) {
-        if (c == ' ' || !is_typable(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::size_t named_table(PredicateType type) {
@@ -96,15 +82,6 @@ std::int32_t room_index(const Game& game, const Room* room) {
     return room == nullptr ? -1 : static_cast<std::int32_t>(room - game.rooms->entries.data());
 }
 
-bool changes_state(const Action& action) {
-    for (const Effect& effect : action.effects) {
-        if (named_table(effect.type) != kTableCount && !effect.argument.empty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool ends_game(const Action& action) {
     for (const Effect& effect : action.effects) {
         if (effect.type == EFFECT_QUIT_GAME) {
@@ -121,13 +98,4 @@ bool room_has_description(const Game& game, const Room& room) {
         }
     }
     return false;
-}
-
-std::string typable_synonym(const Game& game, const Word& word) {
-    for (const std::string& synonym : word.synonyms) {
-        if (typable(synonym) && find_word(*game.words, synonym, Reporting{}) == &word) {
-            return synonym;
-        }
-    }
-    return "";
 }

@@ -10,6 +10,7 @@
 
 #include "action.hpp"
 #include "loaded_tables.hpp"
+#include "moves.hpp"  // typable_synonym, changes_state
 
 // The table a predicate's or effect's argument names: kRooms, kItems,
 // kFlags, or kTableCount when it names nothing.
@@ -34,15 +35,7 @@ RawColumns cut_raw_columns(std::string_view line);
 std::int32_t action_index(const Game& game, const Action* action);
 std::int32_t room_index(const Game& game, const Room* room);
 
-// A rule whose effects change the game state (so a move it wins can lead
-// somewhere); rules that only say something or look around do not.
-bool changes_state(const Action& action);
 bool ends_game(const Action& action);
 
 // Whether any room description belongs to `room`.
 bool room_has_description(const Game& game, const Room& room);
-
-// The first synonym of `word` that a player can type and that finds this
-// very word (characters the command line takes, no space, at most 80 of
-// them, not taken by an earlier word); empty when there is none.
-std::string typable_synonym(const Game& game, const Word& word);

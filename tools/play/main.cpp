@@ -134,7 +134,7 @@ int run(int argc, char** argv) {
     Output out(STDOUT_FILENO);
     Screen screen(out, interactive && terminal == stdout);
     std::unique_ptr<Session> session =
-        Session::create(files ? files->texts() : builtin_tables(), screen, options.quiet);
+        Session::create(files ? files->texts() : builtin_tables(), screen, options);
     if (session == nullptr) {
         tell_problem("the tables" + (options.tables ? " in " + *options.tables : std::string()) +
                      " have no room to start in");

@@ -9,17 +9,19 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: greenhold-play [--tables DIR] [--quiet]\n"
+    "Usage: greenhold-play [--tables DIR] [--quiet] [--no-warn]\n"
     "Plays Greenhold in a terminal: reads one command per line from standard input\n"
     "and writes every line of the story log to standard output. At a terminal it\n"
     "edits lines with a history; lines beginning with \"/\" are player commands\n"
-    "(/help lists them: undo, restart, save, restore, transcript).\n"
+    "(/help lists them: undo, restart, save, restore, transcript, warn).\n"
     "\n"
     "  --tables DIR  play the six tables words.txt, flags.txt, actions.txt,\n"
     "                rooms.txt, room_ins.txt and items.txt from DIR instead of\n"
     "                the built-in story\n"
     "  --quiet       drop the engine's progress and diagnostic lines (normally\n"
     "                written to standard error)\n"
+    "  --no-warn     do not tell when a move leaves the story unwinnable (/warn\n"
+    "                turns that back on)\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n";
 
@@ -39,6 +41,8 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
         }
         if (arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "--no-warn") {
+            options.warn = false;
         } else if (arg == "--tables") {
             if (i + 1 >= argc) {
                 return usage_error("--tables needs a folder");

@@ -7,6 +7,7 @@
 struct Options {
     std::optional<std::string> tables;  // the folder of the six tables; none: the built-in story
     bool quiet = false;
+    bool warn = true;  // tell the player when the story can no longer be won
 };
 
 // Parses the arguments; returns an exit status when the program should stop

@@ -9,7 +9,7 @@ namespace {
 struct CommandName {
     std::string_view name;
     PlayerCommandKind kind;
-    enum class Argument { none, count, optional_file, file } argument;
+    enum class Argument { none, count, optional_file, file, on_off } argument;
 };
 
 constexpr std::array kCommandNames{
@@ -19,6 +19,7 @@ constexpr std::array kCommandNames{
     CommandName{"restore", PlayerCommandKind::restore, CommandName::Argument::optional_file},
     CommandName{"transcript", PlayerCommandKind::transcript, CommandName::Argument::file},
     CommandName{"help", PlayerCommandKind::help, CommandName::Argument::none},
+    CommandName{"warn", PlayerCommandKind::warn, CommandName::Argument::on_off},
 };
 
 bool is_blank(char c) {
@@ -81,6 +82,13 @@ ParsedPlayerCommand with_argument(const CommandName& name, std::string_view argu
         case CommandName::Argument::optional_file:
             command.file = std::string(argument);
             break;
+        case CommandName::Argument::on_off:
+            if (same_without_case(argument, "on") || same_without_case(argument, "off")) {
+                command.on = same_without_case(argument, "on");
+            } else if (!argument.empty()) {
+                return fail(slash_name + " takes on or off");
+            }
+            break;
     }
     return {command, {}};
 }
@@ -94,6 +102,8 @@ const char* const kPlayerCommandHelp[] = {
     "  /save [FILE]       save the game, by default in the story's own save",
     "  /restore [FILE]    go back to a saved game",
     "  /transcript FILE   write every line shown so far to FILE, and go on writing",
+    "  /warn [on|off]     whether a line tells you when a move leaves the story",
+    "                     unwinnable (on from the start)",
     "  /help              show this list",
     "A move is a command that changed something; LOOK or a word the story does",
     "not know is none.",

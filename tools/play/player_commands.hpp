@@ -8,12 +8,13 @@
 #include <string>
 #include <string_view>
 
-enum class PlayerCommandKind { undo, restart, save, restore, transcript, help };
+enum class PlayerCommandKind { undo, restart, save, restore, transcript, help, warn };
 
 struct PlayerCommand {
     PlayerCommandKind kind = PlayerCommandKind::help;
-    std::size_t count = 1;  // /undo: how many moves
-    std::string file;       // /save, /restore, /transcript; empty: the default
+    std::size_t count = 1;   // /undo: how many moves
+    std::string file;        // /save, /restore, /transcript; empty: the default
+    std::optional<bool> on;  // /warn: on or off; none: tell which
 };
 
 struct ParsedPlayerCommand {

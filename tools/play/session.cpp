@@ -26,15 +26,17 @@ void tell_problem(std::string_view problem) {
     write_all(STDERR_FILENO, "greenhold-play: " + std::string(problem) + "\n");
 }
 
-std::unique_ptr<Session> Session::create(const TableTexts& tables, Screen& screen, bool quiet) {
+std::unique_ptr<Session> Session::create(const TableTexts& tables, Screen& screen,
+                                         const Options& options) {
     std::unique_ptr<Reporter> reporter;
-    if (!quiet) {
+    if (!options.quiet) {
         reporter = std::make_unique<StderrReporter>();
     }
     std::unique_ptr<PlayerSession> session = PlayerSession::create(tables, std::move(reporter));
     if (session == nullptr) {
         return nullptr;
     }
+    session->warn_when_unwinnable(options.warn);
     return std::unique_ptr<Session>(new Session(std::move(session), screen));
 }
 
@@ -53,6 +55,9 @@ bool Session::show(const TurnResult& result, std::string_view what, std::string_
         } else {
             for_each_transcript_line(said, [this](std::string_view line) { screen_.show(line); });
         }
+    }
+    if (result.unwinnable) {
+        screen_.show(unwinnable_notice(result, "/undo"));
     }
     return result.done;
 }
@@ -87,6 +92,9 @@ bool Session::carry_out(const PlayerCommand& command) {
             return transcript(command.file);
         case PlayerCommandKind::help:
             help();
+            return true;
+        case PlayerCommandKind::warn:
+            warn(command.on);
             return true;
     }
     return false;
@@ -155,4 +163,18 @@ void Session::help() {
     for (const char* const* line = kPlayerCommandHelp; *line != nullptr; ++line) {
         screen_.show(*line);
     }
+}
+
+void Session::warn(std::optional<bool> on) {
+    if (on) {
+        session_->warn_when_unwinnable(*on);
+    }
+    if (!session_->warns_when_unwinnable()) {
+        screen_.show("Warnings are off. /warn on turns them on.");
+        return;
+    }
+    screen_.show("Warnings are on: a line tells you when a move leaves the story unwinnable.");
+    screen_.show("Only a certain loss is told: a dead end with more than " +
+                 std::to_string(session_->unwinnable_search_budget()) +
+                 " states beyond it goes untold.");
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "options.hpp"
 #include "player_commands.hpp"
 #include "player_session.hpp"
 #include "screen.hpp"
@@ -19,8 +20,11 @@ class Session {
   public:
     // Creates the game and shows its opening; nullptr when the tables have no
     // room to start in. With `quiet` the engine's progress and diagnostic
-    // lines are dropped, otherwise they go to standard error.
-    static std::unique_ptr<Session> create(const TableTexts& tables, Screen& screen, bool quiet);
+    // lines are dropped, otherwise they go to standard error; with `warn` a
+    // move that leaves the story unwinnable is followed by a line that says
+    // so.
+    static std::unique_ptr<Session> create(const TableTexts& tables, Screen& screen,
+                                           const Options& options);
 
     // Types `line` into the command line as keys would and submits it.
     // Returns false, after saying why on standard error, when the story had
@@ -48,6 +52,7 @@ class Session {
     bool restore(const std::string& file);
     bool transcript(const std::string& file);
     void help();
+    void warn(std::optional<bool> on);
     std::optional<std::string> save_path(const std::string& file, bool making_one);
 
     std::unique_ptr<PlayerSession> session_;

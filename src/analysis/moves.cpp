@@ -1,12 +1,21 @@
-// Building the move list from the rules.
+// Building the move list from the rules, and what a rule of it can do.
 #include "moves.hpp"
 
 #include <algorithm>
 
-#include "table_language.hpp"
+#include "language.hpp"
 #include "typing.hpp"
 
 namespace {
+
+// A synonym is typed as one piece of a command: typable characters, no
+// space, within the command line's capacity.
+bool typable(const std::string& text) {
+    if (text.empty() || text.size() > kCommandCapacity) {
+        return false;
+    }
+    return std::all_of(text.begin(), text.end(), [](char c) { return c != ' ' && is_typable(c); });
+}
 
 bool is_prefix(const std::vector<const Word*>& prefix, const std::vector<const Word*>& words) {
     return prefix.size() <= words.size() && std::equal(prefix.begin(), prefix.end(), words.begin());
@@ -62,4 +71,21 @@ std::vector<Move> collect_moves(const Game& game) {
         }
     }
     return moves;
+}
+
+std::string typable_synonym(const Game& game, const Word& word) {
+    for (const std::string& synonym : word.synonyms) {
+        if (typable(synonym) && find_word(*game.words, synonym, Reporting{}) == &word) {
+            return synonym;
+        }
+    }
+    return "";
+}
+
+bool changes_state(const Action& action) {
+    return std::any_of(action.effects.begin(), action.effects.end(), [](const Effect& effect) {
+        const EffectKeyword* keyword = effect_keyword(effect.type);
+        return keyword != nullptr && keyword->argument != NameKind::none &&
+               !effect.argument.empty();
+    });
 }
