@@ -179,7 +179,8 @@ void answer(const TurnResult& turn) {
 void answer_no_game() {
     set_result(
         "{\"said\":[{\"kind\":\"problem\",\"text\":\"no story is in play\"}],\"done\":false,"
-        "\"moved\":false,\"end\":\"none\",\"unwinnable\":false,\"typed\":\"\",\"step\":{\"state\":0,\"moves\":0,\"newState\":null},"
+        "\"moved\":false,\"end\":\"none\",\"unwinnable\":false,\"typed\":\"\","
+        "\"step\":{\"state\":0,\"moves\":0,\"newState\":null},"
         "\"reports\":[]}");
 }
 
