@@ -6,14 +6,29 @@
 import { Engine } from './engine.js';
 import { StoryLog, transcriptText } from './story_log.js';
 import * as saves from './saves.js';
+import * as stored from './autosave_store.js';
+import { chooseTableFiles, readTableFiles } from './own_story.js';
+import { LoadReport } from './load_report.js';
+import { SavedGames } from './saved_games.js';
+import { watchForUpdates } from './updates.js';
 
 const $ = (id) => document.getElementById(id);
 const commandInput = $('command');
 const restartDialog = $('confirm-restart');
 const storyLog = new StoryLog($('log'));
+const loadReport = new LoadReport({
+  section: $('diagnostics'),
+  heading: $('diagnostics-heading'),
+  list: $('diagnostic-lines'),
+  pointer: $('diagnostics-pointer'),
+});
 
 let engine = null;
-let game = null; // { story, tables (null: the built-in story), opening, turns, start }
+let database = null; // IndexedDB, or null where the browser has none
+let savedGames = null;
+// { story, tables (null: the built-in story), opening, turns, start,
+//   autosave (null: not kept), autosaveFailed (why the last write failed) }
+let game = null;
 let listening = null; // the texts the engine says during the current call
 let loadLines = null; // the lines it reports while loading a story
 const history = { commands: [], index: 0, draft: '' };
@@ -25,13 +40,14 @@ const pageCommands = [
   { button: 'restart', word: 'RESTART', key: 'R', run: askRestart },
   { button: 'save', word: 'SAVE', key: 'S', run: save },
   { button: 'restore', word: 'RESTORE', key: 'L', run: restore },
+  { button: 'saved-games-button', key: 'G', run: openSavedGames },
   { button: 'transcript', word: 'TRANSCRIPT', key: 'T', run: downloadTranscript },
   { button: 'open-story', key: 'O', run: chooseStoryFiles },
 ];
 
 function runPageCommand(command) {
   command.run();
-  if (!restartDialog.open) {
+  if (!dialogOpen()) {
     focusCommand();
   }
 }
@@ -69,7 +85,7 @@ function pageCommandNamed(line) {
 }
 
 function onShortcut(event) {
-  if (!event.altKey || event.ctrlKey || event.metaKey || restartDialog.open || !game) {
+  if (!event.altKey || event.ctrlKey || event.metaKey || dialogOpen() || !game) {
     return;
   }
   const command = pageCommands.find((candidate) => event.code === `Key${candidate.key}`);
@@ -102,7 +118,7 @@ const listeners = {
   report(line, { duringLoad, progress }) {
     if (duringLoad && loadLines) {
       loadLines.push({ line, progress });
-    } else {
+    } else if (!loadReport.reportDuringPlay(line)) {
       console.info(`greenhold: ${line}`);
     }
   },
@@ -112,7 +128,12 @@ function setStatus(text) {
   $('status').textContent = text;
 }
 
-function showNotice(text, offer) {
+let noticeAction = null;
+
+// Shows a notice; `offer` names its button, which runs `action` (by
+// default, the confirmation of a restart).
+function showNotice(text, offer, action = askRestart) {
+  noticeAction = action;
   $('notice-text').textContent = text;
   const button = $('start-afresh');
   button.hidden = !offer;
@@ -126,39 +147,66 @@ function hideNotice() {
   $('notice').hidden = true;
 }
 
-// Shows the lines the engine reported while loading: all of them for a
-// player's own story, only its problems for the built-in one.
-function showLoadLines(lines, ownStory, heading) {
-  const shown = ownStory ? lines : lines.filter((entry) => !entry.progress);
-  $('diagnostic-lines').replaceChildren(
-    ...shown.map((entry) => {
-      const item = document.createElement('li');
-      item.textContent = entry.line;
-      return item;
-    }),
-  );
-  $('diagnostics-heading').textContent = heading;
-  $('diagnostics').hidden = shown.length === 0;
-}
-
 // --- Making and resuming a game --------------------------------------------------
 
 // Makes a game of the built-in story (tables null) or of six table texts.
-// Returns whether it started, and the lines reported while loading.
+// Returns whether it started, the game, and the lines reported while
+// loading. Throws when the engine fails while making it.
 function makeGame(tables) {
   loadLines = [];
   let made = false;
-  const opening = hear(() => {
-    made = tables ? engine.create(tables) : engine.create();
-  });
-  const lines = loadLines;
-  loadLines = null;
-  game = made ? { story: engine.story(), tables, opening, turns: [], start: engine.snapshot() } : null;
-  return { made, lines };
+  let opening;
+  let lines;
+  try {
+    opening = hear(() => {
+      made = tables ? engine.create(tables) : engine.create();
+    });
+  } finally {
+    lines = loadLines;
+    loadLines = null;
+  }
+  const story = made ? engine.story() : null;
+  const newGame = made
+    ? {
+        story,
+        tables,
+        opening,
+        turns: [],
+        start: engine.snapshot(),
+        autosave: database ? new stored.Autosave(database, story) : null,
+        autosaveFailed: null,
+      }
+    : null;
+  return { made, game: newGame, lines };
 }
 
-// Why the engine would refuse one of the autosave's states, or null.
-function autosaveProblem(saved) {
+function isText(value) {
+  return typeof value === 'string';
+}
+
+function isTurn(turn) {
+  return (
+    turn !== null &&
+    typeof turn === 'object' &&
+    isText(turn.command) !== isText(turn.note) &&
+    Array.isArray(turn.texts) &&
+    turn.texts.every(isText) &&
+    isText(turn.before)
+  );
+}
+
+// Why a stored game cannot be taken up, or null.
+function storedGameProblem(saved) {
+  if (
+    saved.format !== stored.AUTOSAVE_FORMAT ||
+    !Array.isArray(saved.opening) ||
+    !saved.opening.every(isText) ||
+    !Array.isArray(saved.turns) ||
+    !saved.turns.every(isTurn) ||
+    !isText(saved.state)
+  ) {
+    return 'it is not in the form this page writes';
+  }
   for (const text of [saved.state, ...saved.turns.map((turn) => turn.before)]) {
     const refused = engine.check(text);
     if (refused) {
@@ -168,57 +216,138 @@ function autosaveProblem(saved) {
   return null;
 }
 
-// Takes up the autosave of the game just made, if it has one. A damaged one
-// is set aside: the story then starts afresh, and the page says so.
-function resume() {
-  const saved = saves.readAutosave(game.story);
+// The stored game of the game just made: null, { saved } or { damaged }.
+// An autosave an earlier page kept in local storage is taken up too.
+async function readStoredGame(made) {
+  let saved = null;
+  if (made.autosave) {
+    try {
+      saved = await made.autosave.read();
+    } catch {
+      return { damaged: 'the browser storage could not be read' };
+    }
+  }
   if (saved === null) {
-    hideNotice();
-    return;
+    const earlier = saves.readAutosave(made.story);
+    if (earlier === null) {
+      return null;
+    }
+    if (earlier.damaged) {
+      saves.removeAutosave(made.story);
+      return earlier;
+    }
+    saved = { ...earlier.game, format: stored.AUTOSAVE_FORMAT, unsaved: false, earlier: true };
   }
-  const reason = saved.damaged ?? autosaveProblem(saved.game);
-  if (reason) {
-    saves.removeAutosave(game.story);
-    showNotice(`Your game from last time could not be resumed (${reason}), so the story starts afresh.`);
-    return;
+  if (saved.turns === null) {
+    return { damaged: 'some of its turns are missing' };
   }
-  engine.restore(saved.game.state);
-  game.turns = saved.game.turns;
-  history.commands = game.turns.filter((turn) => turn.command !== undefined).map((turn) => turn.command);
-  history.index = history.commands.length;
-  if (engine.ended()) {
-    showEnded();
-  } else {
-    showNotice('Resumed your game from last time.', 'Start afresh');
-  }
+  const damaged = storedGameProblem(saved);
+  return damaged ? { damaged } : { saved };
 }
 
-function autosave() {
-  const refused = saves.writeAutosave(game.story, {
-    opening: game.opening,
-    turns: game.turns,
-    state: engine.snapshot(),
-  });
+// Takes up the stored game of the game just made, if it has one. Returns
+// the notice to show: [text, offer?] or null. A damaged one is set aside:
+// the story then starts afresh, and the page says so.
+async function resume(made) {
+  const found = await readStoredGame(made);
+  if (found === null) {
+    return null;
+  }
+  if (found.damaged) {
+    await made.autosave?.remove().catch(() => {});
+    saves.removeAutosave(made.story);
+    return [`Your game from last time could not be resumed (${found.damaged}), so the story starts afresh.`];
+  }
+  const { saved } = found;
+  engine.restore(saved.state);
+  made.turns = saved.turns;
+  if (saved.earlier && made.autosave) {
+    const refused = await made.autosave.sync({ opening: made.opening, turns: made.turns, state: saved.state }, 0);
+    if (refused === null) {
+      saves.removeAutosave(made.story);
+    }
+  } else if (saved.unconfirmedFrom !== null && made.autosave) {
+    made.autosave.sync({ opening: made.opening, turns: made.turns, state: saved.state }, saved.unconfirmedFrom);
+  }
+  if (engine.ended()) {
+    return null;
+  }
+  if (saved.unsaved) {
+    return [
+      `Resumed your game as it was last stored, after turn ${made.turns.length}: the browser storage was full, ` +
+        'so the moves after it were not kept.',
+      'Start afresh',
+    ];
+  }
+  return ['Resumed your game from last time.', 'Start afresh'];
+}
+
+function autosaveFailure(refused) {
+  const kept = game.autosave ? game.autosave.stored : 0;
+  return `Autosave failed: ${refused}. The game is stored only up to turn ${kept}; a reload goes back there.`;
+}
+
+// Stores what changed from turn `changedFrom` on, in the background, and
+// says so when that fails.
+function autosave(changedFrom) {
+  const played = game;
+  if (!played.autosave) {
+    return;
+  }
+  played.autosave.sync({ opening: played.opening, turns: played.turns, state: engine.snapshot() }, changedFrom).then(
+    (refused) => played === game && reportAutosave(refused),
+  );
+}
+
+function reportAutosave(refused) {
+  if (refused === 'overtaken') {
+    showNotice(
+      'This story has been played in another tab since this tab last saved it: moves made here are no longer ' +
+        'autosaved. Reload to take up the game as the other tab left it.',
+      'Reload',
+      () => window.location.reload(),
+    );
+    setStatus('Not autosaved: this story has been played in another tab.');
+    return;
+  }
   if (refused) {
-    setStatus(`Autosave failed: ${refused}.`);
+    game.autosaveFailed = refused;
+    setStatus(autosaveFailure(refused));
+  } else if (game.autosaveFailed) {
+    game.autosaveFailed = null;
+    setStatus('Autosaved again: every turn so far is stored.');
   }
 }
 
 // Makes a game of the given tables (null: the built-in story), takes up its
-// autosave and shows it. Returns whether it started, and what was reported.
-function play(tables) {
-  const { made, lines } = makeGame(tables);
+// autosave and shows it, its title and what was reported while loading.
+// Returns whether it started, and what was reported.
+async function play(tables) {
+  const { made, game: madeGame, lines } = makeGame(tables);
   if (!made) {
     return { made, lines };
   }
-  showLoadLines(lines, tables !== null, 'What the engine said while loading your story');
-  $('story-name').textContent = tables ? '(your story)' : '';
-  $('builtin-story').hidden = tables === null;
-  history.commands = [];
-  history.index = 0;
-  resume();
-  storyLog.show(game.opening, game.turns);
+  const notice = await resume(madeGame);
+  game = madeGame;
+  history.commands = game.turns.filter((turn) => turn.command !== undefined).map((turn) => turn.command);
+  history.index = history.commands.length;
+  showGame(lines);
+  if (engine.ended()) {
+    showEnded();
+  } else if (notice) {
+    showNotice(...notice);
+  } else {
+    hideNotice();
+  }
   return { made, lines };
+}
+
+// Shows the game in play: its title, the log and what loading reported.
+function showGame(lines) {
+  loadReport.show(lines ?? [], game.tables !== null, 'What the engine said while loading your story');
+  $('story-name').textContent = game.tables ? '(your story)' : '';
+  $('builtin-story').hidden = game.tables === null;
+  storyLog.show(game.opening, game.turns);
 }
 
 // --- Playing --------------------------------------------------------------------
@@ -227,7 +356,7 @@ function addTurn(turn) {
   game.turns.push(turn);
   storyLog.beginTurn(turn);
   turn.texts.forEach((text) => storyLog.say(text));
-  autosave();
+  autosave(game.turns.length - 1);
 }
 
 function showEnded() {
@@ -254,7 +383,7 @@ function submit(event) {
   }
   const before = engine.snapshot();
   const texts = hear(() => engine.command(line));
-  setStatus('');
+  setStatus(game.autosaveFailed ? autosaveFailure(game.autosaveFailed) : '');
   addTurn({ command: line, texts, before });
   if (engine.ended()) {
     showEnded();
@@ -269,7 +398,7 @@ function undo() {
   }
   engine.restore(turn.before);
   storyLog.removeLastTurn();
-  autosave();
+  autosave(game.turns.length);
   hideNotice();
   const what = turn.command === undefined ? turn.note : turn.command || 'an empty command';
   setStatus(`Undone: ${what}`);
@@ -284,7 +413,7 @@ function restart() {
   engine.restore(game.start);
   game.turns = [];
   storyLog.show(game.opening, game.turns);
-  autosave();
+  autosave(0);
   hideNotice();
   setStatus('The story starts again.');
 }
@@ -300,13 +429,20 @@ function restore() {
     setStatus('There is no saved game of this story to restore.');
     return;
   }
+  const refused = restoreText(text, 'Restored the saved game.');
+  if (refused) {
+    setStatus(`The saved game cannot be restored: ${refused}. Nothing has changed.`);
+  }
+}
+
+// Restores a save text as a turn of its own (so that undo takes it back).
+// Returns null, or the engine's reason for refusing it (nothing changed).
+function restoreText(text, note) {
   const before = engine.snapshot();
   const refused = engine.restore(text);
   if (refused) {
-    setStatus(`The saved game cannot be restored: ${refused}. Nothing has changed.`);
-    return;
+    return refused;
   }
-  const note = 'Restored the saved game.';
   addTurn({ note, texts: hear(() => engine.describe()), before });
   setStatus(note);
   if (engine.ended()) {
@@ -314,6 +450,15 @@ function restore() {
   } else {
     hideNotice();
   }
+  return null;
+}
+
+function openSavedGames() {
+  savedGames.open();
+}
+
+function dialogOpen() {
+  return document.querySelector('dialog[open]') !== null;
 }
 
 function downloadTranscript() {
@@ -334,33 +479,69 @@ function chooseStoryFiles() {
   $('story-files').click();
 }
 
+function sentence(text) {
+  return `${text[0].toUpperCase()}${text.slice(1)}`;
+}
+
+// What the page holds of the game in play, to go back to when a story that
+// is opened cannot be played: the game as it is in memory, not as stored.
+function keepGame() {
+  return { kept: game, state: engine.snapshot(), commands: history.commands.slice() };
+}
+
+function reinstate({ kept, state, commands }) {
+  hear(() => (kept.tables ? engine.create(kept.tables) : engine.create()));
+  engine.restore(state);
+  game = kept;
+  history.commands = commands;
+  history.index = commands.length;
+  showGame(null);
+}
+
 async function openStory(files) {
-  const byName = new Map([...files].map((file) => [file.name.toLowerCase(), file]));
-  const missing = engine.tableFileNames.filter((name) => !byName.has(name));
-  if (missing.length > 0) {
-    setStatus(`A story is six table files; missing: ${missing.join(', ')}. Nothing has changed.`);
+  const chosen = chooseTableFiles(files, engine.tableFileNames);
+  if (chosen.refused) {
+    setStatus(`${sentence(chosen.refused)}. Nothing has changed.`);
     return;
   }
-  const tables = await Promise.all(
-    engine.tableFileNames.map(async (name) => new Uint8Array(await byName.get(name).arrayBuffer())),
-  );
-  const previous = game.tables;
-  const { made, lines } = play(tables);
-  if (!made) {
-    play(previous);
-    showLoadLines(lines, true, 'Your story could not be played');
-    setStatus('Your story has no room to start in, so it cannot be played. Nothing else has changed.');
+  let tables;
+  try {
+    tables = await readTableFiles(chosen.files);
+  } catch (error) {
+    setStatus(`Your story's files could not be read: ${error.message}. Nothing has changed.`);
+    return;
+  }
+  const previous = keepGame();
+  let outcome;
+  try {
+    outcome = await play(tables);
+  } catch (error) {
+    outcome = { made: false, lines: [], error };
+  }
+  if (!outcome.made) {
+    reinstate(previous);
+    loadReport.show(outcome.lines, true, 'Your story could not be played');
+    setStatus(
+      outcome.error
+        ? `Your story could not be played: ${outcome.error.message}. Nothing else has changed.`
+        : 'Your story has no room to start in, so it cannot be played. Nothing else has changed.',
+    );
     focusCommand();
     return;
   }
-  const refused = saves.writeOwnStory(tables);
-  setStatus(refused ? `Playing your story; it will not be here after a reload: ${refused}.` : 'Playing your story.');
+  const refused = database ? await stored.writeOwnStory(database, tables) : 'the browser has no storage for it';
+  const refusedLines = LoadReport.refusedCount(outcome.lines);
+  const playing = refusedLines > 0 ? `Playing your story, with ${refusedLines} ${refusedLines === 1 ? 'line' : 'lines'} refused` : 'Playing your story';
+  setStatus(refused ? `${playing}; it will not be here after a reload: ${refused}.` : `${playing}.`);
   focusCommand();
 }
 
-function playBuiltinStory() {
+async function playBuiltinStory() {
   saves.forgetOwnStory();
-  play(null);
+  if (database) {
+    await stored.forgetOwnStory(database);
+  }
+  await play(null);
   setStatus('Playing Greenhold.');
   focusCommand();
 }
@@ -424,7 +605,7 @@ function typeAnywhere(event) {
   const target = event.target;
   const typing = event.key.length === 1 && !event.altKey && !event.ctrlKey && !event.metaKey;
   const elsewhere = !(target instanceof HTMLInputElement) && !(target instanceof HTMLButtonElement);
-  if (typing && elsewhere && game && !restartDialog.open) {
+  if (typing && elsewhere && game && !dialogOpen()) {
     focusCommand();
   }
 }
@@ -442,7 +623,7 @@ function wire() {
   commandInput.addEventListener('keydown', recall);
   document.addEventListener('keydown', onShortcut);
   document.addEventListener('keydown', typeAnywhere);
-  $('start-afresh').addEventListener('click', askRestart);
+  $('start-afresh').addEventListener('click', () => noticeAction());
   $('builtin-story').addEventListener('click', playBuiltinStory);
   $('story-files').addEventListener('change', (event) => {
     const { files } = event.target;
@@ -473,12 +654,35 @@ function wire() {
   acceptDroppedFiles();
 }
 
-function registerServiceWorker() {
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('./sw.js').catch((error) => {
-      console.info(`greenhold: no offline play: ${error.message}`);
-    });
+// The story the player last opened, as stored (moved out of local storage,
+// where earlier pages kept it), or null.
+async function storedOwnStory() {
+  const count = engine.tableFileNames.length;
+  const earlier = saves.readOwnStory(count);
+  if (earlier && database && (await stored.writeOwnStory(database, earlier)) === null) {
+    saves.forgetOwnStory();
   }
+  return earlier ?? (database ? stored.readOwnStory(database, count) : null);
+}
+
+// Plays the story the player last opened, or else the built-in one.
+async function playFirstStory() {
+  const ownTables = await storedOwnStory();
+  if (ownTables) {
+    try {
+      if ((await play(ownTables)).made) {
+        return;
+      }
+    } catch (error) {
+      console.info(`greenhold: the story opened last time failed: ${error.message}`);
+    }
+    saves.forgetOwnStory();
+    if (database) {
+      await stored.forgetOwnStory(database);
+    }
+    setStatus('Your story from last time could not be played, so Greenhold is played.');
+  }
+  await play(null);
 }
 
 async function start() {
@@ -488,21 +692,36 @@ async function start() {
     $('loading').textContent = `The story could not be loaded: ${error.message}`;
     return;
   }
+  database = await stored.openDatabase();
+  savedGames = new SavedGames({
+    story: () => game.story,
+    snapshot: () => engine.snapshot(),
+    restoreText,
+    fileName: () => (game.tables ? 'story.save' : 'greenhold.save'),
+    setStatus,
+    dialogClosed: () => {
+      commandInput.blur();
+      focusCommand();
+    },
+  });
   describePageCommands();
   wire();
-  const ownTables = saves.readOwnStory();
-  if (!play(ownTables).made) {
-    saves.forgetOwnStory();
-    play(null);
-  }
+  await playFirstStory();
   $('title-card').hidden = true;
   commandInput.disabled = false;
   focusCommand();
-  if (document.readyState === 'complete') {
-    registerServiceWorker();
-  } else {
-    window.addEventListener('load', registerServiceWorker);
+  if (database) {
+    stored.removeUnplayed(database, game.story);
   }
+  watchForUpdates(showUpdated);
+}
+
+function showUpdated() {
+  showNotice(
+    'A new version of this page has been taken in. Reload to play on with it; your game is kept.',
+    'Reload',
+    () => window.location.reload(),
+  );
 }
 
 start();

@@ -34,10 +34,23 @@ class PageNarrator final : public Narrator {
     void say(std::string_view text) override { greenhold_page_say(text.data(), text.size()); }
 };
 
+// The diagnostic's line, led by the table file and line it was met at
+// wherever the engine's text does not already say so.
+std::string located_line(const Diagnostic& diagnostic) {
+    std::string line = format_diagnostic(diagnostic);
+    if (diagnostic.code == DiagnosticCode::table_loaded || !diagnostic.table ||
+        diagnostic.line <= 0) {
+        return line;
+    }
+    const std::string at = std::string(table_kind(*diagnostic.table).file_name) + ":" +
+                           std::to_string(diagnostic.line) + ": ";
+    return line.starts_with(at) ? line : at + line;
+}
+
 class PageReporter final : public Reporter {
   public:
     void report(const Diagnostic& diagnostic) override {
-        const std::string line = format_diagnostic(diagnostic);
+        const std::string line = located_line(diagnostic);
         greenhold_page_report(line.data(), line.size(), diagnostic.table.has_value() ? 1 : 0,
                               diagnostic.code == DiagnosticCode::table_loaded ? 1 : 0);
     }

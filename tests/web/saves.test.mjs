@@ -6,7 +6,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  enter, enterAll, logTexts, openPage, pressShortcut, startSession, statusText, waitUntilReady,
+  autosaved, enter, enterAll, logTexts, openPage, pressShortcut, replaceAutosave, startSession, statusText,
+  waitUntilReady,
 } from './support.mjs';
 
 let session;
@@ -114,6 +115,7 @@ describe('the autosave', () => {
     const page = await openPage(session);
     await enterAll(page, ['OPEN LOCKER', 'TAKE HAMMER', 'WEST']);
     const shown = await logTexts(page);
+    await autosaved(page, 3);
     await reload(page);
     assert.deepEqual(await logTexts(page), shown);
     assert.match(await noticeText(page), /Resumed your game from last time/);
@@ -134,33 +136,38 @@ describe('the autosave', () => {
     const page = await openPage(session);
     const opening = await logTexts(page);
     await enter(page, 'WEST');
+    await autosaved(page, 1);
     await reload(page);
     await page.click('#start-afresh');
     await page.click('#confirm-restart-yes');
     assert.deepEqual(await logTexts(page), opening);
     assert.equal(await noticeText(page), '');
+    await autosaved(page, 0);
     await reload(page);
     assert.deepEqual(await logTexts(page), opening);
   });
 
   const damagedAutosaves = [
-    { name: 'not JSON', change: () => '{"format": "greenhold-autosave 1", "turns": [' },
-    { name: 'of another form', change: (saved) => JSON.stringify({ ...JSON.parse(saved), turns: 'none' }) },
+    { name: 'of another form', change: (game) => ({ ...game, meta: { ...game.meta, format: 'greenhold-autosave 99' } }) },
+    { name: 'with a turn of another form', change: (game) => ({ ...game, turns: [{ command: 'WEST' }, ...game.turns.slice(1)] }) },
+    { name: 'short of a turn', change: (game) => ({ ...game, turns: game.turns.slice(1) }) },
     {
       name: 'holding a state the engine refuses',
-      change: (saved) => {
-        const game = JSON.parse(saved);
-        game.state = game.state.replace(/^story .*$/m, 'story ffffffffffffffff');
-        return JSON.stringify(game);
-      },
+      change: (game) => ({
+        ...game,
+        meta: { ...game.meta, state: game.meta.state.replace(/^story .*$/m, 'story ffffffffffffffff') },
+      }),
     },
     {
       name: 'holding a damaged undo step',
-      change: (saved) => {
-        const game = JSON.parse(saved);
-        game.turns[0].before = 'greenhold-save 1\nbroken\n';
-        return JSON.stringify(game);
-      },
+      change: (game) => ({
+        ...game,
+        turns: [{ ...game.turns[0], before: 'greenhold-save 1\nbroken\n' }, ...game.turns.slice(1)],
+      }),
+    },
+    {
+      name: 'an earlier page kept, not JSON',
+      earlier: () => '{"format": "greenhold-autosave 1", "turns": [',
     },
   ];
   for (const damaged of damagedAutosaves) {
@@ -168,9 +175,19 @@ describe('the autosave', () => {
       const page = await openPage(session);
       const opening = await logTexts(page);
       await enterAll(page, ['WEST', 'TAKE BARREL']);
-      const key = storyKey(await storedKeys(page), 'autosave');
-      const saved = await page.evaluate((name) => localStorage.getItem(name), key);
-      await page.evaluate((name, text) => localStorage.setItem(name, text), key, damaged.change(saved));
+      const [game] = await autosaved(page, 2);
+      if (damaged.earlier) {
+        await page.evaluate(
+          (story, text) => {
+            localStorage.setItem(`greenhold:${story}:autosave`, text);
+            indexedDB.deleteDatabase('greenhold');
+          },
+          game.meta.story,
+          damaged.earlier(),
+        );
+      } else {
+        await replaceAutosave(page, damaged.change(game));
+      }
       await reload(page);
       assert.match(await noticeText(page), /could not be resumed \(.+\), so the story starts afresh/);
       assert.deepEqual(await logTexts(page), opening);
@@ -179,4 +196,22 @@ describe('the autosave', () => {
       assert.deepEqual(page.problems, []);
     });
   }
+
+  test('an autosave an earlier page kept in local storage is taken up, and moved', async () => {
+    const page = await openPage(session);
+    await enterAll(page, ['OPEN LOCKER', 'TAKE HAMMER']);
+    const shown = await logTexts(page);
+    const [game] = await autosaved(page, 2);
+    await page.evaluate((story, text) => {
+      localStorage.setItem(`greenhold:${story}:autosave`, text);
+      indexedDB.deleteDatabase('greenhold');
+    }, game.meta.story, JSON.stringify({
+      format: 'greenhold-autosave 1', opening: game.meta.opening, turns: game.turns, state: game.meta.state,
+    }));
+    await reload(page);
+    assert.deepEqual(await logTexts(page), shown);
+    assert.match(await noticeText(page), /Resumed your game from last time/);
+    await autosaved(page, 2);
+    assert.deepEqual(await storedKeys(page), [], 'nothing left in local storage');
+  });
 });

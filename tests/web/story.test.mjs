@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  enter, logTexts, openPage, sourceDir, startSession, statusText, waitUntilReady,
+  autosaves, enter, logTexts, openPage, sourceDir, startSession, statusText, waitUntilReady,
 } from './support.mjs';
 
 const TABLES = ['words.txt', 'flags.txt', 'actions.txt', 'rooms.txt', 'room_ins.txt', 'items.txt'];
@@ -63,7 +63,7 @@ describe('a story of the player\'s own', () => {
     assert.equal(await statusText(page), 'Playing your story.');
     assert.deepEqual(await logTexts(page), [HALL, 'There is <i>a lamp</i> here.']);
     assert.deepEqual(await diagnostics(page), [
-      'loaded words', 'loaded flags', 'Unknown effect <SCRIPT>', 'loaded actions', 'loaded rooms',
+      'loaded words', 'loaded flags', 'actions.txt:3: Unknown effect <SCRIPT>', 'loaded actions', 'loaded rooms',
       'loaded room ins', 'loaded items',
     ]);
     await enter(page, 'WAVE');
@@ -97,8 +97,7 @@ describe('a story of the player\'s own', () => {
     await page.reload();
     await waitUntilReady(page);
     assert.equal((await logTexts(page)).at(-1), 'You wave. <a href="https://example.invalid/">Click</a>');
-    const keys = await page.evaluate(() => Object.keys(localStorage));
-    const stories = new Set(keys.filter((key) => key.endsWith(':autosave')).map((key) => key.split(':')[1]));
+    const stories = new Set((await autosaves(page)).map((game) => game.meta.story));
     assert.equal(stories.size, 2, 'one autosave for each story');
     await page.click('#builtin-story');
     assert.equal(await statusText(page), 'Playing Greenhold.');

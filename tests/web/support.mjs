@@ -168,3 +168,61 @@ export async function pressShortcut(page, letter) {
   await page.keyboard.press(`Key${letter}`);
   await page.keyboard.up('Alt');
 }
+
+// The autosaves the page keeps in IndexedDB: [{ meta, turns }], one a story.
+export function autosaves(page) {
+  return page.evaluate(async () => {
+    const db = await new Promise((resolve, reject) => {
+      const opening = indexedDB.open('greenhold');
+      opening.onsuccess = () => resolve(opening.result);
+      opening.onerror = () => reject(opening.error);
+    });
+    const all = (name) =>
+      new Promise((resolve, reject) => {
+        const reading = db.transaction(name).objectStore(name).getAll();
+        reading.onsuccess = () => resolve(reading.result);
+        reading.onerror = () => reject(reading.error);
+      });
+    const games = await all('games');
+    const turns = await all('turns');
+    db.close();
+    return games.map((meta) => ({
+      meta,
+      turns: turns.filter((record) => record.story === meta.story).map((record) => record.turn),
+    }));
+  });
+}
+
+// Puts `{ meta, turns }` in place of the stored game of meta.story.
+export function replaceAutosave(page, { meta, turns }) {
+  return page.evaluate(async (game) => {
+    const db = await new Promise((resolve, reject) => {
+      const opening = indexedDB.open('greenhold');
+      opening.onsuccess = () => resolve(opening.result);
+      opening.onerror = () => reject(opening.error);
+    });
+    const transaction = db.transaction(['games', 'turns'], 'readwrite');
+    const story = game.meta.story;
+    transaction.objectStore('games').put(game.meta);
+    const turnStore = transaction.objectStore('turns');
+    turnStore.delete(IDBKeyRange.bound([story, 0], [story, Infinity]));
+    game.turns.forEach((turn, index) => turnStore.put({ story, index, turn }));
+    await new Promise((resolve, reject) => {
+      transaction.oncomplete = resolve;
+      transaction.onabort = () => reject(transaction.error);
+    });
+    db.close();
+  }, { meta, turns });
+}
+
+// Waits until the autosave of the story in play holds `count` turns.
+export async function autosaved(page, count) {
+  for (let tries = 0; tries < 200; tries += 1) {
+    const games = await autosaves(page);
+    if (games.some((game) => game.meta.count === count && game.turns.length === count)) {
+      return games;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+  throw new Error(`no autosave of ${count} turns`);
+}

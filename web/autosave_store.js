@@ -1,0 +1,368 @@
+// The autosave, kept in IndexedDB apart for each story: one record a turn
+// and one record of the game (its opening, its state now, how many turns it
+// has, when it was last played), so that a turn writes only what it adds.
+// A tab writes only over what it last read or wrote itself: when another
+// tab has played the story since, the write is refused and the tab says so.
+// When the storage is full, the autosaves of other stories go first, oldest
+// first; what still cannot be written is reported, and tried again with
+// the next turn. Autosaves of stories left unplayed for long are removed.
+// What a tab has handed over but IndexedDB has not yet confirmed is kept at
+// once in the tab's session storage (usually one turn), so that a reload
+// right after Enter loses nothing.
+
+const DATABASE = 'greenhold';
+const GAMES = 'games';
+const TURNS = 'turns';
+const STORIES = 'stories';
+export const AUTOSAVE_FORMAT = 'greenhold-autosave 2';
+const UNPLAYED_DAYS = 90;
+const DAY_MS = 24 * 60 * 60 * 1000;
+
+function request(call) {
+  return new Promise((resolve, reject) => {
+    call.onsuccess = () => resolve(call.result);
+    call.onerror = () => reject(call.error);
+  });
+}
+
+function finished(transaction) {
+  return new Promise((resolve, reject) => {
+    transaction.oncomplete = () => resolve();
+    transaction.onabort = () => reject(transaction.error ?? new DOMException('aborted', 'AbortError'));
+    transaction.onerror = () => {};
+  });
+}
+
+// Why a write failed, in the page's words.
+export function refusalOf(error) {
+  return error && error.name === 'QuotaExceededError' ? 'the browser storage is full' : 'the browser refused to store it';
+}
+
+export function openDatabase() {
+  return new Promise((resolve) => {
+    let opening;
+    try {
+      opening = indexedDB.open(DATABASE, 1);
+    } catch {
+      resolve(null);
+      return;
+    }
+    opening.onupgradeneeded = () => {
+      const db = opening.result;
+      db.createObjectStore(GAMES, { keyPath: 'story' });
+      db.createObjectStore(TURNS, { keyPath: ['story', 'index'] });
+      db.createObjectStore(STORIES, { keyPath: 'name' });
+    };
+    opening.onsuccess = () => resolve(opening.result);
+    opening.onerror = () => resolve(null);
+    opening.onblocked = () => resolve(null);
+  });
+}
+
+function turnsFrom(story, index) {
+  return IDBKeyRange.bound([story, index], [story, Infinity]);
+}
+
+class Conflict extends Error {}
+
+function tabId() {
+  try {
+    let id = sessionStorage.getItem('greenhold:tab');
+    if (id === null) {
+      id = crypto.randomUUID();
+      sessionStorage.setItem('greenhold:tab', id);
+    }
+    return id;
+  } catch {
+    return crypto.randomUUID();
+  }
+}
+
+// The turns from `from` on and the state, not yet confirmed stored.
+class Journal {
+  constructor(story) {
+    this.key = `greenhold:${story}:unconfirmed`;
+    this.from = Infinity;
+  }
+
+  read() {
+    try {
+      return JSON.parse(sessionStorage.getItem(this.key) ?? 'null');
+    } catch {
+      return null;
+    }
+  }
+
+  // A journal that could not be written is removed, and none is kept until
+  // IndexedDB has confirmed everything: an older one would claim too little.
+  keep(writer, { opening, turns, state }, changedFrom) {
+    this.from = Math.min(this.from, changedFrom, turns.length);
+    if (this.failed) {
+      return;
+    }
+    try {
+      sessionStorage.setItem(
+        this.key,
+        JSON.stringify({ writer, from: this.from, opening, turns: turns.slice(this.from), state }),
+      );
+    } catch {
+      this.failed = true;
+      this.remove();
+    }
+  }
+
+  clear() {
+    this.failed = false;
+    this.from = Infinity;
+    this.remove();
+  }
+
+  remove() {
+    try {
+      sessionStorage.removeItem(this.key);
+    } catch {
+      // Nothing was kept.
+    }
+  }
+}
+
+// One story's autosave as one tab keeps it.
+export class Autosave {
+  constructor(db, story) {
+    this.db = db;
+    this.story = story;
+    this.version = 0; // the version of the stored game this tab last read or wrote
+    this.stored = 0; // how many of the game's turns are stored as the game has them
+    this.queue = Promise.resolve();
+    this.pending = 0;
+    this.overtaken = false;
+    this.writer = tabId();
+    this.journal = new Journal(story);
+  }
+
+  // The stored game: null, or { opening, turns, state, unsaved, format }.
+  async read() {
+    const transaction = this.db.transaction([GAMES, TURNS], 'readonly');
+    const [meta, records] = await Promise.all([
+      request(transaction.objectStore(GAMES).get(this.story)),
+      request(transaction.objectStore(TURNS).getAll(turnsFrom(this.story, 0))),
+    ]);
+    const journal = this.journal.read();
+    this.journal.clear();
+    if (meta === undefined && journal?.from !== 0) {
+      return null;
+    }
+    this.version = meta?.version ?? 0;
+    let turns = records.map((record) => record.turn);
+    const whole = turns.length === (meta?.count ?? 0);
+    this.stored = whole ? turns.length : 0;
+    const game = {
+      format: meta?.format ?? AUTOSAVE_FORMAT,
+      opening: meta?.opening,
+      state: meta?.state,
+      unsaved: meta?.unsaved === true,
+      turns: whole ? turns : null,
+      unconfirmedFrom: null,
+    };
+    const ours = meta === undefined || meta.writer === journal?.writer;
+    if (journal && ours && whole && journal.from <= turns.length && Array.isArray(journal.turns)) {
+      turns = turns.slice(0, journal.from).concat(journal.turns);
+      Object.assign(game, {
+        opening: journal.opening,
+        state: journal.state,
+        turns,
+        unsaved: false,
+        unconfirmedFrom: journal.from,
+      });
+      this.stored = journal.from;
+    }
+    return game;
+  }
+
+  // Writes the game in the background, in order with earlier writes:
+  // `changedFrom` is the first turn that differs from what was last given
+  // (the new turn's index, or the number of turns left after an undo).
+  // Resolves to null, 'overtaken' (another tab has played since), or why
+  // the storage refused.
+  sync(game, changedFrom) {
+    const turns = game.turns.slice();
+    const { opening, state } = game;
+    this.journal.keep(this.writer, { opening, turns, state }, changedFrom);
+    this.pending += 1;
+    const run = async () => {
+      const refused = await this.write({ opening, turns, state }, Math.min(this.stored, changedFrom));
+      this.pending -= 1;
+      if (this.pending === 0 && refused === null) {
+        this.journal.clear();
+      }
+      return refused;
+    };
+    this.queue = this.queue.then(run, run);
+    return this.queue;
+  }
+
+  async write(game, from) {
+    if (this.overtaken) {
+      return 'overtaken';
+    }
+    for (let attempt = 0; ; attempt += 1) {
+      try {
+        await this.put(game, from);
+        this.stored = game.turns.length;
+        return null;
+      } catch (error) {
+        if (error instanceof Conflict) {
+          this.overtaken = true;
+          return 'overtaken';
+        }
+        if (error?.name !== 'QuotaExceededError' || attempt > 0 || !(await this.makeRoom())) {
+          await this.markUnsaved();
+          return refusalOf(error);
+        }
+      }
+    }
+  }
+
+  async put({ opening, turns, state }, from) {
+    const transaction = this.db.transaction([GAMES, TURNS], 'readwrite');
+    const done = finished(transaction);
+    const games = transaction.objectStore(GAMES);
+    const meta = await request(games.get(this.story));
+    const version = meta === undefined ? 0 : meta.version;
+    if (version !== this.version) {
+      transaction.abort();
+      await done.catch(() => {});
+      throw new Conflict();
+    }
+    const turnStore = transaction.objectStore(TURNS);
+    if (meta === undefined || from < meta.count) {
+      turnStore.delete(turnsFrom(this.story, from));
+    }
+    for (let index = from; index < turns.length; index += 1) {
+      turnStore.put({ story: this.story, index, turn: turns[index] });
+    }
+    games.put({
+      story: this.story,
+      format: AUTOSAVE_FORMAT,
+      opening,
+      state,
+      count: turns.length,
+      version: version + 1,
+      writer: this.writer,
+      playedAt: Date.now(),
+    });
+    transaction.commit?.();
+    await done;
+    this.version = version + 1;
+  }
+
+  // Marks the stored game as short of the moves that could not be written,
+  // when even that small write is taken.
+  async markUnsaved() {
+    try {
+      const transaction = this.db.transaction(GAMES, 'readwrite');
+      const done = finished(transaction);
+      const games = transaction.objectStore(GAMES);
+      const meta = await request(games.get(this.story));
+      if (meta !== undefined && meta.version === this.version && meta.unsaved !== true) {
+        games.put({ ...meta, unsaved: true, version: meta.version + 1 });
+        await done;
+        this.version = meta.version + 1;
+      }
+    } catch {
+      // Nothing more can be stored; the page has said the autosave failed.
+    }
+  }
+
+  // Removes the autosave of the story least recently played other than this
+  // one. Returns whether there was one.
+  async makeRoom() {
+    const games = await allGames(this.db);
+    const others = games.filter((meta) => meta.story !== this.story).sort((a, b) => a.playedAt - b.playedAt);
+    if (others.length === 0) {
+      return false;
+    }
+    await removeGame(this.db, others[0].story);
+    return true;
+  }
+
+  // Forgets the stored game of this story (a damaged one).
+  async remove() {
+    await removeGame(this.db, this.story);
+    this.journal.clear();
+    this.version = 0;
+    this.stored = 0;
+  }
+}
+
+async function allGames(db) {
+  return request(db.transaction(GAMES, 'readonly').objectStore(GAMES).getAll());
+}
+
+async function removeGame(db, story) {
+  const transaction = db.transaction([GAMES, TURNS], 'readwrite');
+  const done = finished(transaction);
+  transaction.objectStore(GAMES).delete(story);
+  transaction.objectStore(TURNS).delete(turnsFrom(story, 0));
+  await done;
+}
+
+// Removes the autosaves of stories, other than `keep`, not played for long.
+export async function removeUnplayed(db, keep, now = Date.now()) {
+  try {
+    const games = await allGames(db);
+    const old = games.filter((meta) => meta.story !== keep && now - meta.playedAt > UNPLAYED_DAYS * DAY_MS);
+    for (const meta of old) {
+      await removeGame(db, meta.story);
+    }
+  } catch {
+    // Left for another time.
+  }
+}
+
+// --- The story the player last opened ---------------------------------------------
+
+const OWN_STORY = 'own';
+
+// Its tables (six byte arrays), or null; a stored entry of any other shape
+// is removed and read as none.
+export async function readOwnStory(db, tableCount) {
+  try {
+    const stored = await request(db.transaction(STORIES, 'readonly').objectStore(STORIES).get(OWN_STORY));
+    if (stored === undefined) {
+      return null;
+    }
+    const { tables } = stored;
+    if (Array.isArray(tables) && tables.length === tableCount && tables.every((table) => table instanceof Uint8Array)) {
+      return tables;
+    }
+    await forgetOwnStory(db);
+  } catch {
+    // Unreadable storage holds no story.
+  }
+  return null;
+}
+
+// Returns null, or why the browser refused.
+export async function writeOwnStory(db, tables) {
+  try {
+    const transaction = db.transaction(STORIES, 'readwrite');
+    const done = finished(transaction);
+    transaction.objectStore(STORIES).put({ name: OWN_STORY, tables });
+    await done;
+    return null;
+  } catch (error) {
+    return refusalOf(error);
+  }
+}
+
+export async function forgetOwnStory(db) {
+  try {
+    const transaction = db.transaction(STORIES, 'readwrite');
+    const done = finished(transaction);
+    transaction.objectStore(STORIES).delete(OWN_STORY);
+    await done;
+  } catch {
+    // Nothing stored can be removed either.
+  }
+}
