@@ -279,12 +279,14 @@ async function resume(made) {
       'Start afresh',
     ];
   }
-  return ['Resumed your game from last time.', 'Start afresh'];
+  // Said with its turn count: the last turns may not have been stored
+  // while even the mark that they were not could not be written.
+  return [`Resumed your game from last time, as stored after turn ${made.turns.length}.`, 'Start afresh'];
 }
 
 function autosaveFailure(refused) {
   const kept = game.autosave ? game.autosave.stored : 0;
-  return `Autosave failed: ${refused}. The game is stored only up to turn ${kept}; a reload goes back there.`;
+  return `Autosave failed: ${refused}; the stored game ends at turn ${kept}.`;
 }
 
 // Stores what changed from turn `changedFrom` on, in the background, and
@@ -311,8 +313,11 @@ function reportAutosave(refused) {
     return;
   }
   if (refused) {
+    // Said once as it starts failing; each turn's status says it again.
+    if (!game.autosaveFailed) {
+      setStatus(autosaveFailure(refused));
+    }
     game.autosaveFailed = refused;
-    setStatus(autosaveFailure(refused));
   } else if (game.autosaveFailed) {
     game.autosaveFailed = null;
     setStatus('Autosaved again: every turn so far is stored.');

@@ -169,7 +169,8 @@ export async function pressShortcut(page, letter) {
   await page.keyboard.up('Alt');
 }
 
-// The autosaves the page keeps in IndexedDB: [{ meta, turns }], one a story.
+// The autosaves the page keeps in IndexedDB: [{ meta, turns }], one a story
+// (none on a page that keeps them elsewhere).
 export function autosaves(page) {
   return page.evaluate(async () => {
     const db = await new Promise((resolve, reject) => {
@@ -177,6 +178,10 @@ export function autosaves(page) {
       opening.onsuccess = () => resolve(opening.result);
       opening.onerror = () => reject(opening.error);
     });
+    if (!db.objectStoreNames.contains('games')) {
+      db.close();
+      return [];
+    }
     const all = (name) =>
       new Promise((resolve, reject) => {
         const reading = db.transaction(name).objectStore(name).getAll();
@@ -215,11 +220,13 @@ export function replaceAutosave(page, { meta, turns }) {
   }, { meta, turns });
 }
 
-// Waits until the autosave of the story in play holds `count` turns.
+// Waits until the autosave of the story in play holds `count` turns (at
+// once on a page that keeps it in local storage, written as it is made).
 export async function autosaved(page, count) {
   for (let tries = 0; tries < 200; tries += 1) {
     const games = await autosaves(page);
-    if (games.some((game) => game.meta.count === count && game.turns.length === count)) {
+    const kept = await page.evaluate(() => Object.keys(localStorage).some((key) => key.endsWith(':autosave')));
+    if (kept || games.some((game) => game.meta.count === count && game.turns.length === count)) {
       return games;
     }
     await new Promise((resolve) => setTimeout(resolve, 25));
