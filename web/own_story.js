@@ -10,7 +10,7 @@ function megabytes(bytes) {
   return `${Math.floor(bytes / (1024 * 1024))} MB`;
 }
 
-// { files } in table order, or { refused } saying what is wrong.
+// { files } in table order, or { refused }: a sentence saying what is wrong.
 export function chooseTableFiles(files, tableFileNames) {
   const byName = new Map();
   for (const file of files) {
@@ -20,13 +20,13 @@ export function chooseTableFiles(files, tableFileNames) {
     }
     const same = byName.get(name);
     if (same) {
-      return { refused: `two files are named ${name}: ${same.name} and ${file.name}; open only one of them` };
+      return { refused: `Two files are named ${name}: ${same.name} and ${file.name}; open only one of them` };
     }
     byName.set(name, file);
   }
   const missing = tableFileNames.filter((name) => !byName.has(name));
   if (missing.length > 0) {
-    return { refused: `a story is six table files; missing: ${missing.join(', ')}` };
+    return { refused: `A story is six table files; missing: ${missing.join(', ')}` };
   }
   const large = tableFileNames.map((name) => byName.get(name)).find((file) => file.size >= TABLE_FILE_LIMIT);
   if (large) {

@@ -484,10 +484,6 @@ function chooseStoryFiles() {
   $('story-files').click();
 }
 
-function sentence(text) {
-  return `${text[0].toUpperCase()}${text.slice(1)}`;
-}
-
 // What the page holds of the game in play, to go back to when a story that
 // is opened cannot be played: the game as it is in memory, not as stored.
 function keepGame() {
@@ -506,7 +502,7 @@ function reinstate({ kept, state, commands }) {
 async function openStory(files) {
   const chosen = chooseTableFiles(files, engine.tableFileNames);
   if (chosen.refused) {
-    setStatus(`${sentence(chosen.refused)}. Nothing has changed.`);
+    setStatus(`${chosen.refused}. Nothing has changed.`);
     return;
   }
   let tables;
@@ -664,7 +660,7 @@ function wire() {
 async function storedOwnStory() {
   const count = engine.tableFileNames.length;
   const earlier = saves.readOwnStory(count);
-  if (earlier && database && (await stored.writeOwnStory(database, earlier)) === null) {
+  if (earlier === null || (database && (await stored.writeOwnStory(database, earlier)) === null)) {
     saves.forgetOwnStory();
   }
   return earlier ?? (database ? stored.readOwnStory(database, count) : null);
