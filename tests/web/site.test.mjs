@@ -166,9 +166,12 @@ describe('offline', () => {
       await enter(page, 'TAKE BARREL');
       assert.equal((await logTexts(page)).at(-1), 'The full barrel is heavy, but you take it with you.');
       const cached = await page.evaluate(async () => {
-        const names = await caches.keys();
-        const cache = await caches.open(names[0]);
-        return (await cache.keys()).map((request) => new URL(request.url).pathname).sort();
+        const kept = [];
+        for (const name of await caches.keys()) {
+          const cache = await caches.open(name);
+          kept.push(...(await cache.keys()).map((request) => new URL(request.url).pathname));
+        }
+        return kept.sort();
       });
       for (const file of ['/', '/index.html', '/greenhold.js', '/greenhold.wasm', '/style.css', '/page.js',
         '/manifest.webmanifest', '/img/title.png', '/img/icon.png']) {
