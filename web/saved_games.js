@@ -36,7 +36,12 @@ export class SavedGames {
       }
     });
     $('saved-games-close').addEventListener('click', () => this.close());
-    this.dialog.addEventListener('close', () => this.page.dialogClosed());
+    // Closed at once, Escape included, so that the command line has the
+    // focus before the next key.
+    this.dialog.addEventListener('cancel', (event) => {
+      event.preventDefault();
+      this.close();
+    });
   }
 
   open() {
@@ -48,6 +53,7 @@ export class SavedGames {
 
   close() {
     this.dialog.close();
+    this.page.dialogClosed();
   }
 
   // Says what happened in the dialog, and on the page once it is closed.

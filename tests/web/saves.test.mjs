@@ -2,13 +2,20 @@
 // that brings a player back after a reload and offers to start afresh; a
 // damaged autosave, which leads to a fresh story and never to a stuck page;
 // saves of other tables or damaged ones, refused with a reason while
-// nothing else is lost.
+// nothing else is lost; saved games by name, and saves as files that
+// greenhold-play reads and writes.
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
   autosaved, enter, enterAll, logTexts, openPage, pressShortcut, replaceAutosave, startSession, statusText,
-  waitUntilReady,
+  sourceDir, waitUntilReady,
 } from './support.mjs';
+
+const playWasm = process.env.GREENHOLD_PLAY_WASM ?? join(sourceDir, 'build/web-build/greenhold-play.js');
 
 let session;
 before(async () => {
@@ -214,4 +221,105 @@ describe('the autosave', () => {
     await autosaved(page, 2);
     assert.deepEqual(await storedKeys(page), [], 'nothing left in local storage');
   });
+});
+
+describe('saved games by name', () => {
+  async function savedGameNames(page) {
+    return page.$$eval('#saved-games-list .save-name', (names) => names.map((name) => name.textContent));
+  }
+
+  async function saveAs(page, name) {
+    await page.click('#saved-games-button');
+    await page.type('#save-name', name);
+    await page.keyboard.press('Enter');
+    assert.equal(await statusText(page), `Saved as ${name}.`);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'command');
+  }
+
+  test('several of one story, kept over a reload, each restored and deleted by name', async () => {
+    const page = await openPage(session);
+    await saveAs(page, 'At the start');
+    await enterAll(page, ['WEST', 'TAKE BARREL']);
+    await saveAs(page, 'With the barrel');
+    await page.click('#save');
+    await enter(page, 'EAST');
+    await reload(page);
+    await page.click('#saved-games-button');
+    assert.deepEqual(await savedGameNames(page), ['With the barrel', 'At the start']);
+    await page.click('button[aria-label="Restore At the start"]');
+    assert.equal(await page.$eval('#saved-games', (dialog) => dialog.open), false);
+    assert.equal(await statusText(page), 'Restored At the start.');
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'Your inventory is empty.');
+    await page.click('#restore');
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'You have a barrel of water.', 'the quick save is apart');
+    await page.click('#saved-games-button');
+    await page.click('button[aria-label="Delete With the barrel"]');
+    assert.deepEqual(await savedGameNames(page), ['At the start']);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.activeElement.id === 'command', { timeout: 5000 });
+  });
+});
+
+describe('saves as files', () => {
+  const scratch = mkdtempSync(join(tmpdir(), 'greenhold-save-files-'));
+  after(() => rmSync(scratch, { recursive: true, force: true }));
+  const play = (input) => new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, [playWasm, '--quiet'], { stdio: ['pipe', 'pipe', 'inherit'] });
+    const out = [];
+    child.stdout.on('data', (chunk) => out.push(chunk));
+    child.once('error', reject);
+    child.once('close', () => resolve(Buffer.concat(out).toString('utf8')));
+    child.stdin.end(input);
+  });
+
+  test('a game saved to a file is greenhold-play\'s save, and one greenhold-play saved restores here', async () => {
+    const page = await openPage(session);
+    const downloads = mkdtempSync(join(scratch, 'downloads-'));
+    const cdp = await session.browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {
+      behavior: 'allow',
+      downloadPath: downloads,
+      browserContextId: page.browserContext().id,
+    });
+    await enterAll(page, ['WEST', 'TAKE BARREL']);
+    await page.click('#saved-games-button');
+    await page.click('#save-to-file');
+    assert.equal(await statusText(page), 'The saved game is downloading as greenhold.save.');
+    const file = join(downloads, 'greenhold.save');
+    for (let i = 0; i < 100 && !existsSync(file); i += 1) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    assert.match(readFileSync(file, 'utf8'), /^greenhold-save 1\nstory [0-9a-f]{16}\n/);
+    assert.match(await play(`/restore ${file}\nI\n`), /You have a barrel of water\./);
+
+    const theirs = join(scratch, 'theirs.save');
+    await play(`OPEN LOCKER\nTAKE HAMMER\n/save ${theirs}\n`);
+    await (await page.$('#save-file-input')).uploadFile(theirs);
+    await page.waitForFunction(() => document.querySelector('#status').textContent === 'Restored theirs.save.');
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'You have a hammer.');
+  });
+
+  const refusedFiles = [
+    { name: 'damaged.save', text: 'greenhold-save 1\nbroken\n', status: /^damaged\.save cannot be restored: .+\. Nothing has changed\.$/ },
+    { name: 'large.save', text: 'x'.repeat(1024 * 1024), status: /^large\.save cannot be restored: it is larger than the limit of 1 MB\. Nothing has changed\.$/ },
+  ];
+  for (const refused of refusedFiles) {
+    test(`${refused.name} is refused with a reason, and nothing changes`, async () => {
+      const page = await openPage(session);
+      await enter(page, 'WEST');
+      const shown = await logTexts(page);
+      const path = join(scratch, refused.name);
+      writeFileSync(path, refused.text);
+      await page.click('#saved-games-button');
+      await (await page.$('#save-file-input')).uploadFile(path);
+      await page.waitForFunction(() => / cannot be restored: /.test(document.querySelector('#saved-games-status').textContent));
+      assert.match(await page.$eval('#saved-games-status', (status) => status.textContent), refused.status);
+      await page.keyboard.press('Escape');
+      assert.deepEqual(await logTexts(page), shown);
+    });
+  }
 });
