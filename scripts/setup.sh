@@ -14,7 +14,7 @@ packages=(
     desktop-file-utils strace
     debhelper dpkg-dev fakeroot lintian appstream man-db groff-base
     x11-xserver-utils
-    libedit-dev tmux
+    libedit-dev tmux libxxhash-dev
     libbdd-dev graphviz
     emscripten chromium nodejs python3
     vim

@@ -1,6 +1,9 @@
-// The autosave, kept in IndexedDB apart for each story: one record a turn
-// and one record of the game (its opening, its state now, how many turns it
-// has, when it was last played), so that a turn writes only what it adds.
+// The autosave, kept in IndexedDB apart for each story: one record a turn,
+// one a state of the session (its save text, numbered as the session
+// numbers them), and one record of the game (its opening, how many turns
+// and states it has, when it was last played). The log and the states only
+// grow, so a turn writes only what it adds: its own record, the state it
+// made first if it made one, and the game's record.
 // A tab writes only over what it last read or wrote itself: when another
 // tab has played the story since, the write is refused and the tab says so.
 // When the storage is full, the autosaves of other stories go first, oldest
@@ -13,8 +16,9 @@
 const DATABASE = 'greenhold';
 const GAMES = 'games';
 const TURNS = 'turns';
+const STATES = 'states';
 const STORIES = 'stories';
-export const AUTOSAVE_FORMAT = 'greenhold-autosave 2';
+export const AUTOSAVE_FORMAT = 'greenhold-autosave 3';
 const UNPLAYED_DAYS = 90;
 const DAY_MS = 24 * 60 * 60 * 1000;
 
@@ -51,6 +55,7 @@ export function openDatabase() {
       const db = opening.result;
       db.createObjectStore(GAMES, { keyPath: 'story' });
       db.createObjectStore(TURNS, { keyPath: ['story', 'index'] });
+      db.createObjectStore(STATES, { keyPath: ['story', 'index'] });
       db.createObjectStore(STORIES, { keyPath: 'name' });
     };
     opening.onsuccess = () => resolve(opening.result);
@@ -59,7 +64,7 @@ export function openDatabase() {
   });
 }
 
-function turnsFrom(story, index) {
+function recordsFrom(story, index) {
   return IDBKeyRange.bound([story, index], [story, Infinity]);
 }
 
@@ -78,11 +83,12 @@ function tabId() {
   }
 }
 
-// The turns from `from` on and the state, not yet confirmed stored.
+// The turns and states not yet confirmed stored: those from `turnsFrom`
+// and `statesFrom` on.
 class Journal {
   constructor(story) {
     this.key = `greenhold:${story}:unconfirmed`;
-    this.from = Infinity;
+    this.failed = false;
   }
 
   read() {
@@ -95,15 +101,21 @@ class Journal {
 
   // A journal that could not be written is removed, and none is kept until
   // IndexedDB has confirmed everything: an older one would claim too little.
-  keep(writer, { opening, turns, state }, changedFrom) {
-    this.from = Math.min(this.from, changedFrom, turns.length);
+  keep(writer, { opening, turns, states }, turnsFrom, statesFrom) {
     if (this.failed) {
       return;
     }
     try {
       sessionStorage.setItem(
         this.key,
-        JSON.stringify({ writer, from: this.from, opening, turns: turns.slice(this.from), state }),
+        JSON.stringify({
+          writer,
+          opening,
+          turnsFrom,
+          statesFrom,
+          turns: turns.slice(turnsFrom),
+          states: states.slice(statesFrom),
+        }),
       );
     } catch {
       this.failed = true;
@@ -113,7 +125,6 @@ class Journal {
 
   clear() {
     this.failed = false;
-    this.from = Infinity;
     this.remove();
   }
 
@@ -132,7 +143,8 @@ export class Autosave {
     this.db = db;
     this.story = story;
     this.version = 0; // the version of the stored game this tab last read or wrote
-    this.stored = 0; // how many of the game's turns are stored as the game has them
+    this.stored = 0; // how many of the game's turns are stored
+    this.storedStates = 0; // and how many of its states
     this.queue = Promise.resolve();
     this.pending = 0;
     this.overtaken = false;
@@ -140,57 +152,71 @@ export class Autosave {
     this.journal = new Journal(story);
   }
 
-  // The stored game: null, or { opening, turns, state, unsaved, format }.
+  // The stored game: null, or { format, opening, turns, states, unsaved,
+  // unconfirmed }; turns or states are null when some are missing.
+  // Unconfirmed: the game holds what this tab handed over before a reload
+  // and IndexedDB had not confirmed (then to be written again).
   async read() {
-    const transaction = this.db.transaction([GAMES, TURNS], 'readonly');
-    const [meta, records] = await Promise.all([
+    const transaction = this.db.transaction([GAMES, TURNS, STATES], 'readonly');
+    const [meta, turnRecords, stateRecords] = await Promise.all([
       request(transaction.objectStore(GAMES).get(this.story)),
-      request(transaction.objectStore(TURNS).getAll(turnsFrom(this.story, 0))),
+      request(transaction.objectStore(TURNS).getAll(recordsFrom(this.story, 0))),
+      request(transaction.objectStore(STATES).getAll(recordsFrom(this.story, 0))),
     ]);
     const journal = this.journal.read();
     this.journal.clear();
-    if (meta === undefined && journal?.from !== 0) {
+    if (meta === undefined && journal?.turnsFrom !== 0) {
       return null;
     }
     this.version = meta?.version ?? 0;
-    let turns = records.map((record) => record.turn);
-    const whole = turns.length === (meta?.count ?? 0);
+    const turns = turnRecords.map((record) => record.value);
+    const states = stateRecords.map((record) => record.value);
+    const whole = turns.length === (meta?.count ?? 0) && states.length === (meta?.stateCount ?? 0);
     this.stored = whole ? turns.length : 0;
+    this.storedStates = whole ? states.length : 0;
     const game = {
       format: meta?.format ?? AUTOSAVE_FORMAT,
       opening: meta?.opening,
-      state: meta?.state,
-      unsaved: meta?.unsaved === true,
       turns: whole ? turns : null,
-      unconfirmedFrom: null,
+      states: whole ? states : null,
+      unsaved: meta?.unsaved === true,
+      unconfirmed: false,
     };
     const ours = meta === undefined || meta.writer === journal?.writer;
-    if (journal && ours && whole && journal.from <= turns.length && Array.isArray(journal.turns)) {
-      turns = turns.slice(0, journal.from).concat(journal.turns);
+    if (
+      journal &&
+      ours &&
+      whole &&
+      journal.turnsFrom <= turns.length &&
+      journal.statesFrom <= states.length &&
+      Array.isArray(journal.turns) &&
+      Array.isArray(journal.states)
+    ) {
       Object.assign(game, {
         opening: journal.opening,
-        state: journal.state,
-        turns,
+        turns: turns.slice(0, journal.turnsFrom).concat(journal.turns),
+        states: states.slice(0, journal.statesFrom).concat(journal.states),
         unsaved: false,
-        unconfirmedFrom: journal.from,
+        unconfirmed: true,
       });
-      this.stored = journal.from;
+      this.stored = journal.turnsFrom;
+      this.storedStates = journal.statesFrom;
     }
     return game;
   }
 
-  // Writes the game in the background, in order with earlier writes:
-  // `changedFrom` is the first turn that differs from what was last given
-  // (the new turn's index, or the number of turns left after an undo).
-  // Resolves to null, 'overtaken' (another tab has played since), or why
-  // the storage refused.
-  sync(game, changedFrom) {
+  // Writes what the game ({ opening, turns, states }) holds beyond what is
+  // stored, in the background and in order with earlier writes. Resolves to
+  // null, 'overtaken' (another tab has played since), or why the storage
+  // refused.
+  sync(game) {
     const turns = game.turns.slice();
-    const { opening, state } = game;
-    this.journal.keep(this.writer, { opening, turns, state }, changedFrom);
+    const states = game.states.slice();
+    const { opening } = game;
+    this.journal.keep(this.writer, { opening, turns, states }, this.stored, this.storedStates);
     this.pending += 1;
     const run = async () => {
-      const refused = await this.write({ opening, turns, state }, Math.min(this.stored, changedFrom));
+      const refused = await this.write({ opening, turns, states });
       this.pending -= 1;
       if (this.pending === 0 && refused === null) {
         this.journal.clear();
@@ -201,14 +227,15 @@ export class Autosave {
     return this.queue;
   }
 
-  async write(game, from) {
+  async write(game) {
     if (this.overtaken) {
       return 'overtaken';
     }
     for (let attempt = 0; ; attempt += 1) {
       try {
-        await this.put(game, from);
+        await this.put(game);
         this.stored = game.turns.length;
+        this.storedStates = game.states.length;
         return null;
       } catch (error) {
         if (error instanceof Conflict) {
@@ -223,8 +250,8 @@ export class Autosave {
     }
   }
 
-  async put({ opening, turns, state }, from) {
-    const transaction = this.db.transaction([GAMES, TURNS], 'readwrite');
+  async put({ opening, turns, states }) {
+    const transaction = this.db.transaction([GAMES, TURNS, STATES], 'readwrite');
     const done = finished(transaction);
     const games = transaction.objectStore(GAMES);
     const meta = await request(games.get(this.story));
@@ -234,19 +261,20 @@ export class Autosave {
       await done.catch(() => {});
       throw new Conflict();
     }
-    const turnStore = transaction.objectStore(TURNS);
-    if (meta === undefined || from < meta.count) {
-      turnStore.delete(turnsFrom(this.story, from));
-    }
-    for (let index = from; index < turns.length; index += 1) {
-      turnStore.put({ story: this.story, index, turn: turns[index] });
-    }
+    const add = (name, list, from) => {
+      const records = transaction.objectStore(name);
+      for (let index = from; index < list.length; index += 1) {
+        records.put({ story: this.story, index, value: list[index] });
+      }
+    };
+    add(TURNS, turns, this.stored);
+    add(STATES, states, this.storedStates);
     games.put({
       story: this.story,
       format: AUTOSAVE_FORMAT,
       opening,
-      state,
       count: turns.length,
+      stateCount: states.length,
       version: version + 1,
       writer: this.writer,
       playedAt: Date.now(),
@@ -292,6 +320,7 @@ export class Autosave {
     this.journal.clear();
     this.version = 0;
     this.stored = 0;
+    this.storedStates = 0;
   }
 }
 
@@ -300,10 +329,11 @@ async function allGames(db) {
 }
 
 async function removeGame(db, story) {
-  const transaction = db.transaction([GAMES, TURNS], 'readwrite');
+  const transaction = db.transaction([GAMES, TURNS, STATES], 'readwrite');
   const done = finished(transaction);
   transaction.objectStore(GAMES).delete(story);
-  transaction.objectStore(TURNS).delete(turnsFrom(story, 0));
+  transaction.objectStore(TURNS).delete(recordsFrom(story, 0));
+  transaction.objectStore(STATES).delete(recordsFrom(story, 0));
   await done;
 }
 

@@ -1,6 +1,8 @@
-// The engine as the page sees it: the WebAssembly module (page_engine.cpp)
-// behind a small class that moves texts in and out as bytes. What the
-// engine says and reports arrives through the listeners given to load.
+// The player's session as the page sees it: the WebAssembly module
+// (page_engine.cpp) behind a small class that moves texts in and out as
+// bytes. Each call answers with what it did: a turn is a plain object
+// { said: [{ kind, text }], done, moved, end, step: { state, moves, newState },
+// reports } (see page_engine.cpp).
 import createGreenhold from './greenhold.js';
 
 const decoder = new TextDecoder('utf-8');
@@ -10,15 +12,12 @@ function asBytes(text) {
   return typeof text === 'string' ? encoder.encode(text) : text;
 }
 
+const SAID_KINDS = { echo: 0, story: 1, note: 2 };
+
 export class Engine {
-  // listeners: say(text), report(line, { duringLoad, progress })
-  static async load(listeners) {
-    const module = await createGreenhold({
-      onSay: (bytes) => listeners.say(decoder.decode(bytes)),
-      onReport: (bytes, duringLoad, progress) =>
-        listeners.report(decoder.decode(bytes), { duringLoad, progress }),
-    });
-    return new Engine(module);
+  // options: given to the module (for instance wasmBinary, outside a browser).
+  static async load(options = {}) {
+    return new Engine(await createGreenhold(options));
   }
 
   constructor(module) {
@@ -36,15 +35,22 @@ export class Engine {
     return decoder.decode(m.HEAPU8.subarray(data, data + m._greenhold_result_size()));
   }
 
+  answer() {
+    return JSON.parse(this.result());
+  }
+
   input(text) {
     const bytes = asBytes(text);
     const place = this.module._greenhold_input(bytes.length);
     this.module.HEAPU8.set(bytes, place);
+    return bytes.length;
   }
 
   // Starts the built-in story (tables omitted) or the given six table texts
-  // (strings or bytes, in tableFileNames order, exactly one of each). False
-  // when the tables have no room to start in; throws on any other count.
+  // (strings or bytes, in tableFileNames order, exactly one of each).
+  // Returns { made, story, version, opening: turn }, the lines reported while
+  // loading being the opening's reports; or { made: false, reports } when
+  // the tables have no room to start in. Throws on any other count.
   create(tables) {
     const m = this.module;
     if (tables) {
@@ -60,12 +66,60 @@ export class Engine {
         m.HEAPU8.set(bytes, place);
       });
     }
-    return m._greenhold_create(tables ? 0 : 1) === 1;
+    m._greenhold_create(tables ? 0 : 1);
+    return this.answer();
   }
 
-  story() {
-    this.module._greenhold_story();
+  // Plays a typed line: one call, one turn.
+  play(line) {
+    this.input(line);
+    this.module._greenhold_play();
+    return this.answer();
+  }
+
+  undo(count = 1) {
+    this.module._greenhold_undo(count);
+    return this.answer();
+  }
+
+  restart() {
+    this.module._greenhold_restart();
+    return this.answer();
+  }
+
+  // Restores a save text as a move; `source` names it in the turn's note.
+  restore(text, source = 'the saved game') {
+    const sourceBytes = encoder.encode(source);
+    const textBytes = asBytes(text);
+    const both = new Uint8Array(sourceBytes.length + textBytes.length);
+    both.set(sourceBytes, 0);
+    both.set(textBytes, sourceBytes.length);
+    this.input(both);
+    this.module._greenhold_restore(sourceBytes.length);
+    return this.answer();
+  }
+
+  // The save text of the game now.
+  save() {
+    this.module._greenhold_save();
     return this.result();
+  }
+
+  stateText(state) {
+    this.module._greenhold_state_text(state);
+    return this.result();
+  }
+
+  // Takes up a kept game: the save texts of its states, numbered in order,
+  // and the path of state numbers from the start of its undo history to its
+  // current state. Returns null, or the reason it was refused (nothing changed).
+  resume(states, path) {
+    states.forEach((text) => {
+      this.input(text);
+      this.module._greenhold_resume_state();
+    });
+    this.input(path.join(' '));
+    return this.module._greenhold_resume() === 1 ? null : this.result();
   }
 
   // The line as the command line would hold it, typed key by key.
@@ -80,34 +134,13 @@ export class Engine {
     return this.module._greenhold_defines_word() === 1;
   }
 
-  command(text) {
-    this.input(text);
-    this.module._greenhold_command();
-  }
-
-  ended() {
-    return this.module._greenhold_ended() === 1;
-  }
-
-  describe() {
-    this.module._greenhold_describe();
-  }
-
-  snapshot() {
-    this.module._greenhold_snapshot();
-    return this.result();
-  }
-
-  // Restores a text form; returns null on success, else the engine's reason
-  // (and nothing changed).
-  restore(text) {
-    this.input(text);
-    return this.module._greenhold_restore(1) === 1 ? null : this.result();
-  }
-
-  // The engine's reason for refusing a text form, or null when it would take it.
-  check(text) {
-    this.input(text);
-    return this.module._greenhold_restore(0) === 1 ? null : this.result();
+  // The transcript's lines of one said text ({ kind, text }); none for a problem.
+  transcriptLines(said) {
+    if (!(said.kind in SAID_KINDS)) {
+      return [];
+    }
+    this.input(said.text);
+    this.module._greenhold_transcript_lines(SAID_KINDS[said.kind]);
+    return this.result().split('\n').slice(0, -1);
   }
 }

@@ -26,11 +26,12 @@ const loadReport = new LoadReport({
 let engine = null;
 let database = null; // IndexedDB, or null where the browser has none
 let savedGames = null;
-// { story, tables (null: the built-in story), opening, turns, start,
-//   autosave (null: not kept), autosaveFailed (why the last write failed) }
+// { story, tables (null: the built-in story), opening, turns, states, path,
+//   autosave (null: not kept), autosaveFailed (why the last write failed) }:
+// the log (the opening texts, then each turn's echo or note and texts) and
+// what the autosave keeps of the session (each state's save text by number,
+// and the path of state numbers from the start to the current state).
 let game = null;
-let listening = null; // the texts the engine says during the current call
-let loadLines = null; // the lines it reports while loading a story
 const history = { commands: [], index: 0, draft: '' };
 
 // --- The page's commands: buttons, keys and prompt words, listed once -----------
@@ -95,34 +96,17 @@ function onShortcut(event) {
   }
 }
 
-// --- Speaking and reporting -----------------------------------------------------
+// --- Reporting ------------------------------------------------------------------
 
-// Runs an engine call and returns what the engine said during it.
-function hear(call) {
-  const heard = [];
-  listening = heard;
-  try {
-    call();
-  } finally {
-    listening = null;
-  }
-  return heard;
+// The lines the engine reported during play: shown with the load report for
+// a story of the player's own, else put in the console.
+function tell(reports) {
+  reports.forEach((report) => {
+    if (!loadReport.reportDuringPlay(report.line)) {
+      console.info(`greenhold: ${report.line}`);
+    }
+  });
 }
-
-const listeners = {
-  say(text) {
-    if (listening) {
-      listening.push(text);
-    }
-  },
-  report(line, { duringLoad, progress }) {
-    if (duringLoad && loadLines) {
-      loadLines.push({ line, progress });
-    } else if (!loadReport.reportDuringPlay(line)) {
-      console.info(`greenhold: ${line}`);
-    }
-  },
-};
 
 function setStatus(text) {
   $('status').textContent = text;
@@ -153,35 +137,50 @@ function hideNotice() {
 // Returns whether it started, the game, and the lines reported while
 // loading. Throws when the engine fails while making it.
 function makeGame(tables) {
-  loadLines = [];
-  let made = false;
-  let opening;
-  let lines;
-  try {
-    opening = hear(() => {
-      made = tables ? engine.create(tables) : engine.create();
-    });
-  } finally {
-    lines = loadLines;
-    loadLines = null;
+  const made = tables ? engine.create(tables) : engine.create();
+  if (!made.made) {
+    return { made: false, game: null, lines: made.reports };
   }
-  const story = made ? engine.story() : null;
-  const newGame = made
-    ? {
-        story,
-        tables,
-        opening,
-        turns: [],
-        start: engine.snapshot(),
-        autosave: database ? new stored.Autosave(database, story) : null,
-        autosaveFailed: null,
-      }
-    : null;
-  return { made, game: newGame, lines };
+  const newGame = {
+    story: made.story,
+    tables,
+    opening: made.opening.said.map((said) => said.text),
+    turns: [],
+    states: [],
+    path: [],
+    autosave: database ? new stored.Autosave(database, made.story) : null,
+    autosaveFailed: null,
+  };
+  keep(newGame, made.opening.step);
+  return { made: true, game: newGame, lines: made.opening.reports };
+}
+
+// Follows the session's step: the state it is in and the moves undo can
+// take back.
+function keep(kept, step) {
+  if (step.newState !== null) {
+    kept.states[step.state] = step.newState;
+  }
+  kept.path.length = step.moves;
+  kept.path.push(step.state);
+}
+
+// The path of state numbers the kept turns lead to.
+function pathOf(turns) {
+  const path = [0];
+  turns.forEach((turn) => {
+    path.length = turn.step.moves;
+    path.push(turn.step.state);
+  });
+  return path;
 }
 
 function isText(value) {
   return typeof value === 'string';
+}
+
+function isCount(value) {
+  return Number.isInteger(value) && value >= 0;
 }
 
 function isTurn(turn) {
@@ -191,29 +190,49 @@ function isTurn(turn) {
     isText(turn.command) !== isText(turn.note) &&
     Array.isArray(turn.texts) &&
     turn.texts.every(isText) &&
-    isText(turn.before)
+    turn.step !== null &&
+    typeof turn.step === 'object' &&
+    isCount(turn.step.state) &&
+    isCount(turn.step.moves)
   );
 }
 
-// Why a stored game cannot be taken up, or null.
+// Why a stored game cannot be of the form this page writes, or null.
 function storedGameProblem(saved) {
+  const whole = (list, isEntry) => Array.isArray(list) && list.length === Object.keys(list).length && list.every(isEntry);
   if (
     saved.format !== stored.AUTOSAVE_FORMAT ||
-    !Array.isArray(saved.opening) ||
-    !saved.opening.every(isText) ||
-    !Array.isArray(saved.turns) ||
-    !saved.turns.every(isTurn) ||
-    !isText(saved.state)
+    !whole(saved.opening, isText) ||
+    !whole(saved.turns, isTurn) ||
+    !whole(saved.states, isText)
   ) {
     return 'it is not in the form this page writes';
   }
-  for (const text of [saved.state, ...saved.turns.map((turn) => turn.before)]) {
-    const refused = engine.check(text);
-    if (refused) {
-      return refused;
-    }
-  }
   return null;
+}
+
+// The game an earlier page kept ({ opening, turns, state }, each turn with
+// the state before it) in the form of this one: the states numbered in the
+// order first met, every turn a move.
+function fromEarlierForm({ opening, turns, state }) {
+  const numbers = new Map();
+  const states = [];
+  const number = (text) => {
+    if (!numbers.has(text)) {
+      numbers.set(text, states.length);
+      states.push(text);
+    }
+    return numbers.get(text);
+  };
+  number(turns.length > 0 ? turns[0].before : state);
+  const after = (index) => (index + 1 < turns.length ? turns[index + 1].before : state);
+  const converted = turns.map((turn, index) => ({
+    ...(turn.command !== undefined ? { command: turn.command } : { note: turn.note }),
+    texts: turn.texts,
+    step: { state: number(after(index)), moves: index + 1 },
+    end: 'none',
+  }));
+  return { opening, turns: converted, states };
 }
 
 // The stored game of the game just made: null, { saved } or { damaged }.
@@ -229,19 +248,15 @@ async function readStoredGame(made) {
   }
   if (saved === null) {
     const earlier = saves.readAutosave(made.story);
-    if (earlier === null) {
-      return null;
-    }
-    if (earlier.damaged) {
-      saves.removeAutosave(made.story);
+    if (earlier === null || earlier.damaged) {
       return earlier;
     }
-    saved = { ...earlier.game, format: stored.AUTOSAVE_FORMAT, unsaved: false, earlier: true };
+    saved = { ...fromEarlierForm(earlier.game), format: stored.AUTOSAVE_FORMAT, unsaved: false, earlier: true };
   }
-  if (saved.turns === null) {
+  if (saved.turns === null || saved.states === null) {
     return { damaged: 'some of its turns are missing' };
   }
-  const damaged = storedGameProblem(saved);
+  const damaged = storedGameProblem(saved) ?? engine.resume(saved.states, pathOf(saved.turns));
   return damaged ? { damaged } : { saved };
 }
 
@@ -259,17 +274,15 @@ async function resume(made) {
     return [`Your game from last time could not be resumed (${found.damaged}), so the story starts afresh.`];
   }
   const { saved } = found;
-  engine.restore(saved.state);
-  made.turns = saved.turns;
+  Object.assign(made, { turns: saved.turns, states: saved.states, path: pathOf(saved.turns) });
   if (saved.earlier && made.autosave) {
-    const refused = await made.autosave.sync({ opening: made.opening, turns: made.turns, state: saved.state }, 0);
-    if (refused === null) {
+    if ((await made.autosave.sync(made)) === null) {
       saves.removeAutosave(made.story);
     }
-  } else if (saved.unconfirmedFrom !== null && made.autosave) {
-    made.autosave.sync({ opening: made.opening, turns: made.turns, state: saved.state }, saved.unconfirmedFrom);
+  } else if (saved.unconfirmed && made.autosave) {
+    made.autosave.sync(made);
   }
-  if (engine.ended()) {
+  if (made.turns.length > 0 && made.turns.at(-1).end === 'quit') {
     return null;
   }
   if (saved.unsaved) {
@@ -289,16 +302,13 @@ function autosaveFailure(refused) {
   return `Autosave failed: ${refused}; the stored game ends at turn ${kept}.`;
 }
 
-// Stores what changed from turn `changedFrom` on, in the background, and
-// says so when that fails.
-function autosave(changedFrom) {
+// Stores what the last turn added, in the background, and says so when
+// that fails.
+function autosave() {
   const played = game;
-  if (!played.autosave) {
-    return;
+  if (played.autosave) {
+    played.autosave.sync(played).then((refused) => played === game && reportAutosave(refused));
   }
-  played.autosave.sync({ opening: played.opening, turns: played.turns, state: engine.snapshot() }, changedFrom).then(
-    (refused) => played === game && reportAutosave(refused),
-  );
 }
 
 function reportAutosave(refused) {
@@ -337,7 +347,7 @@ async function play(tables) {
   history.commands = game.turns.filter((turn) => turn.command !== undefined).map((turn) => turn.command);
   history.index = history.commands.length;
   showGame(lines);
-  if (engine.ended()) {
+  if (game.turns.length > 0 && game.turns.at(-1).end === 'quit') {
     showEnded();
   } else if (notice) {
     showNotice(...notice);
@@ -357,11 +367,30 @@ function showGame(lines) {
 
 // --- Playing --------------------------------------------------------------------
 
-function addTurn(turn) {
+// Shows a turn of the session and keeps it: a typed line's echo, or the
+// session's note, then what the story said. False, with nothing kept, when
+// the session refused it.
+function addTurn(result) {
+  tell(result.reports);
+  if (!result.done) {
+    return false;
+  }
+  const [first, ...rest] = result.said;
+  const turn = first.kind === 'echo' ? { command: first.text.slice(1) } : { note: first.text };
+  turn.texts = rest.filter((said) => said.kind === 'story').map((said) => said.text);
+  turn.step = { state: result.step.state, moves: result.step.moves };
+  turn.end = result.end;
+  keep(game, result.step);
   game.turns.push(turn);
   storyLog.beginTurn(turn);
   turn.texts.forEach((text) => storyLog.say(text));
-  autosave(game.turns.length - 1);
+  autosave();
+  if (result.end === 'quit') {
+    showEnded();
+  } else {
+    hideNotice();
+  }
+  return true;
 }
 
 function showEnded() {
@@ -382,31 +411,20 @@ function submit(event) {
     pageCommand.run();
     return;
   }
-  if (engine.ended()) {
+  if (addTurn(engine.play(line))) {
+    setStatus(game.autosaveFailed ? autosaveFailure(game.autosaveFailed) : '');
+  } else {
     setStatus('The story has ended: undo to go back, or restart to play again.');
-    return;
-  }
-  const before = engine.snapshot();
-  const texts = hear(() => engine.command(line));
-  setStatus(game.autosaveFailed ? autosaveFailure(game.autosaveFailed) : '');
-  addTurn({ command: line, texts, before });
-  if (engine.ended()) {
-    showEnded();
   }
 }
 
 function undo() {
-  const turn = game.turns.pop();
-  if (!turn) {
+  const result = engine.undo(1);
+  if (addTurn(result)) {
+    setStatus(result.said[0].text);
+  } else {
     setStatus('Nothing to undo: this is the start of the story.');
-    return;
   }
-  engine.restore(turn.before);
-  storyLog.removeLastTurn();
-  autosave(game.turns.length);
-  hideNotice();
-  const what = turn.command === undefined ? turn.note : turn.command || 'an empty command';
-  setStatus(`Undone: ${what}`);
 }
 
 function askRestart() {
@@ -415,16 +433,12 @@ function askRestart() {
 }
 
 function restart() {
-  engine.restore(game.start);
-  game.turns = [];
-  storyLog.show(game.opening, game.turns);
-  autosave(0);
-  hideNotice();
-  setStatus('The story starts again.');
+  addTurn(engine.restart());
+  setStatus('The story starts again; undo takes that back.');
 }
 
 function save() {
-  const refused = saves.writeSave(game.story, engine.snapshot());
+  const refused = saves.writeSave(game.story, engine.save());
   setStatus(refused ? `The game could not be saved: ${refused}.` : 'Saved. Restore brings you back to this point.');
 }
 
@@ -434,27 +448,21 @@ function restore() {
     setStatus('There is no saved game of this story to restore.');
     return;
   }
-  const refused = restoreText(text, 'Restored the saved game.');
+  const refused = restoreText(text, 'the saved game');
   if (refused) {
     setStatus(`The saved game cannot be restored: ${refused}. Nothing has changed.`);
   }
 }
 
-// Restores a save text as a turn of its own (so that undo takes it back).
-// Returns null, or the engine's reason for refusing it (nothing changed).
-function restoreText(text, note) {
-  const before = engine.snapshot();
-  const refused = engine.restore(text);
-  if (refused) {
-    return refused;
+// Restores a save text as a move (so that undo takes it back), and says
+// so, naming `source`. Returns null, or the engine's reason for refusing it
+// (nothing has changed).
+function restoreText(text, source) {
+  const result = engine.restore(text, source);
+  if (!addTurn(result)) {
+    return result.said[0].text;
   }
-  addTurn({ note, texts: hear(() => engine.describe()), before });
-  setStatus(note);
-  if (engine.ended()) {
-    showEnded();
-  } else {
-    hideNotice();
-  }
+  setStatus(result.said.filter((said) => said.kind === 'note').map((said) => said.text).join(' '));
   return null;
 }
 
@@ -467,7 +475,7 @@ function dialogOpen() {
 }
 
 function downloadTranscript() {
-  const text = transcriptText(game.opening, game.turns);
+  const text = transcriptText(game.opening, game.turns, (said) => engine.transcriptLines(said));
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
   link.download = game.tables ? 'story-transcript.txt' : 'greenhold-transcript.txt';
@@ -487,12 +495,16 @@ function chooseStoryFiles() {
 // What the page holds of the game in play, to go back to when a story that
 // is opened cannot be played: the game as it is in memory, not as stored.
 function keepGame() {
-  return { kept: game, state: engine.snapshot(), commands: history.commands.slice() };
+  return { kept: game, commands: history.commands.slice() };
 }
 
-function reinstate({ kept, state, commands }) {
-  hear(() => (kept.tables ? engine.create(kept.tables) : engine.create()));
-  engine.restore(state);
+function reinstate({ kept, commands }) {
+  if (kept.tables) {
+    engine.create(kept.tables);
+  } else {
+    engine.create();
+  }
+  engine.resume(kept.states, kept.path);
   game = kept;
   history.commands = commands;
   history.index = commands.length;
@@ -688,7 +700,7 @@ async function playFirstStory() {
 
 async function start() {
   try {
-    engine = await Engine.load(listeners);
+    engine = await Engine.load();
   } catch (error) {
     $('loading').textContent = `The story could not be loaded: ${error.message}`;
     return;
@@ -696,7 +708,7 @@ async function start() {
   database = await stored.openDatabase();
   savedGames = new SavedGames({
     story: () => game.story,
-    snapshot: () => engine.snapshot(),
+    saveText: () => engine.save(),
     restoreText,
     fileName: () => (game.tables ? 'story.save' : 'greenhold.save'),
     setStatus,

@@ -1,37 +1,73 @@
-// The browser page's way into the engine, compiled to WebAssembly: one game
-// at a time, made from the built-in tables or six staged texts, and the few
-// operations the page needs (a command, typing, snapshots and their text
-// form, a word lookup). Texts cross in both directions as bytes: the page
-// writes into the input buffer this unit hands out, and reads results from
-// one result buffer; the narrator and the reporter call into page_calls.js.
+// The browser page's way into the player's session, compiled to WebAssembly:
+// one session at a time, made from the built-in tables or six staged texts.
+// Texts cross as bytes: the page writes into the input buffer this unit
+// hands out and reads each answer, a JSON text, from one result buffer.
+// Nothing calls back into the page; what the engine says or reports during a
+// call comes back in that call's answer.
+//
+// The calls (each answer in the result buffer):
+//   greenhold_create(builtin)   a new game; answers {made: true, story,
+//                               version, opening: TURN}, the lines reported
+//                               while loading being the opening's reports, or
+//                               {made: false, reports}
+//   greenhold_play()            the input is a typed line; answers TURN
+//   greenhold_undo(count)       takes back `count` moves (all, when more); TURN
+//   greenhold_restart()         back to the start, as a move; TURN
+//   greenhold_restore(n)        the input is a source name of n bytes, then a
+//                               save text; restores it as a move; TURN
+//   greenhold_save()            the save text of the game now (plain text)
+//   greenhold_state_text(s)     the save text of state number s (plain text)
+//   greenhold_resume_state()    the input is one state's save text: adds it to
+//                               the states of the game being resumed, numbered
+//                               in the order added (greenhold_resume reads them)
+//   greenhold_resume()          the input is the path of state numbers (spaces
+//                               between) from the start of the undo history to
+//                               the current state; takes up the added states;
+//                               1, or 0 with the reason (nothing changes)
+//   greenhold_typed()           the input as the command line would hold it
+//   greenhold_defines_word()    whether the story has the input as a word
+//   greenhold_transcript_lines(kind)  the transcript's lines of the input as
+//                               a text of that kind (0 echo, 1 story, 2 note),
+//                               newline-separated
+// TURN is {said: [{kind: "echo"|"story"|"note"|"problem", text}], done,
+// moved, end: "none"|"goal"|"quit", step: {state, moves, newState}, reports:
+// [{line, duringLoad, progress}]}: newState is the save text of the state
+// when the turn made it first, else null. Writing each turn's step, and each
+// newState once, is what an autosave needs to resume with the two resume calls.
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "diagnostic.hpp"
-#include "game.hpp"
-#include "narrator.hpp"
-#include "room_in.hpp"
-#include "snapshot.hpp"
-#include "tables.hpp"
-#include "typing.hpp"
-#include "word.hpp"
-
-// Implemented in page_calls.js.
-extern "C" {
-void greenhold_page_say(const char* text, std::size_t length);
-void greenhold_page_report(const char* line, std::size_t length, int during_load, int progress);
-}
+#include "greenhold.hpp"
+#include "player_session.hpp"
 
 namespace {
 
-class PageNarrator final : public Narrator {
+struct PageState {
+    std::unique_ptr<PlayerSession> session;
+    std::vector<Diagnostic> heard;  // reported since the last answer
+    std::vector<std::string> resumed_states;
+    std::array<std::string, kTableKinds.size()> staged_tables;
+    std::string input;
+    std::string result;
+};
+
+PageState& page() {
+    static PageState state;
+    return state;
+}
+
+// Keeps the engine's progress and diagnostic lines for the next answer,
+// those of tables that could not be played included.
+class PageReporter final : public Reporter {
   public:
-    void say(std::string_view text) override { greenhold_page_say(text.data(), text.size()); }
+    void report(const Diagnostic& diagnostic) override { page().heard.push_back(diagnostic); }
 };
 
 // The diagnostic's line, led by the table file and line it was met at
@@ -47,29 +83,8 @@ std::string located_line(const Diagnostic& diagnostic) {
     return line.starts_with(at) ? line : at + line;
 }
 
-class PageReporter final : public Reporter {
-  public:
-    void report(const Diagnostic& diagnostic) override {
-        const std::string line = located_line(diagnostic);
-        greenhold_page_report(line.data(), line.size(), diagnostic.table.has_value() ? 1 : 0,
-                              diagnostic.code == DiagnosticCode::table_loaded ? 1 : 0);
-    }
-};
-
-struct PageState {
-    std::unique_ptr<Game> game;
-    std::array<std::string, kTableKinds.size()> staged_tables;
-    std::string input;
-    std::string result;
-};
-
-PageState& page() {
-    static PageState state;
-    return state;
-}
-
-Game* game() {
-    return page().game.get();
+PlayerSession* session() {
+    return page().session.get();
 }
 
 std::string_view input() {
@@ -88,14 +103,116 @@ TableTexts staged_texts() {
     return texts;
 }
 
+// --- Answers as JSON -----------------------------------------------------------
+
+void add_string(std::string& json, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    json += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            json += "\\u00";
+            json += kHex[byte >> 4];
+            json += kHex[byte & 0xf];
+        } else {
+            json += c;
+        }
+    }
+    json += '"';
+}
+
+void add_bool(std::string& json, bool value) {
+    json += value ? "true" : "false";
+}
+
+constexpr std::array<std::string_view, 4> kSaidKinds{"echo", "story", "note", "problem"};
+constexpr std::array<std::string_view, 3> kEnds{"none", "goal", "quit"};
+
+void add_reports(std::string& json) {
+    json += "\"reports\":[";
+    std::vector<Diagnostic>& heard = page().heard;
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        json += i == 0 ? "{\"line\":" : ",{\"line\":";
+        add_string(json, located_line(heard[i]));
+        json += ",\"duringLoad\":";
+        add_bool(json, heard[i].table.has_value());
+        json += ",\"progress\":";
+        add_bool(json, heard[i].code == DiagnosticCode::table_loaded);
+        json += '}';
+    }
+    json += ']';
+    heard.clear();
+}
+
+std::string turn_json(const TurnResult& turn) {
+    std::string json = "{\"said\":[";
+    for (std::size_t i = 0; i < turn.said.size(); ++i) {
+        json += i == 0 ? "{\"kind\":" : ",{\"kind\":";
+        add_string(json, kSaidKinds[static_cast<std::size_t>(turn.said[i].kind)]);
+        json += ",\"text\":";
+        add_string(json, turn.said[i].text);
+        json += '}';
+    }
+    json += "],\"done\":";
+    add_bool(json, turn.done);
+    json += ",\"moved\":";
+    add_bool(json, turn.moved);
+    json += ",\"end\":";
+    add_string(json, kEnds[static_cast<std::size_t>(turn.end)]);
+    json += ",\"step\":{\"state\":" + std::to_string(turn.step.state) +
+            ",\"moves\":" + std::to_string(turn.step.moves) + ",\"newState\":";
+    if (turn.step.new_state) {
+        add_string(json, session()->state_text(turn.step.state));
+    } else {
+        json += "null";
+    }
+    json += "},";
+    add_reports(json);
+    json += '}';
+    return json;
+}
+
+void answer(const TurnResult& turn) {
+    set_result(turn_json(turn));
+}
+
+// The answer of a call made with no game in play (the last tables had no
+// room to start in).
+void answer_no_game() {
+    set_result(
+        "{\"said\":[{\"kind\":\"problem\",\"text\":\"no story is in play\"}],\"done\":false,"
+        "\"moved\":false,\"end\":\"none\",\"step\":{\"state\":0,\"moves\":0,\"newState\":null},"
+        "\"reports\":[]}");
+}
+
+// Reads "0 3 5" into numbers; false at anything else.
+bool read_path(std::string_view text, std::vector<std::uint32_t>& path) {
+    while (!text.empty()) {
+        if (text.front() == ' ') {
+            text.remove_prefix(1);
+            continue;
+        }
+        std::uint32_t number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error != std::errc()) {
+            return false;
+        }
+        path.push_back(number);
+        text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
 
 // --- Texts in and out ---------------------------------------------------------
 
-// A buffer of `size` bytes for the page to write the next operation's text
-// into.
+// A buffer of `size` bytes for the page to write the next call's text into.
 EMSCRIPTEN_KEEPALIVE char* greenhold_input(std::size_t size) {
     page().input.assign(size, '\0');
     return page().input.data();
@@ -132,84 +249,122 @@ EMSCRIPTEN_KEEPALIVE char* greenhold_stage_table(std::size_t index, std::size_t 
 }
 
 // Ends the game in play and makes a new one of the built-in tables or of the
-// staged texts; the first room is narrated. 0 when the tables have no room
-// to start in (no game is then in play).
+// staged texts. Returns whether it was made (not when the tables have no
+// room to start in: no game is then in play).
 EMSCRIPTEN_KEEPALIVE int greenhold_create(int builtin) {
     PageState& state = page();
-    if (state.game != nullptr) {
-        free_game(std::move(state.game));
+    state.session.reset();
+    state.heard.clear();
+    std::unique_ptr<PlayerSession> made = PlayerSession::create(
+        builtin != 0 ? builtin_tables() : staged_texts(), std::make_unique<PageReporter>());
+    if (made == nullptr) {
+        std::string json = "{\"made\":false,";
+        add_reports(json);
+        json += '}';
+        set_result(json);
+        return 0;
     }
-    state.game = game_create(builtin != 0 ? builtin_tables() : staged_texts(),
-                             std::make_unique<PageNarrator>(), std::make_unique<PageReporter>());
-    return state.game != nullptr ? 1 : 0;
-}
-
-// Puts the story's fingerprint in the result (empty with no game in play).
-EMSCRIPTEN_KEEPALIVE void greenhold_story() {
-    set_result(game() != nullptr ? std::string_view(game()->story) : std::string_view{});
+    state.session = std::move(made);
+    std::string json = "{\"made\":true,\"story\":";
+    add_string(json, state.session->story());
+    json += ",\"version\":";
+    add_string(json, state.session->version());
+    json += ",\"opening\":" + turn_json(state.session->opening()) + '}';
+    set_result(json);
+    return 1;
 }
 
 // --- Playing --------------------------------------------------------------------
-// With no game in play (the last tables had no room to start in), these do
-// nothing and answer 0.
 
-// Puts the input as the command line would hold it, typed key by key, in the
-// result.
+EMSCRIPTEN_KEEPALIVE void greenhold_play() {
+    if (PlayerSession* played = session()) {
+        answer(played->play(input()));
+    } else {
+        answer_no_game();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void greenhold_undo(std::size_t count) {
+    if (PlayerSession* played = session()) {
+        answer(played->undo(count));
+    } else {
+        answer_no_game();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void greenhold_restart() {
+    if (PlayerSession* played = session()) {
+        answer(played->restart());
+    } else {
+        answer_no_game();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void greenhold_restore(std::size_t source_size) {
+    PlayerSession* played = session();
+    if (played == nullptr) {
+        answer_no_game();
+        return;
+    }
+    const std::string_view text = input();
+    const std::size_t split = source_size < text.size() ? source_size : text.size();
+    answer(played->restore(text.substr(split), text.substr(0, split)));
+}
+
+EMSCRIPTEN_KEEPALIVE void greenhold_save() {
+    const PlayerSession* played = session();
+    set_result(played != nullptr ? played->save_text() : std::string{});
+}
+
+EMSCRIPTEN_KEEPALIVE void greenhold_state_text(std::uint32_t state) {
+    const PlayerSession* played = session();
+    set_result(played != nullptr ? played->state_text(state) : std::string{});
+}
+
+EMSCRIPTEN_KEEPALIVE void greenhold_resume_state() {
+    page().resumed_states.emplace_back(input());
+}
+
+EMSCRIPTEN_KEEPALIVE int greenhold_resume() {
+    PageState& state = page();
+    std::vector<std::string> states = std::move(state.resumed_states);
+    state.resumed_states.clear();
+    std::vector<std::uint32_t> path;
+    if (state.session == nullptr) {
+        set_result("no story is in play");
+        return 0;
+    }
+    if (!read_path(input(), path)) {
+        set_result("the kept game's moves are not numbers");
+        return 0;
+    }
+    if (std::optional<std::string> refused = state.session->resume(states, path)) {
+        set_result(*refused);
+        return 0;
+    }
+    set_result({});
+    return 1;
+}
+
 EMSCRIPTEN_KEEPALIVE void greenhold_typed() {
     set_result(typed_command(input()));
 }
 
-// Whether the story's vocabulary has the input among its words.
 EMSCRIPTEN_KEEPALIVE int greenhold_defines_word() {
-    return game() != nullptr && find_word(*game()->words, input(), Reporting{}) != nullptr ? 1 : 0;
+    return session() != nullptr && session()->defines_word(input()) ? 1 : 0;
 }
 
-// Answers the input as a submitted command.
-EMSCRIPTEN_KEEPALIVE void greenhold_command() {
-    if (Game* played = game()) {
-        game_handle_command(*played, input());
-    }
-}
-
-EMSCRIPTEN_KEEPALIVE int greenhold_ended() {
-    return game() != nullptr && game()->quit ? 1 : 0;
-}
-
-// Narrates the current room again, as looking around does.
-EMSCRIPTEN_KEEPALIVE void greenhold_describe() {
-    if (Game* played = game()) {
-        describe_current_room(*played);
-    }
-}
-
-// --- Snapshots ------------------------------------------------------------------
-
-// Puts the text form of the game's state in the result.
-EMSCRIPTEN_KEEPALIVE void greenhold_snapshot() {
-    const Game* played = game();
-    set_result(played != nullptr ? snapshot_to_text(*played, take_snapshot(*played))
-                                 : std::string{});
-}
-
-// Reads the input as a text form. When it is one of this story, restores it
-// if `apply` is set and returns 1; otherwise returns 0 with the reason in the
-// result, and nothing changes.
-EMSCRIPTEN_KEEPALIVE int greenhold_restore(int apply) {
-    Game* played = game();
-    if (played == nullptr) {
-        set_result("no story is in play");
-        return 0;
-    }
-    SnapshotText read = snapshot_from_text(*played, input());
-    if (!read.snapshot) {
-        set_result(read.error);
-        return 0;
-    }
-    if (apply != 0) {
-        restore_snapshot(*played, *read.snapshot);
-    }
-    set_result({});
-    return 1;
+EMSCRIPTEN_KEEPALIVE void greenhold_transcript_lines(int kind) {
+    const Said said{kind == 0   ? SaidKind::echo
+                    : kind == 2 ? SaidKind::note
+                                : SaidKind::story,
+                    std::string(input())};
+    std::string lines;
+    for_each_transcript_line(said, [&lines](std::string_view line) {
+        lines.append(line);
+        lines += '\n';
+    });
+    set_result(lines);
 }
 
 }  // extern "C"

@@ -10,9 +10,10 @@ export const SAVE_FILE_LIMIT = 1024 * 1024;
 
 const $ = (id) => document.getElementById(id);
 
-// Wires the dialog. `page` gives: story() (the fingerprint), snapshot(),
-// restoreText(text, note) -> null or the reason it was refused,
-// fileName() (the name a save file is offered under), and setStatus(text).
+// Wires the dialog. `page` gives: story() (the fingerprint), saveText() (the
+// game now), restoreText(text, source) -> null (restored, and said so) or
+// the reason it was refused, fileName() (the name a save file is offered
+// under), setStatus(text), and dialogClosed().
 export class SavedGames {
   constructor(page) {
     this.page = page;
@@ -96,7 +97,7 @@ export class SavedGames {
       this.nameInput.focus();
       return;
     }
-    const refused = saves.writeNamedSave(this.page.story(), name, this.page.snapshot(), Date.now());
+    const refused = saves.writeNamedSave(this.page.story(), name, this.page.saveText(), Date.now());
     this.tell(refused ? `The game could not be saved: ${refused}.` : `Saved as ${name}.`);
     this.nameInput.value = '';
     this.render();
@@ -109,7 +110,7 @@ export class SavedGames {
       this.render();
       return;
     }
-    this.restore(game.text, `Restored ${name}.`, name);
+    this.restore(game.text, name);
   }
 
   removeNamed(name) {
@@ -119,19 +120,18 @@ export class SavedGames {
     this.nameInput.focus();
   }
 
-  restore(text, note, what) {
-    const refused = this.page.restoreText(text, note);
+  restore(text, what) {
+    const refused = this.page.restoreText(text, what);
     if (refused) {
       this.tell(`${what} cannot be restored: ${refused}. Nothing has changed.`);
       return;
     }
     this.close();
-    this.page.setStatus(note);
   }
 
   saveToFile() {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([this.page.snapshot()], { type: 'text/plain;charset=utf-8' }));
+    link.href = URL.createObjectURL(new Blob([this.page.saveText()], { type: 'text/plain;charset=utf-8' }));
     link.download = this.page.fileName();
     document.body.append(link);
     link.click();
@@ -152,6 +152,6 @@ export class SavedGames {
       this.tell(`${file.name} cannot be read: ${error.message}. Nothing has changed.`);
       return;
     }
-    this.restore(text, `Restored ${file.name}.`, file.name);
+    this.restore(text, file.name);
   }
 }

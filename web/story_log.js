@@ -65,14 +65,6 @@ export class StoryLog {
     this.follow(() => this.group.append(paragraph(text)));
   }
 
-  removeLastTurn() {
-    const last = this.element.lastElementChild;
-    if (last && last !== this.element.firstElementChild) {
-      last.remove();
-    }
-    this.group = this.element.lastElementChild;
-  }
-
   follow(change) {
     const following = atBottom();
     change();
@@ -82,12 +74,19 @@ export class StoryLog {
   }
 }
 
-// The log as plain text, one line per paragraph.
-export function transcriptText(opening, turns) {
-  const lines = [...opening];
+// The log as plain text, in the session's transcript lines: `linesOf(said)`
+// breaks one said text ({ kind, text }) into them.
+export function transcriptText(opening, turns, linesOf) {
+  const lines = [];
+  const add = (kind, text) => lines.push(...linesOf({ kind, text }));
+  opening.forEach((text) => add('story', text));
   turns.forEach((turn) => {
-    lines.push(turn.command !== undefined ? echoOf(turn.command) : `[${turn.note}]`);
-    lines.push(...turn.texts);
+    if (turn.command !== undefined) {
+      add('echo', echoOf(turn.command));
+    } else {
+      add('note', turn.note);
+    }
+    turn.texts.forEach((text) => add('story', text));
   });
   return `${lines.join('\n')}\n`;
 }

@@ -6,10 +6,36 @@
 #include <cstdio>
 #include <cstring>
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace {
 
-// Sixteen hexadecimal digits that tell the six texts apart.
-std::string story_fingerprint(const TableTexts& tables) {
+std::string hex_digits(std::uint64_t value) {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(value));
+    return digits;
+}
+
+// XXH3 over each text with its length before it, so that texts differing
+// anywhere, or only in where one ends and the next begins, hash apart.
+std::string story_version(const TableTexts& tables) {
+    XXH3_state_t state;
+    XXH3_64bits_reset(&state);
+    for (const TableKind& kind : kTableKinds) {
+        const std::string_view text = tables.*kind.text;
+        const std::uint64_t length = text.size();
+        XXH3_64bits_update(&state, &length, sizeof length);
+        XXH3_64bits_update(&state, text.data(), text.size());
+    }
+    return hex_digits(XXH3_64bits_digest(&state));
+}
+
+// What version 1 saves named their story by, kept only to read them: a weak
+// fingerprint of the six texts (16 changed bytes can cancel out), so such a
+// save is taken only by the story it came from or a forged one; its indices
+// are checked against the tables either way.
+std::string version_1_fingerprint(const TableTexts& tables) {
     // Two lanes of eight bytes a step, then each text's length, so that texts
     // differing anywhere, or only in where one ends and the next begins, hash
     // apart.
@@ -32,10 +58,14 @@ std::string story_fingerprint(const TableTexts& tables) {
         lanes[1] = (lanes[1] ^ tail[1] ^ text.size()) * kMultiplier;
     }
     const std::uint64_t hash = (lanes[0] ^ (lanes[1] >> 31) ^ (lanes[1] << 17)) * kMultiplier;
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx",
-                  static_cast<unsigned long long>(hash ^ (hash >> 32)));
-    return digits;
+    return hex_digits(hash ^ (hash >> 32));
+}
+
+// The name of the room the story starts in is what tells one story from
+// another: fixing a text, adding a rule, a room, a flag or an item keeps it.
+std::string story_identity(const Game& game) {
+    const std::string_view start = game.rooms->entries[0].name;
+    return hex_digits(XXH3_64bits(start.data(), start.size()));
 }
 
 }  // namespace
@@ -47,7 +77,8 @@ std::unique_ptr<Game> game_create(const TableTexts& tables, std::unique_ptr<Narr
     game->narrator = std::move(narrator);
     game->reporter = std::move(reporter);
     game->reporting.reporter = game->reporter.get();
-    game->story = story_fingerprint(tables);
+    game->version = story_version(tables);
+    game->version_1_story = version_1_fingerprint(tables);
     for (const TableKind& kind : kTableKinds) {
         kind.load(*game, tables.*kind.text);
     }
@@ -55,8 +86,40 @@ std::unique_ptr<Game> game_create(const TableTexts& tables, std::unique_ptr<Narr
         game->reporting(DiagnosticCode::empty_room_table);
         return nullptr;
     }
+    game->story = story_identity(*game);
     change_current_room(*game, game->rooms->entries[0]);
     return game;
+}
+
+void GameRelease::operator()(Game* game) const {
+    free_game(std::unique_ptr<Game>(game));
+}
+
+GameHandle open_game(const TableTexts& tables, std::unique_ptr<Narrator> narrator,
+                     std::unique_ptr<Reporter> reporter) {
+    return GameHandle(game_create(tables, std::move(narrator), std::move(reporter)).release());
+}
+
+bool game_quit(const Game& game) {
+    return game.quit;
+}
+
+bool game_in_goal_room(const Game& game) {
+    return game.rooms->count > 0 &&
+           game.current_room ==
+               &game.rooms->entries[static_cast<std::size_t>(game.rooms->count - 1)];
+}
+
+bool game_defines_word(const Game& game, std::string_view text) {
+    return find_word(*game.words, text, Reporting{}) != nullptr;
+}
+
+std::string_view game_story(const Game& game) {
+    return game.story;
+}
+
+std::string_view game_version(const Game& game) {
+    return game.version;
 }
 
 void free_game(std::unique_ptr<Game> game) {
@@ -66,7 +129,9 @@ void free_game(std::unique_ptr<Game> game) {
 }
 
 void say(Game& game, std::string_view text) {
-    game.narrator->say(text);
+    if (game.narrator != nullptr) {
+        game.narrator->say(text);
+    }
 }
 
 void change_current_room(Game& game, Room& room) {

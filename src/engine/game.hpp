@@ -10,6 +10,7 @@
 #include "action.hpp"
 #include "diagnostic.hpp"
 #include "flag.hpp"
+#include "greenhold.hpp"
 #include "item.hpp"
 #include "narrator.hpp"
 #include "room.hpp"
@@ -35,12 +36,14 @@ struct Game {
     std::unique_ptr<Narrator> narrator;  // hears every text for the player
     std::unique_ptr<Reporter> reporter;  // hears every progress and diagnostic line
     Reporting reporting;                 // the reporter, and the line being loaded
-    std::string story;                   // names the six table texts: a fingerprint
+    std::string story;                   // the story's identity (game_story)
+    std::string version;                 // a hash of the six texts (game_version)
+    std::string version_1_story;         // the fingerprint version 1 saves name
 };
 
 // Loads the six tables, then enters the first room, which narrates its
-// description. A null reporter hears nothing. Returns nullptr (after
-// reporting why) only when the room table is empty.
+// description. A null narrator or reporter hears nothing. Returns nullptr
+// (after reporting why) only when the room table is empty.
 std::unique_ptr<Game> game_create(const TableTexts& tables, std::unique_ptr<Narrator> narrator,
                                   std::unique_ptr<Reporter> reporter);
 
@@ -54,6 +57,3 @@ void say(Game& game, std::string_view text);
 // Makes `room` the current room; on its first visit tells its description
 // and the items lying there.
 void change_current_room(Game& game, Room& room);
-
-// Answers one submitted command (the typed text without the prompt mark).
-void game_handle_command(Game& game, std::string_view command);

@@ -41,6 +41,6 @@ void load_room_in(Game& game, char* line);
 // falls back to the table's first entry; nullptr only for an empty table.
 const RoomIn* find_room_in(Game& game);
 
-// Tells the chosen description of the current room and the items lying
-// there (nothing when there is no description at all).
-void describe_current_room(Game& game);
+// describe_current_room, which tells the chosen description of the current
+// room and the items lying there (nothing when there is none), is declared
+// with the front ends' calls in greenhold.hpp.

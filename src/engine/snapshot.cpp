@@ -128,10 +128,10 @@ class SnapshotReader {
         if (!fields_of("story", fields)) {
             return false;
         }
-        if (fields.size() != 1 || fields[0] != game_.story) {
+        if (fields.size() != 1 || fields[0] != game_.version_1_story) {
             return fail("the save belongs to another story (tables " +
-                        std::string(fields.empty() ? "" : fields[0]) + ", not " + game_.story +
-                        ")");
+                        std::string(fields.empty() ? "" : fields[0]) + ", not " +
+                        game_.version_1_story + ")");
         }
         return true;
     }
@@ -280,7 +280,7 @@ std::uint64_t snapshot_hash(const Snapshot& snapshot) {
 
 std::string snapshot_to_text(const Game& game, const Snapshot& snapshot) {
     std::string text(kSnapshotHeader);
-    text += "\nstory " + game.story;
+    text += "\nstory " + game.version_1_story;
     text += "\nroom " + std::to_string(snapshot.current_room);
     text += snapshot.quit ? "\nquit 1" : "\nquit 0";
     text += "\nvisited";

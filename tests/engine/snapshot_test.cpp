@@ -35,7 +35,7 @@ TEST(Snapshot, TextFormReadsBackToTheSameSnapshot) {
     story.play(walkthrough_commands());
     const Snapshot taken = take_snapshot(*story.game);
     const std::string text = snapshot_to_text(*story.game, taken);
-    EXPECT_EQ(text.rfind("greenhold-save 1\nstory " + story.game->story + "\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("greenhold-save 1\nstory " + story.game->version_1_story + "\n", 0), 0u) << text;
     const SnapshotText read = snapshot_from_text(*story.game, text);
     ASSERT_TRUE(read.snapshot.has_value()) << read.error;
     EXPECT_EQ(*read.snapshot, taken);
@@ -60,7 +60,7 @@ TEST(Snapshot, DamagedOrForeignTextsAreRefusedAndTheGameIsLeftAlone) {
         {"other file", "hello\n", "this is not a Greenhold save"},
         {"newer version", replaced("greenhold-save 1", "greenhold-save 2"),
          "the save is of another version"},
-        {"other tables", replaced("story " + story.game->story, "story 0000000000000000"),
+        {"other tables", replaced("story " + story.game->version_1_story, "story 0000000000000000"),
          "the save belongs to another story"},
         {"truncated", good.substr(0, good.size() / 2), "the save is cut short"},
         {"no final newline", good.substr(0, good.size() - 1), "the save is cut short"},
@@ -86,7 +86,7 @@ TEST(Snapshot, ATextOfOtherTablesWithTheSameShapeIsRefused) {
     const std::unique_ptr<Game> one = make_game(fixture);
     fixture.room_ins = "HUT|*|1|Another hut.\n";
     const std::unique_ptr<Game> other = make_game(fixture);
-    ASSERT_NE(one->story, other->story);
+    ASSERT_NE(one->version_1_story, other->version_1_story);
     const SnapshotText read =
         snapshot_from_text(*other, snapshot_to_text(*one, take_snapshot(*one)));
     EXPECT_FALSE(read.snapshot.has_value());

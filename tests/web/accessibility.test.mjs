@@ -106,7 +106,8 @@ describe('the accessibility tree', () => {
     const buttons = await page.$$eval('.controls button:not([hidden])', (elements) =>
       elements.map((button) => [button.textContent, button.getAttribute('aria-keyshortcuts')]));
     assert.deepEqual(buttons, [
-      ['Undo', 'Alt+U'], ['Restart', 'Alt+R'], ['Save', 'Alt+S'], ['Restore', 'Alt+L'], ['Transcript', 'Alt+T'],
+      ['Undo', 'Alt+U'], ['Restart', 'Alt+R'], ['Save', 'Alt+S'], ['Restore', 'Alt+L'], ['Saved games', 'Alt+G'],
+      ['Transcript', 'Alt+T'],
       ['Open a story', 'Alt+O'],
     ]);
     for (const [name] of buttons) {

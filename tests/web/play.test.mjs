@@ -1,8 +1,8 @@
 // Playing the page in headless chromium as a player would: the walkthrough
 // typed key by key wins; the barrel dead end is undone back to a winnable
-// state; undo reaches the start; restart asks in the page; typing follows
-// the window's rules; history recalls commands; page words yield to the
-// story's own words.
+// state, one Undo a move as in the terminal; undo reaches the start; restart
+// asks in the page and can be undone; typing follows the window's rules;
+// history recalls commands; page words yield to the story's own words.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -54,8 +54,9 @@ describe('undo', () => {
     await enter(page, 'TAKE BARREL');
     assert.equal((await logTexts(page)).at(-1), "I don't know how to TAKE BARREL");
     await page.click('#undo');
-    await page.click('#undo');
-    assert.match(await statusText(page), /^Undone: DROP BARREL/);
+    assert.equal(await statusText(page), 'Took back 1 move.', 'TAKE BARREL changed nothing: no move');
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'You have a barrel of water.', 'DROP BARREL is undone');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'command');
     const commands = walkthrough();
     await enterAll(page, [...commands.slice(0, 2), ...commands.slice(5)]);
@@ -70,7 +71,8 @@ describe('undo', () => {
     await pressShortcut(page, 'U');
     await enter(page, 'UNDO');
     await enter(page, 'undo');
-    assert.deepEqual(await logTexts(page), opening);
+    assert.equal(await statusText(page), 'Took back all 1 move: this is the start.');
+    assert.deepEqual((await logTexts(page)).slice(-opening.length - 1), ['Took back all 1 move: this is the start.', ...opening]);
     await pressShortcut(page, 'U');
     assert.match(await statusText(page), /Nothing to undo/);
     await enter(page, 'WEST');
@@ -112,10 +114,14 @@ describe('restart', () => {
     assert.deepEqual(await logTexts(page), played);
     await enter(page, 'RESTART');
     await page.click('#confirm-restart-yes');
-    assert.deepEqual(await logTexts(page), opening);
+    assert.deepEqual((await logTexts(page)).slice(-opening.length - 1), ['Starting again.', ...opening]);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'command');
     await enter(page, 'TAKE HAMMER');
     assert.equal((await logTexts(page)).at(-1), "I don't know how to TAKE HAMMER");
+    await page.click('#undo');
+    assert.equal(await statusText(page), 'Took back 1 move.');
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'You have a hammer.', 'the restart is undone');
     assert.equal(dialogs, 0, 'no browser dialog');
   });
 });

@@ -63,7 +63,6 @@ describe('save and restore', () => {
     assert.equal((await logTexts(page)).at(-1), 'You have a hammer.');
 
     await page.click('#undo');
-    await page.click('#undo');
     await enter(page, 'LOOK');
     assert.match((await logTexts(page)).at(-2), /^This is the west side of your yard/, 'undo takes the restore back');
   });
@@ -147,11 +146,15 @@ describe('the autosave', () => {
     await reload(page);
     await page.click('#start-afresh');
     await page.click('#confirm-restart-yes');
-    assert.deepEqual(await logTexts(page), opening);
+    const afresh = ['Starting again.', ...opening];
+    assert.deepEqual((await logTexts(page)).slice(-afresh.length), afresh);
     assert.equal(await noticeText(page), '');
-    await autosaved(page, 0);
+    await autosaved(page, 2);
     await reload(page);
-    assert.deepEqual(await logTexts(page), opening);
+    assert.deepEqual((await logTexts(page)).slice(-afresh.length), afresh);
+    await page.click('#undo');
+    await enter(page, 'LOOK');
+    assert.match((await logTexts(page)).at(-2), /^This is the west side of your yard/, 'starting afresh is undone');
   });
 
   const damagedAutosaves = [
@@ -162,14 +165,14 @@ describe('the autosave', () => {
       name: 'holding a state the engine refuses',
       change: (game) => ({
         ...game,
-        meta: { ...game.meta, state: game.meta.state.replace(/^story .*$/m, 'story ffffffffffffffff') },
+        states: [game.states[0], game.states[1].replace(/^story .*$/m, 'story ffffffffffffffff'), ...game.states.slice(2)],
       }),
     },
     {
       name: 'holding a damaged undo step',
       change: (game) => ({
         ...game,
-        turns: [{ ...game.turns[0], before: 'greenhold-save 1\nbroken\n' }, ...game.turns.slice(1)],
+        turns: [{ ...game.turns[0], step: { ...game.turns[0].step, state: game.states.length } }, ...game.turns.slice(1)],
       }),
     },
     {
@@ -213,13 +216,19 @@ describe('the autosave', () => {
       localStorage.setItem(`greenhold:${story}:autosave`, text);
       indexedDB.deleteDatabase('greenhold');
     }, game.meta.story, JSON.stringify({
-      format: 'greenhold-autosave 1', opening: game.meta.opening, turns: game.turns, state: game.meta.state,
+      format: 'greenhold-autosave 1',
+      opening: game.meta.opening,
+      turns: game.turns.map((turn, index) => ({ command: turn.command, texts: turn.texts, before: game.states[index] })),
+      state: game.states[2],
     }));
     await reload(page);
     assert.deepEqual(await logTexts(page), shown);
     assert.match(await noticeText(page), /Resumed your game from last time/);
     await autosaved(page, 2);
     assert.deepEqual(await storedKeys(page), [], 'nothing left in local storage');
+    await page.click('#undo');
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'Your inventory is empty.', 'its moves can be undone');
   });
 });
 

@@ -126,26 +126,34 @@ describe('the transcript', () => {
     for (let i = 0; i < 100 && !readdirSync(downloads).includes('greenhold-transcript.txt'); i += 1) {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
-    const hut =
-      'You are in a dingy little hut, lit only by the daylight that struggles through a dirty window. ' +
-      'A small but comfortable bed stands against one wall, with a beat-up footlocker at its foot. ' +
-      'There are doors in the east and west walls.';
-    const west = (await logTexts(page)).slice(5, 9);
+    // The lines greenhold-play shows for the same turns, but for its own
+    // player commands' echoes and notes.
+    const hut = [
+      'You are in a dingy little hut, lit only by the daylight that',
+      'struggles through a dirty window. A small but comfortable',
+      'bed stands against one wall, with a beat-up footlocker at',
+      'its foot. There are doors in the east and west walls.',
+    ];
     assert.equal(
       readFileSync(file, 'utf8'),
       [
-        hut,
+        ...hut,
         '>OPEN LOCKER',
-        'You swing the footlocker open. Inside it is a well-worn claw hammer',
+        'You swing the footlocker open. Inside it is a well-worn claw',
+        'hammer',
         '>TAKE HAMMER',
         'You pick up the hammer.',
-        ...west,
-        '[Restored the saved game.]',
-        hut,
+        '>WEST',
+        'You walk into your west yard.',
+        'This is the west side of your yard, shut in by a high wall',
+        'of scrap metal. Your hut is to the east. Large barrels stand',
+        'under the edge of its roof, set out to catch the rain.',
+        'There is a barrel of water here.',
+        'Restored the saved game.',
+        ...hut,
         '',
       ].join('\n'),
     );
-    assert.equal(west[0], '>WEST');
   });
 });
 

@@ -158,10 +158,10 @@ describe('autosaves of other stories', () => {
         const opening = indexedDB.open('greenhold');
         opening.onsuccess = () => resolve(opening.result);
       });
-      const transaction = db.transaction(['games', 'turns'], 'readwrite');
+      const transaction = db.transaction(['games', 'turns', 'states'], 'readwrite');
       for (const [story, when] of [['0123456789abcdef', playedAt.old], ['fedcba9876543210', playedAt.recent]]) {
-        transaction.objectStore('games').put({ story, format: 'greenhold-autosave 2', opening: [], state: '', count: 1, version: 1, playedAt: when });
-        transaction.objectStore('turns').put({ story, index: 0, turn: { command: 'LOOK', texts: [], before: '' } });
+        transaction.objectStore('games').put({ story, format: 'greenhold-autosave 3', opening: [], count: 1, stateCount: 0, version: 1, playedAt: when });
+        transaction.objectStore('turns').put({ story, index: 0, value: { command: 'LOOK', texts: [], step: { state: 0, moves: 0 } } });
       }
       await new Promise((resolve) => {
         transaction.oncomplete = resolve;

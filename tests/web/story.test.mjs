@@ -84,8 +84,10 @@ describe('a story of the player\'s own', () => {
     await enter(page, 'UNDO');
     assert.deepEqual((await logTexts(page)).slice(-2), ['>UNDO', 'Time runs one way here: <em>no undo</em>.']);
     await page.click('#undo');
-    await page.click('#undo');
-    assert.deepEqual(await logTexts(page), [HALL, 'There is <i>a lamp</i> here.']);
+    assert.equal(await statusText(page), 'Took back all 1 move: this is the start.', 'WAVE was the one move');
+    assert.deepEqual((await logTexts(page)).slice(-3), [
+      'Took back all 1 move: this is the start.', HALL, 'There is <i>a lamp</i> here.',
+    ]);
   });
 
   test('it is played again after a reload, with its own autosave, apart from Greenhold\'s', async () => {

@@ -169,8 +169,8 @@ export async function pressShortcut(page, letter) {
   await page.keyboard.up('Alt');
 }
 
-// The autosaves the page keeps in IndexedDB: [{ meta, turns }], one a story
-// (none on a page that keeps them elsewhere).
+// The autosaves the page keeps in IndexedDB: [{ meta, turns, states }], one
+// a story (none on a page that keeps them elsewhere).
 export function autosaves(page) {
   return page.evaluate(async () => {
     const db = await new Promise((resolve, reject) => {
@@ -190,34 +190,35 @@ export function autosaves(page) {
       });
     const games = await all('games');
     const turns = await all('turns');
+    const states = await all('states');
     db.close();
-    return games.map((meta) => ({
-      meta,
-      turns: turns.filter((record) => record.story === meta.story).map((record) => record.turn),
-    }));
+    const of = (records, story) => records.filter((record) => record.story === story).map((record) => record.value);
+    return games.map((meta) => ({ meta, turns: of(turns, meta.story), states: of(states, meta.story) }));
   });
 }
 
-// Puts `{ meta, turns }` in place of the stored game of meta.story.
-export function replaceAutosave(page, { meta, turns }) {
+// Puts `{ meta, turns, states }` in place of the stored game of meta.story.
+export function replaceAutosave(page, { meta, turns, states }) {
   return page.evaluate(async (game) => {
     const db = await new Promise((resolve, reject) => {
       const opening = indexedDB.open('greenhold');
       opening.onsuccess = () => resolve(opening.result);
       opening.onerror = () => reject(opening.error);
     });
-    const transaction = db.transaction(['games', 'turns'], 'readwrite');
+    const transaction = db.transaction(['games', 'turns', 'states'], 'readwrite');
     const story = game.meta.story;
     transaction.objectStore('games').put(game.meta);
-    const turnStore = transaction.objectStore('turns');
-    turnStore.delete(IDBKeyRange.bound([story, 0], [story, Infinity]));
-    game.turns.forEach((turn, index) => turnStore.put({ story, index, turn }));
+    for (const name of ['turns', 'states']) {
+      const records = transaction.objectStore(name);
+      records.delete(IDBKeyRange.bound([story, 0], [story, Infinity]));
+      game[name].forEach((value, index) => records.put({ story, index, value }));
+    }
     await new Promise((resolve, reject) => {
       transaction.oncomplete = resolve;
       transaction.onabort = () => reject(transaction.error);
     });
     db.close();
-  }, { meta, turns });
+  }, { meta, turns, states });
 }
 
 // Waits until the autosave of the story in play holds `count` turns (at

@@ -52,7 +52,7 @@ bool tell_output_problem(const Output& out) {
 }
 
 // Plays the lines of a pipe or file. Exit status 1 when reading or writing
-// failed or a player command did.
+// failed, a player command did, or a line was refused after the story ended.
 int play_lines(Session& session, Screen& screen) {
     InputLines lines(STDIN_FILENO);
     bool a_command_failed = tell_transcript_problem(screen);
@@ -62,7 +62,7 @@ int play_lines(Session& session, Screen& screen) {
             break;
         }
         if (!line->player_command) {
-            session.play(line->text);
+            a_command_failed = !session.play(line->text) || a_command_failed;
         } else if (line->cut) {
             tell_problem("a player command line longer than " + std::to_string(kPlayerLineLimit) +
                          " bytes is refused");

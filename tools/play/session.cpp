@@ -1,4 +1,4 @@
-// Playing lines and carrying out player commands on one game.
+// Showing the session's turns and carrying out player commands on one game.
 #include "session.hpp"
 
 #include <unistd.h>
@@ -6,28 +6,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "log_lines.hpp"
 #include "output.hpp"
 #include "places.hpp"
-#include "room_in.hpp"
 #include "save_files.hpp"
-#include "snapshot.hpp"
-#include "typing.hpp"
 
 namespace {
-
-// Every text for the player, broken into lines as the window's log breaks
-// it, shown as it is said: nothing is kept.
-class ScreenNarrator final : public Narrator {
-  public:
-    explicit ScreenNarrator(Screen& screen) : screen_(screen) {}
-    void say(std::string_view text) override {
-        for_each_log_line(text, [this](std::string_view line) { screen_.show(line); });
-    }
-
-  private:
-    Screen& screen_;
-};
 
 // Progress and diagnostic lines on standard error.
 class StderrReporter final : public Reporter {
@@ -36,10 +19,6 @@ class StderrReporter final : public Reporter {
         write_all(STDERR_FILENO, format_diagnostic(diagnostic) + "\n");
     }
 };
-
-std::string moves_text(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " move" : " moves");
-}
 
 }  // namespace
 
@@ -52,26 +31,36 @@ std::unique_ptr<Session> Session::create(const TableTexts& tables, Screen& scree
     if (!quiet) {
         reporter = std::make_unique<StderrReporter>();
     }
-    std::unique_ptr<Game> game =
-        game_create(tables, std::make_unique<ScreenNarrator>(screen), std::move(reporter));
-    if (game == nullptr) {
+    std::unique_ptr<PlayerSession> session = PlayerSession::create(tables, std::move(reporter));
+    if (session == nullptr) {
         return nullptr;
     }
-    return std::unique_ptr<Session>(new Session(std::move(game), screen));
+    return std::unique_ptr<Session>(new Session(std::move(session), screen));
 }
 
-Session::Session(std::unique_ptr<Game> game, Screen& screen)
-    : game_(std::move(game)), screen_(screen), start_(take_snapshot(*game_)), history_(start_) {}
-
-Session::~Session() {
-    free_game(std::move(game_));
+Session::Session(std::unique_ptr<PlayerSession> session, Screen& screen)
+    : session_(std::move(session)), screen_(screen) {
+    show(session_->opening());
 }
 
-void Session::play(std::string_view line) {
-    const std::string command = typed_command(line);
-    for_each_log_line(">" + command, [this](std::string_view piece) { screen_.show_echo(piece); });
-    game_handle_command(*game_, command);
-    history_.note(take_snapshot(*game_));
+bool Session::show(const TurnResult& result, std::string_view what, std::string_view after) {
+    for (const Said& said : result.said) {
+        if (said.kind == SaidKind::problem) {
+            tell_problem(std::string(what) + said.text + std::string(after));
+        } else if (said.kind == SaidKind::echo) {
+            for_each_transcript_line(said,
+                                     [this](std::string_view line) { screen_.show_echo(line); });
+        } else {
+            for_each_transcript_line(said, [this](std::string_view line) { screen_.show(line); });
+        }
+    }
+    return result.done;
+}
+
+bool Session::play(std::string_view line) {
+    const TurnResult result = session_->play(line);
+    over_ = result.moved && result.end == StoryEnd::quit;
+    return show(result);
 }
 
 bool Session::obey(std::string_view line) {
@@ -87,9 +76,9 @@ bool Session::obey(std::string_view line) {
 bool Session::carry_out(const PlayerCommand& command) {
     switch (command.kind) {
         case PlayerCommandKind::undo:
-            return undo(command.count);
+            return show(session_->undo(command.count), "/undo: ");
         case PlayerCommandKind::restart:
-            return restart();
+            return show(session_->restart());
         case PlayerCommandKind::save:
             return save(command.file);
         case PlayerCommandKind::restore:
@@ -103,37 +92,11 @@ bool Session::carry_out(const PlayerCommand& command) {
     return false;
 }
 
-void Session::go_to(const Snapshot& state, std::string_view what_happened) {
-    restore_snapshot(*game_, state);
-    history_.note(state);
-    screen_.show(what_happened);
-    describe_current_room(*game_);
-}
-
-bool Session::undo(std::size_t count) {
-    const std::size_t moves = history_.moves();
-    if (moves == 0) {
-        tell_problem("/undo: nothing to take back; this is the start");
-        return false;
-    }
-    const Snapshot state = history_.take_back(count);
-    restore_snapshot(*game_, state);
-    screen_.show(count >= moves ? "Took back all " + moves_text(moves) + ": this is the start."
-                                : "Took back " + moves_text(count) + ".");
-    describe_current_room(*game_);
-    return true;
-}
-
-bool Session::restart() {
-    go_to(start_, "Starting again.");
-    return true;
-}
-
 std::optional<std::string> Session::save_path(const std::string& file, bool making_one) {
     if (!file.empty()) {
         return expand_home(file);
     }
-    std::optional<std::string> path = default_save_path(game_->story);
+    std::optional<std::string> path = default_save_path(std::string(session_->story()));
     if (!path) {
         tell_problem("no home folder to keep saves in; name a file");
         return std::nullopt;
@@ -153,7 +116,7 @@ bool Session::save(const std::string& file) {
     if (!path) {
         return false;
     }
-    const std::string text = snapshot_to_text(*game_, take_snapshot(*game_));
+    const std::string text = session_->save_text();
     if (std::optional<std::string> reason = write_file_atomically(*path, text)) {
         tell_problem("/save: cannot save in " + *path + ": " + *reason +
                      "; an earlier save there is kept as it was");
@@ -174,14 +137,8 @@ bool Session::restore(const std::string& file) {
                      "; the game goes on as it was");
         return false;
     }
-    SnapshotText read = snapshot_from_text(*game_, *file_text.text);
-    if (!read.snapshot) {
-        tell_problem("/restore: cannot restore " + *path + ": " + read.error +
-                     "; the game goes on as it was");
-        return false;
-    }
-    go_to(*read.snapshot, "Restored " + *path + ".");
-    return true;
+    return show(session_->restore(*file_text.text, *path),
+                "/restore: cannot restore " + *path + ": ", "; the game goes on as it was");
 }
 
 bool Session::transcript(const std::string& file) {

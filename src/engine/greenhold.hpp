@@ -1,0 +1,54 @@
+// The engine as a front end sees it: creating and freeing a game, handling a
+// command, describing the room, snapshots and their save text, the typing
+// rule, the story's identity and the built-in tables. The game record stays
+// opaque here; game.hpp, with every record, is for the engine itself and the
+// author's checker.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "diagnostic.hpp"
+#include "narrator.hpp"
+#include "snapshot.hpp"
+#include "tables.hpp"
+#include "typing.hpp"
+
+struct Game;
+
+// Frees a game as free_game does, for the handles below.
+struct GameRelease {
+    void operator()(Game* game) const;
+};
+using GameHandle = std::unique_ptr<Game, GameRelease>;
+
+// Loads the six tables and enters the first room, which narrates its
+// description. A null narrator or reporter hears nothing. Null (after
+// reporting why) only when the room table is empty.
+GameHandle open_game(const TableTexts& tables, std::unique_ptr<Narrator> narrator,
+                     std::unique_ptr<Reporter> reporter);
+
+// Answers one submitted command (the typed text without the prompt mark).
+void game_handle_command(Game& game, std::string_view command);
+
+// Tells the current room's description again, and the items lying there.
+void describe_current_room(Game& game);
+
+// Whether a command asked the game to end.
+bool game_quit(const Game& game);
+
+// Whether the player stands in the story's goal room, the last room of its
+// room table.
+bool game_in_goal_room(const Game& game);
+
+// Whether the story's vocabulary has `text` among its words.
+bool game_defines_word(const Game& game, std::string_view text);
+
+// The story's identity: what its saves belong to. Made of names that an edit
+// of the story's texts, rules, rooms, flags or items keeps, so such an edit
+// keeps the saves; sixteen hexadecimal digits.
+std::string_view game_story(const Game& game);
+
+// The version of the story: a hash of its six texts, sixteen hexadecimal
+// digits, telling one edit of a story from another.
+std::string_view game_version(const Game& game);
