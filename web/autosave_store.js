@@ -83,17 +83,30 @@ function tabId() {
   }
 }
 
-// The turns and states not yet confirmed stored: those from `turnsFrom`
-// and `statesFrom` on.
+// The turns and states not yet confirmed stored, in the tab's session
+// storage: a key for each such turn and state, written once, and a head
+// saying which they are, so that a turn costs the same however many wait.
 class Journal {
   constructor(story) {
-    this.key = `greenhold:${story}:unconfirmed`;
+    this.prefix = `greenhold:${story}:unconfirmed`;
     this.failed = false;
+    this.head = null; // { writer, opening, turnsFrom, statesFrom, turns, states }
   }
 
   read() {
     try {
-      return JSON.parse(sessionStorage.getItem(this.key) ?? 'null');
+      const head = JSON.parse(sessionStorage.getItem(this.prefix) ?? 'null');
+      if (head === null) {
+        return null;
+      }
+      const entries = (what, from, to) =>
+        Array.from({ length: to - from }, (_, offset) => JSON.parse(sessionStorage.getItem(`${this.prefix}:${what}:${from + offset}`)));
+      const journal = {
+        ...head,
+        turns: entries('turn', head.turnsFrom, head.turns),
+        states: entries('state', head.statesFrom, head.states),
+      };
+      return [...journal.turns, ...journal.states].includes(null) ? null : journal;
     } catch {
       return null;
     }
@@ -105,19 +118,18 @@ class Journal {
     if (this.failed) {
       return;
     }
+    const head = this.head ?? { writer, opening, turnsFrom, statesFrom, turns: turnsFrom, states: statesFrom };
     try {
-      sessionStorage.setItem(
-        this.key,
-        JSON.stringify({
-          writer,
-          opening,
-          turnsFrom,
-          statesFrom,
-          turns: turns.slice(turnsFrom),
-          states: states.slice(statesFrom),
-        }),
-      );
+      for (; head.turns < turns.length; head.turns += 1) {
+        sessionStorage.setItem(`${this.prefix}:turn:${head.turns}`, JSON.stringify(turns[head.turns]));
+      }
+      for (; head.states < states.length; head.states += 1) {
+        sessionStorage.setItem(`${this.prefix}:state:${head.states}`, JSON.stringify(states[head.states]));
+      }
+      sessionStorage.setItem(this.prefix, JSON.stringify(head));
+      this.head = head;
     } catch {
+      this.head = head;
       this.failed = true;
       this.remove();
     }
@@ -129,10 +141,28 @@ class Journal {
   }
 
   remove() {
+    const head = this.head ?? this.storedHead();
+    this.head = null;
     try {
-      sessionStorage.removeItem(this.key);
+      if (head) {
+        for (let index = head.turnsFrom; index < head.turns; index += 1) {
+          sessionStorage.removeItem(`${this.prefix}:turn:${index}`);
+        }
+        for (let index = head.statesFrom; index < head.states; index += 1) {
+          sessionStorage.removeItem(`${this.prefix}:state:${index}`);
+        }
+      }
+      sessionStorage.removeItem(this.prefix);
     } catch {
       // Nothing was kept.
+    }
+  }
+
+  storedHead() {
+    try {
+      return JSON.parse(sessionStorage.getItem(this.prefix) ?? 'null');
+    } catch {
+      return null;
     }
   }
 }
@@ -206,17 +236,17 @@ export class Autosave {
   }
 
   // Writes what the game ({ opening, turns, states }) holds beyond what is
-  // stored, in the background and in order with earlier writes. Resolves to
-  // null, 'overtaken' (another tab has played since), or why the storage
-  // refused.
+  // stored, in the background and in order with earlier writes. Turns and
+  // states only grow and never change, so nothing is copied: the write
+  // takes those up to the counts they have now. Resolves to null,
+  // 'overtaken' (another tab has played since), or why the storage refused.
   sync(game) {
-    const turns = game.turns.slice();
-    const states = game.states.slice();
-    const { opening } = game;
-    this.journal.keep(this.writer, { opening, turns, states }, this.stored, this.storedStates);
+    const { opening, turns, states } = game;
+    const counts = { turns: turns.length, states: states.length };
+    this.journal.keep(this.writer, game, this.stored, this.storedStates);
     this.pending += 1;
     const run = async () => {
-      const refused = await this.write({ opening, turns, states });
+      const refused = await this.write({ opening, turns, states, counts });
       this.pending -= 1;
       if (this.pending === 0 && refused === null) {
         this.journal.clear();
@@ -234,8 +264,8 @@ export class Autosave {
     for (let attempt = 0; ; attempt += 1) {
       try {
         await this.put(game);
-        this.stored = game.turns.length;
-        this.storedStates = game.states.length;
+        this.stored = game.counts.turns;
+        this.storedStates = game.counts.states;
         return null;
       } catch (error) {
         if (error instanceof Conflict) {
@@ -250,7 +280,7 @@ export class Autosave {
     }
   }
 
-  async put({ opening, turns, states }) {
+  async put({ opening, turns, states, counts }) {
     const transaction = this.db.transaction([GAMES, TURNS, STATES], 'readwrite');
     const done = finished(transaction);
     const games = transaction.objectStore(GAMES);
@@ -261,20 +291,20 @@ export class Autosave {
       await done.catch(() => {});
       throw new Conflict();
     }
-    const add = (name, list, from) => {
+    const add = (name, list, from, to) => {
       const records = transaction.objectStore(name);
-      for (let index = from; index < list.length; index += 1) {
+      for (let index = from; index < to; index += 1) {
         records.put({ story: this.story, index, value: list[index] });
       }
     };
-    add(TURNS, turns, this.stored);
-    add(STATES, states, this.storedStates);
+    add(TURNS, turns, this.stored, counts.turns);
+    add(STATES, states, this.storedStates, counts.states);
     games.put({
       story: this.story,
       format: AUTOSAVE_FORMAT,
       opening,
-      count: turns.length,
-      stateCount: states.length,
+      count: counts.turns,
+      stateCount: counts.states,
       version: version + 1,
       writer: this.writer,
       playedAt: Date.now(),

@@ -28,35 +28,41 @@ export class StoryLog {
     this.group = null;
   }
 
-  // Shows the opening texts and every turn, replacing what was shown.
+  // Shows the opening texts and every turn, replacing what was shown, built
+  // apart and put in at once: no layout is read while it is built.
   show(opening, turns) {
-    this.element.replaceChildren();
-    this.beginOpening();
-    opening.forEach((text) => this.group.append(paragraph(text)));
-    turns.forEach((turn) => {
-      this.beginTurn(turn);
-      turn.texts.forEach((text) => this.group.append(paragraph(text)));
+    const opened = document.createElement('div');
+    opened.append(...opening.map((text) => paragraph(text)));
+    const groups = turns.map((turn) => {
+      const group = this.turnGroup(turn);
+      group.append(...turn.texts.map((text) => paragraph(text)));
+      return group;
     });
+    const page = document.createDocumentFragment();
+    page.append(opened, ...groups);
+    this.element.replaceChildren(page);
+    this.group = this.element.lastElementChild;
     window.scrollTo(0, document.documentElement.scrollHeight);
   }
 
-  beginOpening() {
-    this.group = document.createElement('div');
-    this.element.append(this.group);
+  // A turn's group: the echo of its command, which screen readers skip (the
+  // player knows what they typed), or the page's note.
+  turnGroup(turn) {
+    const group = document.createElement('div');
+    if (turn.command !== undefined) {
+      const echo = paragraph(echoOf(turn.command), 'echo');
+      echo.setAttribute('aria-hidden', 'true');
+      group.append(echo);
+    } else {
+      group.append(paragraph(turn.note, 'echo note'));
+    }
+    return group;
   }
 
-  // Starts the group of a turn: the echo of its command, which screen
-  // readers skip (the player knows what they typed), or the page's note.
+  // Starts the group of a turn.
   beginTurn(turn) {
     this.follow(() => {
-      this.group = document.createElement('div');
-      if (turn.command !== undefined) {
-        const echo = paragraph(echoOf(turn.command), 'echo');
-        echo.setAttribute('aria-hidden', 'true');
-        this.group.append(echo);
-      } else {
-        this.group.append(paragraph(turn.note, 'echo note'));
-      }
+      this.group = this.turnGroup(turn);
       this.element.append(this.group);
     });
   }
