@@ -14,12 +14,20 @@ function withCommas(count) {
   return count.toLocaleString('en-US');
 }
 
+// A count of lines folded away, from the first line number to the last.
+function counted(folded, file, line) {
+  const count = folded ?? { file, count: 0, first: line, last: line };
+  count.count += 1;
+  count.last = Math.max(count.last, line);
+  return count;
+}
+
 // The lines to show, folded.
 export function foldLines(lines) {
-  const shown = [];
-  const repeats = new Map();
-  const overflow = new Map();
-  const perTable = new Map();
+  const shown = []; // { text, folded: the count of its repeats folded after it }
+  const repeats = new Map(); // file and message -> { seen, entry }
+  const overflow = new Map(); // file -> count
+  const perTable = new Map(); // file -> lines shown
   for (const line of lines) {
     const located = LOCATED.exec(line);
     if (!located) {
@@ -28,44 +36,28 @@ export function foldLines(lines) {
     }
     const [, file, number, message] = located;
     const lineNumber = Number(number);
-    const fold = (map, key, entry) => {
-      const folded = map.get(key) ?? { file, count: 0, first: lineNumber, last: lineNumber, entry };
-      folded.count += 1;
-      folded.last = Math.max(folded.last, lineNumber);
-      map.set(key, folded);
-    };
     const inTable = perTable.get(file) ?? 0;
     if (inTable >= SHOWN_PER_TABLE) {
-      fold(overflow, file, null);
+      overflow.set(file, counted(overflow.get(file), file, lineNumber));
       continue;
     }
     const key = `${file}\n${message}`;
-    const repeat = repeats.get(key) ?? { seen: 0, folded: null };
+    const repeat = repeats.get(key) ?? { seen: 0, entry: null };
     repeats.set(key, repeat);
     repeat.seen += 1;
     if (repeat.seen > REPEATS_SHOWN) {
-      repeat.folded ??= { file, count: 0, first: lineNumber, last: lineNumber };
-      repeat.folded.count += 1;
-      repeat.folded.last = Math.max(repeat.folded.last, lineNumber);
+      repeat.entry.folded = counted(repeat.entry.folded, file, lineNumber);
       continue;
     }
     perTable.set(file, inTable + 1);
-    const entry = { text: line };
-    shown.push(entry);
-    repeat.after = entry;
+    repeat.entry = { text: line };
+    shown.push(repeat.entry);
   }
   const result = [];
-  const foldedAfter = new Map();
-  for (const repeat of repeats.values()) {
-    if (repeat.folded) {
-      const { file, count, first, last } = repeat.folded;
-      foldedAfter.set(repeat.after, `${file}:${first}: ... and ${withCommas(count)} more like it, up to line ${last}`);
-    }
-  }
-  for (const entry of shown) {
-    result.push(entry.text);
-    if (foldedAfter.has(entry)) {
-      result.push(foldedAfter.get(entry));
+  for (const { text, folded } of shown) {
+    result.push(text);
+    if (folded) {
+      result.push(`${folded.file}:${folded.first}: ... and ${withCommas(folded.count)} more like it, up to line ${folded.last}`);
     }
   }
   for (const { file, count, first, last } of overflow.values()) {
@@ -122,7 +114,7 @@ export class LoadReport {
     this.section.hidden = lines.length === 0;
   }
 
-  // How many lines the engine refused while loading, from the folded counts.
+  // How many lines the engine refused while loading.
   static refusedCount(entries) {
     return entries.filter((entry) => / line refused$/.test(entry.line)).length;
   }

@@ -303,11 +303,13 @@ function autosaveFailure(refused) {
 }
 
 // Stores what the last turn added, in the background, and says so when
-// that fails.
+// that fails. The time it takes in the turn is measured for make bench.
 function autosave() {
   const played = game;
   if (played.autosave) {
+    const begun = performance.now();
     played.autosave.sync(played).then((refused) => played === game && reportAutosave(refused));
+    performance.measure('greenhold autosave', { start: begun });
   }
 }
 

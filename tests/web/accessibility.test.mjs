@@ -56,6 +56,11 @@ describe('axe-core, WCAG 2.1 A and AA', () => {
     await pressShortcut(page, 'R');
     assert.deepEqual(await violations(page), [], 'with the restart dialog');
     await page.keyboard.press('Escape');
+    await pressShortcut(page, 'G');
+    await page.type('#save-name', 'In the yard');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await violations(page), [], 'with the saved games dialog, a game saved');
+    await page.keyboard.press('Escape');
     await enter(page, 'QUIT');
     assert.deepEqual(await violations(page), [], 'after the end');
   });

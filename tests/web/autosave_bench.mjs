@@ -49,15 +49,20 @@ async function ready(page) {
   return page.evaluate(() => window.autosaveFigures.ready);
 }
 
-// Enter-to-answer times of `count` commands typed as keys.
+// Enter-to-answer times of `count` commands typed as keys, and the time
+// the autosave took of each (where the page measures it).
 async function typedAnswers(page, count) {
+  await page.evaluate(() => performance.clearMeasures('greenhold autosave'));
   const before = await page.evaluate(() => window.autosaveFigures.answers.length);
   for (let i = 0; i < count; i += 1) {
     await page.keyboard.type(i % 2 ? 'LOOK' : 'I');
     await page.keyboard.press('Enter');
     await page.waitForFunction((n) => window.autosaveFigures.answers.length >= n, {}, before + i + 1);
   }
-  return page.evaluate((from) => window.autosaveFigures.answers.slice(from), before);
+  return page.evaluate((from) => ({
+    answers: window.autosaveFigures.answers.slice(from),
+    autosave: performance.getEntriesByName('greenhold autosave').map((entry) => entry.duration),
+  }), before);
 }
 
 // Plays `count` commands through the page's own form, a few at a time,
@@ -138,7 +143,15 @@ async function measure(browser, url) {
     reloads.push(await ready(page));
   }
   await context.close();
-  return { early: median(early), late: median(late), reload: median(reloads), stored };
+  const inAutosave = (measured) => (measured.autosave.length ? median(measured.autosave) : null);
+  return {
+    early: median(early.answers),
+    late: median(late.answers),
+    autosaveEarly: inAutosave(early),
+    autosaveLate: inAutosave(late),
+    reload: median(reloads),
+    stored,
+  };
 }
 
 function report(name, figures) {
@@ -146,6 +159,10 @@ function report(name, figures) {
   console.log(`  ${name}`);
   console.log(`    Enter to the answer in the log, median of ${SAMPLES}: at turn ${SAMPLES}: ${ms(figures.early)}; ` +
     `at turn ${TURNS}: ${ms(figures.late)} (${ratio.toFixed(2)}x; goal: at most 1.5x)`);
+  if (figures.autosaveEarly !== null) {
+    console.log(`    of which the autosave, median: at turn ${SAMPLES}: ${figures.autosaveEarly.toFixed(3)} ms; ` +
+      `at turn ${TURNS}: ${figures.autosaveLate.toFixed(3)} ms`);
+  }
   console.log(`    reload of the ${TURNS}-turn game to a ready prompt, median of ${RELOADS}: ${ms(figures.reload)} (goal: at most 500 ms)`);
   console.log(`    stored (${figures.stored.where}): ${figures.stored.total} characters, ` +
     `${(figures.stored.total / TURNS).toFixed(0)} a turn; the last turn wrote ${figures.stored.lastTurn} characters`);

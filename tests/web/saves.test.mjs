@@ -6,12 +6,12 @@
 // greenhold-play reads and writes.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  autosaved, enter, enterAll, logTexts, openPage, pressShortcut, replaceAutosave, startSession, statusText,
+  autosaved, downloadsInto, enter, enterAll, logTexts, openPage, pressShortcut, replaceAutosave, startSession, statusText,
   sourceDir, waitUntilReady,
 } from './support.mjs';
 
@@ -286,21 +286,12 @@ describe('saves as files', () => {
 
   test('a game saved to a file is greenhold-play\'s save, and one greenhold-play saved restores here', async () => {
     const page = await openPage(session);
-    const downloads = mkdtempSync(join(scratch, 'downloads-'));
-    const cdp = await session.browser.target().createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', {
-      behavior: 'allow',
-      downloadPath: downloads,
-      browserContextId: page.browserContext().id,
-    });
+    const downloaded = await downloadsInto(session, page, mkdtempSync(join(scratch, 'downloads-')));
     await enterAll(page, ['WEST', 'TAKE BARREL']);
     await page.click('#saved-games-button');
     await page.click('#save-to-file');
     assert.equal(await statusText(page), 'The saved game is downloading as greenhold.save.');
-    const file = join(downloads, 'greenhold.save');
-    for (let i = 0; i < 100 && !existsSync(file); i += 1) {
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
+    const file = await downloaded('greenhold.save');
     assert.match(readFileSync(file, 'utf8'), /^greenhold-save 1\nstory [0-9a-f]{16}\n/);
     assert.match(await play(`/restore ${file}\nI\n`), /You have a barrel of water\./);
 

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  enter, enterAll, launch, logTexts, openPage, pressShortcut, serve, siteDir, startSession, statusText,
+  downloadsInto, enter, enterAll, launch, logTexts, openPage, pressShortcut, serve, siteDir, startSession, statusText,
   waitUntilReady,
 } from './support.mjs';
 
@@ -109,23 +109,14 @@ describe('layout', () => {
 describe('the transcript', () => {
   test('downloads the log as plain text, echoes and notes included', async () => {
     const page = await openPage(session);
-    const downloads = mkdtempSync(join(scratch, 'downloads-'));
-    const cdp = await session.browser.target().createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', {
-      behavior: 'allow',
-      downloadPath: downloads,
-      browserContextId: page.browserContext().id,
-    });
+    const downloaded = await downloadsInto(session, page, mkdtempSync(join(scratch, 'downloads-')));
     await enterAll(page, ['OPEN LOCKER', 'TAKE HAMMER']);
     await page.click('#save');
     await enter(page, 'WEST');
     await page.click('#restore');
     await enter(page, 'TRANSCRIPT');
     assert.equal(await statusText(page), 'The transcript is downloading.');
-    const file = join(downloads, 'greenhold-transcript.txt');
-    for (let i = 0; i < 100 && !readdirSync(downloads).includes('greenhold-transcript.txt'); i += 1) {
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
+    const file = await downloaded('greenhold-transcript.txt');
     // The lines greenhold-play shows for the same turns, but for its own
     // player commands' echoes and notes.
     const hut = [

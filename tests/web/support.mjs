@@ -234,3 +234,21 @@ export async function autosaved(page, count) {
   }
   throw new Error(`no autosave of ${count} turns`);
 }
+
+// Lets the tab's downloads land in `folder`; resolves to a function that
+// waits for the file `name` there and returns its path.
+export async function downloadsInto(session, page, folder) {
+  const cdp = await session.browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', {
+    behavior: 'allow',
+    downloadPath: folder,
+    browserContextId: page.browserContext().id,
+  });
+  return async (name) => {
+    const path = join(folder, name);
+    for (let i = 0; i < 100 && !existsSync(path); i += 1) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return path;
+  };
+}
