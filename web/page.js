@@ -338,13 +338,21 @@ function reportAutosave(refused) {
 
 // Makes a game of the given tables (null: the built-in story), takes up its
 // autosave and shows it, its title and what was reported while loading.
-// Returns whether it started, and what was reported.
+// Returns whether it started, and what was reported. The command line takes
+// nothing while the autosave is read: the engine already plays the new game.
 async function play(tables) {
   const { made, game: madeGame, lines } = makeGame(tables);
   if (!made) {
     return { made, lines };
   }
-  const notice = await resume(madeGame);
+  const enabled = !commandInput.disabled;
+  commandInput.disabled = true;
+  let notice;
+  try {
+    notice = await resume(madeGame);
+  } finally {
+    commandInput.disabled = !enabled;
+  }
   game = madeGame;
   history.commands = game.turns.filter((turn) => turn.command !== undefined).map((turn) => turn.command);
   history.index = history.commands.length;

@@ -132,7 +132,10 @@ describe('a full storage', () => {
     await fillStorage(page);
     await enterAll(page, LOOK_AND_I.slice(0, 60));
     await enterAll(page, ['WEST', 'TAKE BARREL']);
-    assert.match(await statusText(page), /^Autosave failed/);
+    await page.waitForFunction(() => /^Autosave failed/.test(document.querySelector('#status').textContent), {
+      polling: 50,
+      timeout: 20000,
+    });
     const shown = await logTexts(page);
     const folder = mkdtempSync(join(tmpdir(), 'greenhold-no-rooms-'));
     const names = ['words.txt', 'flags.txt', 'actions.txt', 'rooms.txt', 'room_ins.txt', 'items.txt'];
