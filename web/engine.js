@@ -47,16 +47,22 @@ export class Engine {
   }
 
   // Starts the built-in story (tables omitted) or the given six table texts
-  // (strings or bytes, in tableFileNames order). Returns { made, story,
-  // version, opening: turn }, the lines reported while loading being the
-  // opening's reports; or { made: false, reports } when the tables have no
-  // room to start in.
+  // (strings or bytes, in tableFileNames order, exactly one of each).
+  // Returns { made, story, version, opening: turn }, the lines reported while
+  // loading being the opening's reports; or { made: false, reports } when
+  // the tables have no room to start in. Throws on any other count.
   create(tables) {
     const m = this.module;
     if (tables) {
+      if (tables.length !== this.tableFileNames.length) {
+        throw new Error(`a story is ${this.tableFileNames.length} tables, not ${tables.length}`);
+      }
       tables.forEach((text, index) => {
         const bytes = asBytes(text);
         const place = m._greenhold_stage_table(index, bytes.length);
+        if (!place) {
+          throw new Error(`table ${index + 1} could not be staged`);
+        }
         m.HEAPU8.set(bytes, place);
       });
     }

@@ -1,7 +1,9 @@
 // The notice just above the prompt, where the player is looking, and said
 // to screen readers as it appears: a resumed game, the end of the story, a
-// move that left the story impossible to win. Its buttons start afresh
-// and take a move back; what they do is the page's.
+// move that left the story impossible to win, a game played on in another
+// tab, a new version of the page. Its buttons start afresh (or do what the
+// notice offers instead, a reload) and take a move back; what they do is
+// the page's.
 
 const ENDED = {
   goal: 'You have reached the end of the story.',
@@ -10,18 +12,25 @@ const ENDED = {
 const AFTER_THE_END = 'Undo to go back, or play it again.';
 
 export class Notices {
-  // elements: { box, text, afresh, undo }; announce(texts) tells screen readers.
-  constructor(elements, announce) {
+  // elements: { box, text, afresh, undo }; announce(texts) tells screen
+  // readers; startAfresh() is what the offered button does unless the
+  // notice says otherwise.
+  constructor(elements, announce, startAfresh) {
     this.elements = elements;
     this.announce = announce;
+    this.startAfresh = startAfresh;
+    this.action = startAfresh;
     this.shown = null;
+    elements.afresh.addEventListener('click', () => this.action());
   }
 
-  // `offer` names the button that starts afresh, `undoing` the move the Undo
-  // button takes back ('' for none in particular); `spoken` is said after
-  // the text (what the buttons offer, which the eye sees on them).
-  show(text, { offer, undoing, spoken } = {}) {
+  // `offer` names the button that starts afresh, or does `action` where one
+  // is given; `undoing` names the move the Undo button takes back ('' for
+  // none in particular); `spoken` is said after the text (what the buttons
+  // offer, which the eye sees on them).
+  show(text, { offer, action, undoing, spoken } = {}) {
     const { box, text: line, afresh, undo } = this.elements;
+    this.action = action ?? this.startAfresh;
     line.textContent = text;
     afresh.hidden = !offer;
     if (offer) {

@@ -74,6 +74,19 @@ class PageReporter final : public Reporter {
     void report(const Diagnostic& diagnostic) override { page().heard.push_back(diagnostic); }
 };
 
+// The diagnostic's line, led by the table file and line it was met at
+// wherever the engine's text does not already say so.
+std::string located_line(const Diagnostic& diagnostic) {
+    std::string line = format_diagnostic(diagnostic);
+    if (diagnostic.code == DiagnosticCode::table_loaded || !diagnostic.table ||
+        diagnostic.line <= 0) {
+        return line;
+    }
+    const std::string at = std::string(table_kind(*diagnostic.table).file_name) + ":" +
+                           std::to_string(diagnostic.line) + ": ";
+    return line.starts_with(at) ? line : at + line;
+}
+
 PlayerSession* session() {
     return page().session.get();
 }
@@ -127,7 +140,7 @@ void add_reports(std::string& json) {
     std::vector<Diagnostic>& heard = page().heard;
     for (std::size_t i = 0; i < heard.size(); ++i) {
         json += i == 0 ? "{\"line\":" : ",{\"line\":";
-        add_string(json, format_diagnostic(heard[i]));
+        add_string(json, located_line(heard[i]));
         json += ",\"duringLoad\":";
         add_bool(json, heard[i].table.has_value());
         json += ",\"progress\":";

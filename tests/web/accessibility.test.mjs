@@ -57,6 +57,11 @@ describe('axe-core, WCAG 2.1 A and AA', () => {
     await pressShortcut(page, 'R');
     assert.deepEqual(await violations(page), [], 'with the restart dialog');
     await page.keyboard.press('Escape');
+    await pressShortcut(page, 'G');
+    await page.type('#save-name', 'In the yard');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await violations(page), [], 'with the saved games dialog, a game saved');
+    await page.keyboard.press('Escape');
     await enter(page, 'QUIT');
     assert.deepEqual(await violations(page), [], 'after the end');
   });
@@ -75,7 +80,7 @@ describe('axe-core, WCAG 2.1 A and AA', () => {
 
 describe('axe-core in each theme and with each dialog and menu', () => {
   for (const scheme of ['dark', 'light']) {
-    test(`no violation where the system is ${scheme}: the settings dialog, the end notice, the phone menu`, async () => {
+    test(`no violation where the system is ${scheme}: the settings and saved games dialogs, the end notice, the phone menu`, async () => {
       const page = await session.page({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
       await page.setBypassCSP(true);
@@ -89,6 +94,13 @@ describe('axe-core in each theme and with each dialog and menu', () => {
       assert.deepEqual(await violations(page), [], 'with the settings dialog');
       await page.select('#theme', scheme === 'dark' ? 'light' : 'dark');
       assert.deepEqual(await violations(page), [], 'in the other theme, chosen');
+      await page.keyboard.press('Escape');
+      await page.click('#menu');
+      await page.click('#saved-games-button');
+      await page.type('#save-name', 'At the end');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => document.querySelector('#saved-games-list').childElementCount === 1);
+      assert.deepEqual(await violations(page), [], 'with the saved games dialog, a game listed');
       await page.keyboard.press('Escape');
       await page.$eval('#help summary', (summary) => summary.click());
       assert.deepEqual(await violations(page), [], 'with the help open');
@@ -148,8 +160,8 @@ describe('the accessibility tree', () => {
     const buttons = await page.$$eval('.controls button:not([hidden])', (elements) =>
       elements.map((button) => [button.textContent, button.getAttribute('aria-keyshortcuts')]));
     assert.deepEqual(buttons, [
-      ['Undo', 'Alt+U'], ['Restart', 'Alt+R'], ['Save', 'Alt+S'], ['Restore', 'Alt+L'], ['Transcript', 'Alt+T'],
-      ['Open a story', 'Alt+O'], ['Settings', 'Alt+P'],
+      ['Undo', 'Alt+U'], ['Restart', 'Alt+R'], ['Save', 'Alt+S'], ['Restore', 'Alt+L'], ['Saved games', 'Alt+G'],
+      ['Transcript', 'Alt+T'], ['Open a story', 'Alt+O'], ['Settings', 'Alt+P'],
     ]);
     for (const [name] of buttons) {
       const node = await axNode(page, `.controls button:not([hidden]):nth-of-type(${buttons.findIndex(([n]) => n === name) + 1})`);

@@ -134,7 +134,8 @@ describe('the game\'s buttons', () => {
         await page.click('#menu');
         assert.equal(await page.$eval('#menu', (button) => button.getAttribute('aria-expanded')), 'true');
       }
-      for (const button of ['#restart', '#save', '#restore', '#transcript', '#open-story', '#settings']) {
+      for (const button of ['#restart', '#save', '#restore', '#saved-games-button', '#transcript', '#open-story',
+        '#settings']) {
         assert.equal(await seen(page, button), true, `${button} is in view`);
       }
       await page.click('#save');
@@ -143,6 +144,20 @@ describe('the game\'s buttons', () => {
       assert.match(await page.$eval('#status', (status) => status.textContent), /^Saved/);
     });
   }
+});
+
+describe('the bar', () => {
+  test(`${VIEWS[0].name}: every button on one line beside the whole title`, async () => {
+    const page = await openPage(session, VIEWS[0].viewport);
+    const bar = await page.evaluate(() => {
+      const tops = [...document.querySelectorAll('.controls button:not([hidden])')].map(
+        (button) => button.getBoundingClientRect().top);
+      const title = document.querySelector('.title');
+      return { rows: new Set(tops).size, titleCut: title.scrollWidth > title.clientWidth };
+    });
+    assert.deepEqual(bar, { rows: 1, titleCut: false });
+    assert.equal(await seen(page, '#menu'), false, 'no menu where everything fits');
+  });
 });
 
 describe('notices', () => {
@@ -232,7 +247,7 @@ describe('a touch screen', () => {
         .map(({ element, box }) => `${element.tagName}#${element.id} ${box.width}×${box.height}`));
   }
 
-  test('targets of at least 44 px, on the bar, in the menu, the notice, the help and the settings', async () => {
+  test('targets of at least 44 px, on the bar, in the menu, the notice, the help, the settings and the saved games', async () => {
     const page = await openPage(session, touch.viewport);
     await enterAll(page, ['QUIT']);
     assert.deepEqual(await smallTargets(page), []);
@@ -240,6 +255,13 @@ describe('a touch screen', () => {
     assert.deepEqual(await smallTargets(page), [], 'with the menu open');
     await page.click('#settings');
     assert.deepEqual(await smallTargets(page), [], 'with the settings open');
+    await page.keyboard.press('Escape');
+    await page.click('#menu');
+    await page.click('#saved-games-button');
+    await page.type('#save-name', 'At the end');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelector('#saved-games-list').childElementCount === 1);
+    assert.deepEqual(await smallTargets(page), [], 'with the saved games open, one listed');
   });
 
   test('the help is folded away, and lists no Alt keys', async () => {

@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 import {
-  enter, enterAll, launch, logTexts, openPage, pressShortcut, serve, siteDir, sourceDir, startSession,
+  downloadsInto, enter, enterAll, launch, logTexts, openPage, pressShortcut, serve, siteDir, sourceDir, startSession,
   statusText, waitUntilReady,
 } from './support.mjs';
 
@@ -150,13 +150,7 @@ describe('layout', () => {
 describe('the transcript', () => {
   test('downloads the log as plain text after a header, the moves undo took back kept and marked', async () => {
     const page = await openPage(session);
-    const downloads = mkdtempSync(join(scratch, 'downloads-'));
-    const cdp = await session.browser.target().createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', {
-      behavior: 'allow',
-      downloadPath: downloads,
-      browserContextId: page.browserContext().id,
-    });
+    const downloaded = await downloadsInto(session, page, mkdtempSync(join(scratch, 'downloads-')));
     const started = Date.now();
     await enterAll(page, ['OPEN LOCKER', 'TAKE HAMMER']);
     await page.click('#save');
@@ -164,10 +158,7 @@ describe('the transcript', () => {
     await page.click('#restore');
     await enter(page, 'TRANSCRIPT');
     assert.equal(await statusText(page), 'The transcript is downloading.');
-    const file = join(downloads, 'greenhold-transcript.txt');
-    for (let i = 0; i < 100 && !readdirSync(downloads).includes('greenhold-transcript.txt'); i += 1) {
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
+    const file = await downloaded('greenhold-transcript.txt');
     const [header, body] = readFileSync(file, 'utf8').split('\n\n');
     const lines = header.split('\n');
     assert.equal(lines[0], 'Transcript of Greenhold');
@@ -237,9 +228,12 @@ describe('offline', () => {
       await enter(page, 'TAKE BARREL');
       assert.equal((await logTexts(page)).at(-1), 'The full barrel is heavy, but you take it with you.');
       const cached = await page.evaluate(async () => {
-        const names = await caches.keys();
-        const cache = await caches.open(names[0]);
-        return (await cache.keys()).map((request) => new URL(request.url).pathname).sort();
+        const kept = [];
+        for (const name of await caches.keys()) {
+          const cache = await caches.open(name);
+          kept.push(...(await cache.keys()).map((request) => new URL(request.url).pathname));
+        }
+        return kept.sort();
       });
       for (const file of ['/', '/index.html', '/greenhold.js', '/greenhold.wasm', '/style.css', '/page.js',
         '/manifest.webmanifest', '/img/title.webp', '/img/icon.png']) {
