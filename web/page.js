@@ -750,13 +750,15 @@ async function playFirstStory() {
 }
 
 async function start() {
+  // The storage opens while the engine loads.
+  const opening = stored.openDatabase();
   try {
     engine = await Engine.load();
   } catch (error) {
     $('loading').textContent = `The story could not be loaded: ${error.message}`;
     return;
   }
-  database = await stored.openDatabase();
+  database = await opening;
   savedGames = new SavedGames({
     story: () => game.story,
     saveText: () => engine.save(),

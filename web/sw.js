@@ -19,6 +19,7 @@ const BUILD_CACHE = `${PREFIX}${VERSION}`;
 const CURRENT = `${PREFIX}current`;
 const CURRENT_KEY = './current-files.json';
 const SETTLE_MS = 1000;
+const TELL_AGAIN_MS = 2000;
 
 function hex(buffer) {
   return [...new Uint8Array(buffer)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
@@ -91,20 +92,30 @@ async function keepOnly(name) {
   );
 }
 
+// Tells the open pages that a newer version has been taken in; again a
+// moment later, for a page that was still loading the first time.
+async function tellPages(reason) {
+  for (const delay of [0, TELL_AGAIN_MS]) {
+    await new Promise((resolve) => setTimeout(resolve, delay));
+    const pages = await self.clients.matchAll({ type: 'window' });
+    pages.forEach((page) => page.postMessage({ greenhold: 'updated', reason }));
+  }
+}
+
 self.addEventListener('activate', (event) => {
   event.waitUntil(
     (async () => {
       current = null;
-      await keepOnly((await readCurrent()).cache);
+      const { cache } = await readCurrent();
+      const replaced = (await caches.keys()).some((name) => name.startsWith(PREFIX) && name !== cache && name !== CURRENT);
+      await keepOnly(cache);
       await self.clients.claim();
+      if (replaced) {
+        await tellPages('installed');
+      }
     })(),
   );
 });
-
-async function tellPages(reason) {
-  const pages = await self.clients.matchAll({ type: 'window' });
-  pages.forEach((page) => page.postMessage({ greenhold: 'updated', reason }));
-}
 
 // Compares the server's files with the ones in use, after a visit.
 async function checkServer() {

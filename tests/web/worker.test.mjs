@@ -4,7 +4,7 @@
 // returning player, and the page says so.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -48,16 +48,24 @@ function sha256(bytes) {
   return createHash('sha256').update(bytes).digest('hex');
 }
 
+// Writes a file of the served folder, dated well after its copy was made,
+// so that no check against the browser's HTTP cache takes it for the same.
+function rewrite(path, text) {
+  writeFileSync(path, text);
+  const later = new Date(Date.now() + 60000);
+  utimesSync(path, later, later);
+}
+
 // Changes a file as a new build would, with sw.js made anew for it.
 function rebuildWith(folder, file, change) {
   const path = join(folder, file);
-  writeFileSync(path, change(readFileSync(path, 'utf8')));
+  rewrite(path, change(readFileSync(path, 'utf8')));
   const worker = join(folder, 'sw.js');
   const digest = sha256(readFileSync(path));
   const text = readFileSync(worker, 'utf8')
     .replace(new RegExp(`("\\./${file.replace('.', '\\.')}": )"[0-9a-f]{64}"`), `$1"${digest}"`)
     .replace(/const VERSION = '[0-9a-f]+';/, `const VERSION = '${digest.slice(0, 16)}';`);
-  writeFileSync(worker, text);
+  rewrite(worker, text);
 }
 
 // What became of the worker's install: 'active' or 'refused'.
@@ -85,12 +93,20 @@ function installOutcome(page) {
   });
 }
 
-async function waitForNotice(page, pattern) {
-  await page.waitForFunction(
-    (source) => new RegExp(source).test(document.querySelector('#notice').hidden ? '' : document.querySelector('#notice').textContent),
-    { polling: 50, timeout: 20000 },
-    pattern.source,
-  );
+// Waits until the page says a newer version was taken in, or already
+// serves it (when the browser's own update check won the race); returns
+// which.
+async function waitForUpdate(page, served) {
+  for (let tries = 0; tries < 1200; tries += 1) {
+    if (/A new version of this page has been taken in/.test(await noticeText(page))) {
+      return 'told';
+    }
+    if (await served()) {
+      return 'served';
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return 'neither';
 }
 
 describe('the service worker', () => {
@@ -115,11 +131,11 @@ describe('the service worker', () => {
       rebuildWith(folder, 'style.css', (text) => `${text}\n/* the next build */\n`);
       await page.reload();
       await waitUntilReady(page);
-      await waitForNotice(page, /A new version of this page has been taken in/);
+      const style = () => page.evaluate(async () => (await fetch('style.css')).text());
+      assert.notEqual(await waitForUpdate(page, async () => /the next build/.test(await style())), 'neither');
       await page.reload();
       await waitUntilReady(page);
-      const style = await page.evaluate(async () => (await fetch('style.css')).text());
-      assert.match(style, /the next build/);
+      assert.match(await style(), /the next build/);
     } finally {
       await server.stop();
     }
@@ -131,10 +147,11 @@ describe('the service worker', () => {
       const page = await visit(server.url);
       assert.equal(await installOutcome(page), 'active');
       const index = join(folder, 'index.html');
-      writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Greenhold</title>', '<title>Greenhold, edited</title>'));
+      rewrite(index, readFileSync(index, 'utf8').replace('<title>Greenhold</title>', '<title>Greenhold, edited</title>'));
       await page.reload();
       await waitUntilReady(page);
-      await waitForNotice(page, /A new version of this page has been taken in/);
+      const edited = () => page.evaluate(async () => /Greenhold, edited/.test(await (await fetch('./')).text()));
+      assert.equal(await waitForUpdate(page, edited), 'told', 'the old page is shown, and says so');
       await page.reload();
       await waitUntilReady(page);
       assert.equal(await page.title(), 'Greenhold, edited');
