@@ -9,6 +9,12 @@ ASAN := build/asan
 FUZZ := build/fuzz
 WEB := build/web
 WEB_BUILD := build/web-build
+# An earlier build of the page to measure beside this one in make bench.
+WEB_BASELINE ?=
+# The page the autosave's figures are measured beside: the last one that
+# wrote the whole game at every turn.
+AUTOSAVE_BASELINE ?= 88b5d54
+AUTOSAVE_BASELINE_DIR := build/web-autosave-baseline
 # Debian's emscripten needs its own node modules on a newer node.
 EMSDK_ENV := NODE_PATH=/usr/share/nodejs
 
@@ -68,8 +74,10 @@ bench: build web
 	@if [ -f $(RELEASE)/tests/bench/frame_probe.so ]; then \
 	  bash tests/bench/window_figures.sh $(RELEASE)/greenhold $(RELEASE)/tests/bench/frame_probe.so; \
 	else echo "window figures: measured only in the SDL2 adapter build"; fi
-	@node tests/web/bench.mjs $(WEB)
+	@node tests/web/bench.mjs $(WEB) $(WEB_BASELINE)
 	@node $(WEB_BUILD)/greenhold-warning-figures.js tests/play/walkthrough.commands
+	@JOBS=$(JOBS) bash tests/web/baseline_site.sh $(AUTOSAVE_BASELINE) $(AUTOSAVE_BASELINE_DIR)
+	@node tests/web/autosave_bench.mjs $(WEB) $(AUTOSAVE_BASELINE_DIR)/site
 
 fuzz: setup
 	@bash scripts/fuzz.sh $(FUZZ_SECONDS)

@@ -1,8 +1,8 @@
 // The player's session as the page sees it: the WebAssembly module
 // (page_engine.cpp) behind a small class that moves texts in and out as
 // bytes. Each call answers with what it did: a turn is a plain object
-// { said: [{ kind, text }], done, moved, end, step: { state, moves, newState },
-// reports } (see page_engine.cpp).
+// { said: [{ kind, text }], done, moved, end, unwinnable, typed,
+// step: { state, moves, newState }, reports } (see page_engine.cpp).
 import createGreenhold from './greenhold.js';
 
 const decoder = new TextDecoder('utf-8');
@@ -47,16 +47,23 @@ export class Engine {
   }
 
   // Starts the built-in story (tables omitted) or the given six table texts
-  // (strings or bytes, in tableFileNames order). Returns { made, story,
-  // version, version1Story, opening: turn }, the lines reported while
-  // loading being the opening's reports; or { made: false, reports } when
-  // the tables have no room to start in.
+  // (strings or bytes, in tableFileNames order, exactly one of each).
+  // Returns { made, story, version, version1Story, opening: turn }, the lines
+  // reported while loading being the opening's reports; or { made: false,
+  // reports } when the tables have no room to start in. Throws on any other
+  // count.
   create(tables) {
     const m = this.module;
     if (tables) {
+      if (tables.length !== this.tableFileNames.length) {
+        throw new Error(`a story is ${this.tableFileNames.length} tables, not ${tables.length}`);
+      }
       tables.forEach((text, index) => {
         const bytes = asBytes(text);
         const place = m._greenhold_stage_table(index, bytes.length);
+        if (!place) {
+          throw new Error(`table ${index + 1} could not be staged`);
+        }
         m.HEAPU8.set(bytes, place);
       });
     }
@@ -116,6 +123,17 @@ export class Engine {
     this.input(path.join(' '));
     const answer = this.module._greenhold_resume();
     return answer === 0 ? { refused: this.result() } : { otherVersion: answer === 2 };
+  }
+
+  // Whether turns look ahead for a move that leaves the story impossible to
+  // win (a turn's unwinnable); off, no search runs.
+  warnUnwinnable(on) {
+    this.module._greenhold_warn_unwinnable(on ? 1 : 0);
+  }
+
+  // Makes the look-ahead now rather than at the first move that needs it.
+  prepareWarning() {
+    this.module._greenhold_prepare_warning();
   }
 
   // The line as the command line would hold it, typed key by key.

@@ -1,19 +1,44 @@
 // The page: starts the engine, plays typed commands and the page's own
-// commands (undo, restart, save, restore, transcript, opening a story),
-// keeps the autosave, recalls earlier commands, and works offline through
-// the service worker. Typed text goes to the story; a page command typed at
-// the prompt is one only where the story's vocabulary lacks that word.
+// commands (undo, restart, save, restore, saved games, transcript, opening a
+// story, settings), keeps the autosave, recalls earlier commands, and works
+// offline through the service worker. Typed text goes to the story; a page
+// command typed at the prompt is one only where the story's vocabulary
+// lacks that word.
 import { Engine } from './engine.js';
-import { StoryLog, transcriptText } from './story_log.js';
+import { Announcer, StoryLog, transcriptText } from './story_log.js';
+import { Notices } from './notices.js';
+import { followResizes, revealSoon, wireMenu } from './view.js';
+import { warnsUnwinnable, wireSettings } from './preferences.js';
 import * as saves from './saves.js';
+import * as stored from './autosave_store.js';
+import { chooseTableFiles, readTableFiles } from './own_story.js';
+import { LoadReport } from './load_report.js';
+import { SavedGames } from './saved_games.js';
+import { watchForUpdates } from './updates.js';
 
 const $ = (id) => document.getElementById(id);
 const commandInput = $('command');
 const restartDialog = $('confirm-restart');
-const storyLog = new StoryLog($('log'));
+const settingsDialog = $('settings-dialog');
+const announcer = new Announcer($('announcer'));
+const storyLog = new StoryLog($('log'), announcer);
+const notices = new Notices(
+  { box: $('notice'), text: $('notice-text'), afresh: $('start-afresh'), undo: $('notice-undo') },
+  (texts) => announcer.say(texts),
+  askRestart,
+);
+const loadReport = new LoadReport({
+  section: $('diagnostics'),
+  heading: $('diagnostics-heading'),
+  list: $('diagnostic-lines'),
+  pointer: $('diagnostics-pointer'),
+});
 
 let engine = null;
-// { story, tables (null: the built-in story), opening, turns, states, path }:
+let database = null; // IndexedDB, or null where the browser has none
+let savedGames = null;
+// { story, tables (null: the built-in story), opening, turns, states, path,
+//   autosave (null: not kept), autosaveFailed (why the last write failed) }:
 // the log (the opening texts, then each turn's echo or note and texts) and
 // what the autosave keeps of the session (each state's save text by number,
 // and the path of state numbers from the start to the current state).
@@ -27,13 +52,21 @@ const pageCommands = [
   { button: 'restart', word: 'RESTART', key: 'R', run: askRestart },
   { button: 'save', word: 'SAVE', key: 'S', run: save },
   { button: 'restore', word: 'RESTORE', key: 'L', run: restore },
+  { button: 'saved-games-button', key: 'G', run: openSavedGames },
   { button: 'transcript', word: 'TRANSCRIPT', key: 'T', run: downloadTranscript },
   { button: 'open-story', key: 'O', run: chooseStoryFiles },
+  { button: 'settings', key: 'P', run: openSettings },
 ];
+
+// Whether a dialog of the page is open (restart, saved games, settings):
+// the page's keys then leave the keyboard to it.
+function dialogOpen() {
+  return document.querySelector('dialog[open]') !== null;
+}
 
 function runPageCommand(command) {
   command.run();
-  if (!restartDialog.open) {
+  if (!dialogOpen()) {
     focusCommand();
   }
 }
@@ -50,6 +83,7 @@ function describePageCommands() {
     const letter = document.createElement('kbd');
     letter.textContent = command.key;
     const item = document.createElement('li');
+    item.className = 'shortcut';
     item.append(alt, '+', letter, ` ${button.textContent}`);
     keys.insertBefore(item, keys.lastElementChild);
   });
@@ -71,7 +105,7 @@ function pageCommandNamed(line) {
 }
 
 function onShortcut(event) {
-  if (!event.altKey || event.ctrlKey || event.metaKey || restartDialog.open || !game) {
+  if (!event.altKey || event.ctrlKey || event.metaKey || dialogOpen() || !game) {
     return;
   }
   const command = pageCommands.find((candidate) => event.code === `Key${candidate.key}`);
@@ -83,70 +117,74 @@ function onShortcut(event) {
 
 // --- Reporting ------------------------------------------------------------------
 
-// The lines the engine reported during play go to the console.
+// The lines the engine reported during play: shown with the load report for
+// a story of the player's own, else put in the console.
 function tell(reports) {
-  reports.forEach((report) => console.info(`greenhold: ${report.line}`));
+  reports.forEach((report) => {
+    if (!loadReport.reportDuringPlay(report.line)) {
+      console.info(`greenhold: ${report.line}`);
+    }
+  });
 }
 
 function setStatus(text) {
   $('status').textContent = text;
 }
 
-function showNotice(text, offer) {
-  $('notice-text').textContent = text;
-  const button = $('start-afresh');
-  button.hidden = !offer;
-  if (offer) {
-    button.textContent = offer;
-  }
-  $('notice').hidden = false;
-}
-
-function hideNotice() {
-  $('notice').hidden = true;
-}
-
-// Shows the lines the engine reported while loading: all of them for a
-// player's own story, only its problems for the built-in one.
-function showLoadLines(lines, ownStory, heading) {
-  const shown = ownStory ? lines : lines.filter((entry) => !entry.progress);
-  $('diagnostic-lines').replaceChildren(
-    ...shown.map((entry) => {
-      const item = document.createElement('li');
-      item.textContent = entry.line;
-      return item;
-    }),
-  );
-  $('diagnostics-heading').textContent = heading;
-  $('diagnostics').hidden = shown.length === 0;
-}
-
 // --- Making and resuming a game --------------------------------------------------
 
 // Makes a game of the built-in story (tables null) or of six table texts.
-// Returns whether it started, and the lines reported while loading.
+// Returns whether it started, the game, and the lines reported while
+// loading. Throws when the engine fails while making it.
 function makeGame(tables) {
-  const made = tables ? engine.create(tables) : engine.create();
-  const lines = made.made ? made.opening.reports : made.reports;
-  game = null;
-  if (made.made) {
-    const opening = made.opening.said.map((said) => said.text);
-    game = {
-      story: made.story, version1Story: made.version1Story, tables, opening, turns: [], states: [], path: [],
-    };
-    keep(made.opening.step);
+  const made = createSession(tables);
+  if (!made.made) {
+    return { made: false, game: null, lines: made.reports };
   }
-  return { made: made.made, lines };
+  const newGame = {
+    story: made.story,
+    version1Story: made.version1Story,
+    tables,
+    opening: made.opening.said.map((said) => said.text),
+    turns: [],
+    states: [],
+    path: [],
+    autosave: database ? new stored.Autosave(database, made.story) : null,
+    autosaveFailed: null,
+  };
+  keep(newGame, made.opening.step);
+  return { made: true, game: newGame, lines: made.opening.reports };
+}
+
+// Starts the session of the built-in story (tables null) or of six table
+// texts, looking ahead for dead ends only when the player wants the warning.
+// The look-ahead is made once the page is idle, so the story shows at once.
+function createSession(tables) {
+  const made = tables ? engine.create(tables) : engine.create();
+  if (made.made && !warnsUnwinnable()) {
+    engine.warnUnwinnable(false);
+  } else if (made.made) {
+    whenIdle(() => engine.prepareWarning());
+  }
+  return made;
+}
+
+function whenIdle(task) {
+  if ('requestIdleCallback' in window) {
+    requestIdleCallback(task, { timeout: 2000 });
+  } else {
+    setTimeout(task, 200);
+  }
 }
 
 // Follows the session's step: the state it is in and the moves undo can
 // take back.
-function keep(step) {
+function keep(kept, step) {
   if (step.newState !== null) {
-    game.states[step.state] = step.newState;
+    kept.states[step.state] = step.newState;
   }
-  game.path.length = step.moves;
-  game.path.push(step.state);
+  kept.path.length = step.moves;
+  kept.path.push(step.state);
 }
 
 // The path of state numbers the kept turns lead to.
@@ -159,60 +197,245 @@ function pathOf(turns) {
   return path;
 }
 
-// Takes up the autosave of the game just made, if it has one. A damaged one
-// is set aside: the story then starts afresh, and the page says so.
-function resume() {
-  const saved = saves.readAutosave(game.story);
+function isText(value) {
+  return typeof value === 'string';
+}
+
+function isCount(value) {
+  return Number.isInteger(value) && value >= 0;
+}
+
+function isTurn(turn) {
+  return (
+    turn !== null &&
+    typeof turn === 'object' &&
+    isText(turn.command) !== isText(turn.note) &&
+    Array.isArray(turn.texts) &&
+    turn.texts.every(isText) &&
+    turn.step !== null &&
+    typeof turn.step === 'object' &&
+    isCount(turn.step.state) &&
+    isCount(turn.step.moves)
+  );
+}
+
+// Why a stored game cannot be of the form this page writes, or null.
+function storedGameProblem(saved) {
+  const whole = (list, isEntry) => Array.isArray(list) && list.length === Object.keys(list).length && list.every(isEntry);
+  if (
+    saved.format !== stored.AUTOSAVE_FORMAT ||
+    !whole(saved.opening, isText) ||
+    !whole(saved.turns, isTurn) ||
+    !whole(saved.states, isText)
+  ) {
+    return 'it is not in the form this page writes';
+  }
+  return null;
+}
+
+// The game an earlier page kept ({ opening, turns, state }, each turn with
+// the state before it) in the form of this one: the states numbered in the
+// order first met, every turn a move.
+function fromEarlierForm({ opening, turns, state }) {
+  const numbers = new Map();
+  const states = [];
+  const number = (text) => {
+    if (!numbers.has(text)) {
+      numbers.set(text, states.length);
+      states.push(text);
+    }
+    return numbers.get(text);
+  };
+  number(turns.length > 0 ? turns[0].before : state);
+  const after = (index) => (index + 1 < turns.length ? turns[index + 1].before : state);
+  const converted = turns.map((turn, index) => ({
+    ...(turn.command !== undefined ? { command: turn.command } : { note: turn.note }),
+    texts: turn.texts,
+    step: { state: number(after(index)), moves: index + 1 },
+    end: 'none',
+  }));
+  return { opening, turns: converted, states };
+}
+
+// The autosave an earlier page kept in local storage of the game's story:
+// null, { damaged } or { game, story } (the fingerprint it is kept under).
+// Before saves named rooms, the story was known by the fingerprint saves
+// of that form hold: that autosave is taken up while there is no newer one.
+function earlierAutosave(made) {
+  for (const story of [made.story, made.version1Story]) {
+    const earlier = saves.readAutosave(story);
+    if (earlier !== null) {
+      return earlier.damaged ? earlier : { ...earlier, story };
+    }
+  }
+  return null;
+}
+
+// How the game's story ended ('goal' or 'quit'), or 'none'.
+function endOf(played) {
+  return played.turns.at(-1)?.end ?? 'none';
+}
+
+// The stored game of the game just made: null, { saved, otherVersion } or
+// { damaged }. An autosave an earlier page kept in local storage is taken
+// up too.
+async function readStoredGame(made) {
+  let saved = null;
+  if (made.autosave) {
+    try {
+      saved = await made.autosave.read();
+    } catch {
+      return { damaged: 'the browser storage could not be read' };
+    }
+  }
   if (saved === null) {
-    hideNotice();
-    return;
+    const earlier = earlierAutosave(made);
+    if (earlier === null || earlier.damaged) {
+      return earlier;
+    }
+    saved = {
+      ...fromEarlierForm(earlier.game),
+      format: stored.AUTOSAVE_FORMAT,
+      unsaved: false,
+      earlier: earlier.story,
+    };
   }
-  const resumed = saved.damaged ? null : engine.resume(saved.game.states, pathOf(saved.game.turns));
-  const reason = saved.damaged ?? resumed.refused;
-  if (reason) {
-    saves.removeAutosave(game.story);
-    showNotice(`Your game from last time could not be resumed (${reason}), so the story starts afresh.`);
-    return;
+  if (saved.turns === null || saved.states === null) {
+    return { damaged: 'some of its turns are missing' };
   }
-  game.turns = saved.game.turns;
-  game.states = saved.game.states;
-  game.path = pathOf(game.turns);
-  history.commands = game.turns.filter((turn) => turn.command !== undefined).map((turn) => turn.command);
-  history.index = history.commands.length;
-  if (game.turns.length > 0 && game.turns.at(-1).end === 'quit') {
-    showEnded();
-  } else {
-    const edited = resumed.otherVersion ? ', kept with another version of this story' : '';
-    showNotice(`Resumed your game from last time${edited}.`, 'Start afresh');
+  const problem = storedGameProblem(saved);
+  if (problem) {
+    return { damaged: problem };
+  }
+  const resumed = engine.resume(saved.states, pathOf(saved.turns));
+  return resumed.refused ? { damaged: resumed.refused } : { saved, otherVersion: resumed.otherVersion };
+}
+
+// Takes up the stored game of the game just made, if it has one. Returns
+// the notice to show: [text, offer?] or null. A damaged one is set aside:
+// the story then starts afresh, and the page says so.
+async function resume(made) {
+  const found = await readStoredGame(made);
+  if (found === null) {
+    return null;
+  }
+  if (found.damaged) {
+    await made.autosave?.remove().catch(() => {});
+    saves.removeAutosave(made.story);
+    saves.removeAutosave(made.version1Story);
+    return [`Your game from last time could not be resumed (${found.damaged}), so the story starts afresh.`];
+  }
+  const { saved } = found;
+  Object.assign(made, { turns: saved.turns, states: saved.states, path: pathOf(saved.turns) });
+  if (saved.earlier && made.autosave) {
+    if ((await made.autosave.sync(made)) === null) {
+      saves.removeAutosave(saved.earlier);
+    }
+  } else if (saved.unconfirmed && made.autosave) {
+    made.autosave.sync(made);
+  }
+  // A game that had ended is shown ended (the page's notice says so), but
+  // for a story edited since: the end it reached may be one no longer.
+  if (endOf(made) !== 'none' && !found.otherVersion) {
+    return null;
+  }
+  const edited = found.otherVersion ? ' It was kept with another version of this story.' : '';
+  if (saved.unsaved) {
+    return [
+      `Resumed your game as it was last stored, after turn ${made.turns.length}: the browser storage was full, ` +
+        `so the moves after it were not kept.${edited}`,
+      'Start afresh',
+    ];
+  }
+  // Said with its turn count: the last turns may not have been stored
+  // while even the mark that they were not could not be written.
+  if (found.otherVersion) {
+    return [
+      'Resumed your game from last time, kept with another version of this story. ' +
+        `It is as stored after turn ${made.turns.length}.`,
+      'Start afresh',
+    ];
+  }
+  return [`Resumed your game from last time, as stored after turn ${made.turns.length}.`, 'Start afresh'];
+}
+
+function autosaveFailure(refused) {
+  const kept = game.autosave ? game.autosave.stored : 0;
+  return `Autosave failed: ${refused}; the stored game ends at turn ${kept}.`;
+}
+
+// Stores what the last turn added, in the background, and says so when
+// that fails. The time it takes in the turn is measured for make bench.
+function autosave() {
+  const played = game;
+  if (played.autosave) {
+    const begun = performance.now();
+    played.autosave.sync(played).then((refused) => played === game && reportAutosave(refused));
+    performance.measure('greenhold autosave', { start: begun });
   }
 }
 
-function autosave() {
-  const refused = saves.writeAutosave(game.story, {
-    opening: game.opening,
-    turns: game.turns,
-    states: game.states,
-  });
+function reportAutosave(refused) {
+  if (refused === 'overtaken') {
+    notices.show(
+      'This story has been played in another tab since this tab last saved it: moves made here are no longer ' +
+        'autosaved. Reload to take up the game as the other tab left it.',
+      { offer: 'Reload', action: () => window.location.reload() },
+    );
+    setStatus('Not autosaved: this story has been played in another tab.');
+    return;
+  }
   if (refused) {
-    setStatus(`Autosave failed: ${refused}.`);
+    // Said once as it starts failing; each turn's status says it again.
+    if (!game.autosaveFailed) {
+      setStatus(autosaveFailure(refused));
+    }
+    game.autosaveFailed = refused;
+  } else if (game.autosaveFailed) {
+    game.autosaveFailed = null;
+    setStatus('Autosaved again: every turn so far is stored.');
   }
 }
 
 // Makes a game of the given tables (null: the built-in story), takes up its
-// autosave and shows it. Returns whether it started, and what was reported.
-function play(tables) {
-  const { made, lines } = makeGame(tables);
+// autosave and shows it, its title and what was reported while loading.
+// Returns whether it started, and what was reported. The command line takes
+// nothing while the autosave is read: the engine already plays the new game.
+async function play(tables) {
+  const { made, game: madeGame, lines } = makeGame(tables);
   if (!made) {
     return { made, lines };
   }
-  showLoadLines(lines, tables !== null, 'What the engine said while loading your story');
-  $('story-name').textContent = tables ? '(your story)' : '';
-  $('builtin-story').hidden = tables === null;
-  history.commands = [];
-  history.index = 0;
-  resume();
-  storyLog.show(game.opening, game.turns);
+  const enabled = !commandInput.disabled;
+  commandInput.disabled = true;
+  let notice;
+  try {
+    notice = await resume(madeGame);
+  } finally {
+    commandInput.disabled = !enabled;
+  }
+  game = madeGame;
+  history.commands = game.turns.filter((turn) => turn.command !== undefined).map((turn) => turn.command);
+  history.index = history.commands.length;
+  showGame(lines);
+  if (notice) {
+    const [text, offer] = notice;
+    notices.show(text, { offer });
+  } else if (endOf(game) !== 'none') {
+    notices.ended(endOf(game));
+  } else {
+    notices.hide();
+  }
   return { made, lines };
+}
+
+// Shows the game in play: its title, the log and what loading reported.
+function showGame(lines) {
+  loadReport.show(lines ?? [], game.tables !== null, 'What the engine said while loading your story');
+  $('story-name').textContent = game.tables ? '(your story)' : '';
+  $('builtin-story').hidden = game.tables === null;
+  storyLog.show(game.opening, game.turns);
+  revealNewest();
 }
 
 // --- Playing --------------------------------------------------------------------
@@ -228,23 +451,19 @@ function addTurn(result) {
   const [first, ...rest] = result.said;
   const turn = first.kind === 'echo' ? { command: first.text.slice(1) } : { note: first.text };
   turn.texts = rest.filter((said) => said.kind === 'story').map((said) => said.text);
-  turn.step = result.step;
+  turn.step = { state: result.step.state, moves: result.step.moves };
   turn.end = result.end;
-  keep(result.step);
+  keep(game, result.step);
   game.turns.push(turn);
-  storyLog.beginTurn(turn);
-  turn.texts.forEach((text) => storyLog.say(text));
+  storyLog.addTurn(turn);
+  revealNewest();
   autosave();
-  if (result.end === 'quit') {
-    showEnded();
-  } else {
-    hideNotice();
-  }
+  notices.afterMove(result.typed, { end: result.end, unwinnable: result.unwinnable, warn: warnsUnwinnable() });
   return true;
 }
 
-function showEnded() {
-  showNotice('The story has ended. Undo to go back, or play it again.', 'Play again');
+function revealNewest() {
+  revealSoon(() => storyLog.newest(), $('bar'), $('foot'));
 }
 
 function submit(event) {
@@ -262,9 +481,10 @@ function submit(event) {
     return;
   }
   if (addTurn(engine.play(line))) {
-    setStatus('');
+    setStatus(game.autosaveFailed ? autosaveFailure(game.autosaveFailed) : '');
   } else {
     setStatus('The story has ended: undo to go back, or restart to play again.');
+    revealNewest();
   }
 }
 
@@ -300,16 +520,43 @@ function restore() {
     setStatus('There is no saved game of this story to restore.');
     return;
   }
-  const result = engine.restore(text, 'the saved game');
+  const refused = restoreText(text, 'the saved game');
+  if (refused) {
+    setStatus(`The saved game cannot be restored: ${refused}. Nothing has changed.`);
+  }
+}
+
+// Restores a save text as a move (so that undo takes it back), and says
+// so, naming `source`. Returns null, or the engine's reason for refusing it
+// (nothing has changed).
+function restoreText(text, source) {
+  const result = engine.restore(text, source);
   if (!addTurn(result)) {
-    setStatus(`The saved game cannot be restored: ${result.said[0].text}. Nothing has changed.`);
-    return;
+    return result.said[0].text;
   }
   setStatus(result.said.filter((said) => said.kind === 'note').map((said) => said.text).join(' '));
+  return null;
+}
+
+function openSavedGames() {
+  savedGames.open();
+}
+
+// The transcript's header: the story, when it was written, and the page's version.
+function transcriptHeader() {
+  const version = document.querySelector('meta[name="greenhold-version"]')?.content ?? '';
+  return [
+    `Transcript of ${game.tables ? 'a story of your own' : 'Greenhold'}`,
+    `Story: ${game.story}`,
+    `Written: ${new Date().toISOString().replace(/\.\d+Z$/, 'Z')}`,
+    `Page: Greenhold ${version}`,
+    'Every turn since the game began; a move that Undo took back later is marked so.',
+  ];
 }
 
 function downloadTranscript() {
-  const text = transcriptText(game.opening, game.turns, (said) => engine.transcriptLines(said));
+  const header = transcriptHeader();
+  const text = transcriptText(header, game.opening, game.turns, (said) => engine.transcriptLines(said));
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
   link.download = game.tables ? 'story-transcript.txt' : 'greenhold-transcript.txt';
@@ -326,33 +573,65 @@ function chooseStoryFiles() {
   $('story-files').click();
 }
 
+// What the page holds of the game in play, to go back to when a story that
+// is opened cannot be played: the game as it is in memory, not as stored.
+function keepGame() {
+  return { kept: game, commands: history.commands.slice() };
+}
+
+function reinstate({ kept, commands }) {
+  createSession(kept.tables);
+  engine.resume(kept.states, kept.path);
+  game = kept;
+  history.commands = commands;
+  history.index = commands.length;
+  showGame(null);
+}
+
 async function openStory(files) {
-  const byName = new Map([...files].map((file) => [file.name.toLowerCase(), file]));
-  const missing = engine.tableFileNames.filter((name) => !byName.has(name));
-  if (missing.length > 0) {
-    setStatus(`A story is six table files; missing: ${missing.join(', ')}. Nothing has changed.`);
+  const chosen = chooseTableFiles(files, engine.tableFileNames);
+  if (chosen.refused) {
+    setStatus(`${chosen.refused}. Nothing has changed.`);
     return;
   }
-  const tables = await Promise.all(
-    engine.tableFileNames.map(async (name) => new Uint8Array(await byName.get(name).arrayBuffer())),
-  );
-  const previous = game.tables;
-  const { made, lines } = play(tables);
-  if (!made) {
-    play(previous);
-    showLoadLines(lines, true, 'Your story could not be played');
-    setStatus('Your story has no room to start in, so it cannot be played. Nothing else has changed.');
+  let tables;
+  try {
+    tables = await readTableFiles(chosen.files);
+  } catch (error) {
+    setStatus(`Your story's files could not be read: ${error.message}. Nothing has changed.`);
+    return;
+  }
+  const previous = keepGame();
+  let outcome;
+  try {
+    outcome = await play(tables);
+  } catch (error) {
+    outcome = { made: false, lines: [], error };
+  }
+  if (!outcome.made) {
+    reinstate(previous);
+    loadReport.show(outcome.lines, true, 'Your story could not be played');
+    setStatus(
+      outcome.error
+        ? `Your story could not be played: ${outcome.error.message}. Nothing else has changed.`
+        : 'Your story has no room to start in, so it cannot be played. Nothing else has changed.',
+    );
     focusCommand();
     return;
   }
-  const refused = saves.writeOwnStory(tables);
-  setStatus(refused ? `Playing your story; it will not be here after a reload: ${refused}.` : 'Playing your story.');
+  const refused = database ? await stored.writeOwnStory(database, tables) : 'the browser has no storage for it';
+  const refusedLines = LoadReport.refusedCount(outcome.lines);
+  const playing = refusedLines > 0 ? `Playing your story, with ${refusedLines} ${refusedLines === 1 ? 'line' : 'lines'} refused` : 'Playing your story';
+  setStatus(refused ? `${playing}; it will not be here after a reload: ${refused}.` : `${playing}.`);
   focusCommand();
 }
 
-function playBuiltinStory() {
+async function playBuiltinStory() {
   saves.forgetOwnStory();
-  play(null);
+  if (database) {
+    await stored.forgetOwnStory(database);
+  }
+  await play(null);
   setStatus('Playing Greenhold.');
   focusCommand();
 }
@@ -416,7 +695,7 @@ function typeAnywhere(event) {
   const target = event.target;
   const typing = event.key.length === 1 && !event.altKey && !event.ctrlKey && !event.metaKey;
   const elsewhere = !(target instanceof HTMLInputElement) && !(target instanceof HTMLButtonElement);
-  if (typing && elsewhere && game && !restartDialog.open) {
+  if (typing && elsewhere && game && !dialogOpen()) {
     focusCommand();
   }
 }
@@ -434,7 +713,6 @@ function wire() {
   commandInput.addEventListener('keydown', recall);
   document.addEventListener('keydown', onShortcut);
   document.addEventListener('keydown', typeAnywhere);
-  $('start-afresh').addEventListener('click', askRestart);
   $('builtin-story').addEventListener('click', playBuiltinStory);
   $('story-files').addEventListener('change', (event) => {
     const { files } = event.target;
@@ -463,38 +741,101 @@ function wire() {
     closeRestartDialog();
   });
   acceptDroppedFiles();
+  wireMenu($('bar'), $('menu'), focusCommand);
+  followResizes(() => storyLog.newest(), $('bar'), $('foot'));
+  wireSettings($('settings-form'), setStatus, () => engine.warnUnwinnable(warnsUnwinnable()));
+  $('settings-close').addEventListener('click', closeSettings);
+  settingsDialog.addEventListener('cancel', (event) => {
+    event.preventDefault();
+    closeSettings();
+  });
+  $('notice-undo').addEventListener('click', () => {
+    undo();
+    focusCommand();
+  });
 }
 
-function registerServiceWorker() {
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('./sw.js').catch((error) => {
-      console.info(`greenhold: no offline play: ${error.message}`);
-    });
+function openSettings() {
+  settingsDialog.showModal();
+  $('theme').focus();
+}
+
+// As the restart dialog: the command line takes the focus anew.
+function closeSettings() {
+  settingsDialog.close();
+  commandInput.blur();
+  focusCommand();
+}
+
+// The story the player last opened, as stored (moved out of local storage,
+// where earlier pages kept it), or null.
+async function storedOwnStory() {
+  const count = engine.tableFileNames.length;
+  const earlier = saves.readOwnStory(count);
+  if (earlier === null || (database && (await stored.writeOwnStory(database, earlier)) === null)) {
+    saves.forgetOwnStory();
   }
+  return earlier ?? (database ? stored.readOwnStory(database, count) : null);
+}
+
+// Plays the story the player last opened, or else the built-in one.
+async function playFirstStory() {
+  const ownTables = await storedOwnStory();
+  if (ownTables) {
+    try {
+      if ((await play(ownTables)).made) {
+        return;
+      }
+    } catch (error) {
+      console.info(`greenhold: the story opened last time failed: ${error.message}`);
+    }
+    saves.forgetOwnStory();
+    if (database) {
+      await stored.forgetOwnStory(database);
+    }
+    setStatus('Your story from last time could not be played, so Greenhold is played.');
+  }
+  await play(null);
 }
 
 async function start() {
+  // The storage opens while the engine loads.
+  const opening = stored.openDatabase();
   try {
     engine = await Engine.load();
   } catch (error) {
     $('loading').textContent = `The story could not be loaded: ${error.message}`;
     return;
   }
+  database = await opening;
+  savedGames = new SavedGames({
+    story: () => game.story,
+    saveText: () => engine.save(),
+    restoreText,
+    fileName: () => (game.tables ? 'story.save' : 'greenhold.save'),
+    setStatus,
+    dialogClosed: () => {
+      commandInput.blur();
+      focusCommand();
+    },
+  });
   describePageCommands();
   wire();
-  const ownTables = saves.readOwnStory();
-  if (!play(ownTables).made) {
-    saves.forgetOwnStory();
-    play(null);
-  }
+  await playFirstStory();
   $('title-card').hidden = true;
   commandInput.disabled = false;
   focusCommand();
-  if (document.readyState === 'complete') {
-    registerServiceWorker();
-  } else {
-    window.addEventListener('load', registerServiceWorker);
+  if (database) {
+    stored.removeUnplayed(database, game.story);
   }
+  watchForUpdates(showUpdated);
+}
+
+function showUpdated() {
+  notices.show('A new version of this page has been taken in. Reload to play on with it; your game is kept.', {
+    offer: 'Reload',
+    action: () => window.location.reload(),
+  });
 }
 
 start();

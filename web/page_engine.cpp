@@ -28,13 +28,19 @@
 //                               1, 2 when they were kept with another version
 //                               of the story, or 0 with the reason (nothing
 //                               changes)
+//   greenhold_warn_unwinnable(on)  whether turns look ahead for a story that
+//                               can no longer be won (1, as at the start)
+//   greenhold_prepare_warning() makes the look-ahead now, while the page has
+//                               time to spare (else the first move makes it)
 //   greenhold_typed()           the input as the command line would hold it
 //   greenhold_defines_word()    whether the story has the input as a word
 //   greenhold_transcript_lines(kind)  the transcript's lines of the input as
 //                               a text of that kind (0 echo, 1 story, 2 note),
 //                               newline-separated
 // TURN is {said: [{kind: "echo"|"story"|"note"|"problem", text}], done,
-// moved, end: "none"|"goal"|"quit", step: {state, moves, newState}, reports:
+// moved, end: "none"|"goal"|"quit", unwinnable (this move left the story
+// certainly impossible to win), typed (the command after the typing rule,
+// "" for undo, restart and restore), step: {state, moves, newState}, reports:
 // [{line, duringLoad, progress}]}: newState is the save text of the state
 // when the turn made it first, else null. Writing each turn's step, and each
 // newState once, is what an autosave needs to resume with the two resume calls.
@@ -73,6 +79,19 @@ class PageReporter final : public Reporter {
   public:
     void report(const Diagnostic& diagnostic) override { page().heard.push_back(diagnostic); }
 };
+
+// The diagnostic's line, led by the table file and line it was met at
+// wherever the engine's text does not already say so.
+std::string located_line(const Diagnostic& diagnostic) {
+    std::string line = format_diagnostic(diagnostic);
+    if (diagnostic.code == DiagnosticCode::table_loaded || !diagnostic.table ||
+        diagnostic.line <= 0) {
+        return line;
+    }
+    const std::string at = std::string(table_kind(*diagnostic.table).file_name) + ":" +
+                           std::to_string(diagnostic.line) + ": ";
+    return line.starts_with(at) ? line : at + line;
+}
 
 PlayerSession* session() {
     return page().session.get();
@@ -127,7 +146,7 @@ void add_reports(std::string& json) {
     std::vector<Diagnostic>& heard = page().heard;
     for (std::size_t i = 0; i < heard.size(); ++i) {
         json += i == 0 ? "{\"line\":" : ",{\"line\":";
-        add_string(json, format_diagnostic(heard[i]));
+        add_string(json, located_line(heard[i]));
         json += ",\"duringLoad\":";
         add_bool(json, heard[i].table.has_value());
         json += ",\"progress\":";
@@ -153,6 +172,10 @@ std::string turn_json(const TurnResult& turn) {
     add_bool(json, turn.moved);
     json += ",\"end\":";
     add_string(json, kEnds[static_cast<std::size_t>(turn.end)]);
+    json += ",\"unwinnable\":";
+    add_bool(json, turn.unwinnable);
+    json += ",\"typed\":";
+    add_string(json, turn.typed);
     json += ",\"step\":{\"state\":" + std::to_string(turn.step.state) +
             ",\"moves\":" + std::to_string(turn.step.moves) + ",\"newState\":";
     if (turn.step.new_state) {
@@ -175,7 +198,8 @@ void answer(const TurnResult& turn) {
 void answer_no_game() {
     set_result(
         "{\"said\":[{\"kind\":\"problem\",\"text\":\"no story is in play\"}],\"done\":false,"
-        "\"moved\":false,\"end\":\"none\",\"step\":{\"state\":0,\"moves\":0,\"newState\":null},"
+        "\"moved\":false,\"end\":\"none\",\"unwinnable\":false,\"typed\":\"\","
+        "\"step\":{\"state\":0,\"moves\":0,\"newState\":null},"
         "\"reports\":[]}");
 }
 
@@ -338,6 +362,20 @@ EMSCRIPTEN_KEEPALIVE int greenhold_resume() {
     }
     set_result({});
     return resumed.other_version ? 2 : 1;
+}
+
+// Turns the look-ahead behind a turn's unwinnable on (1) or off (0: no
+// search runs, and no turn is unwinnable).
+EMSCRIPTEN_KEEPALIVE void greenhold_warn_unwinnable(int on) {
+    if (PlayerSession* played = session()) {
+        played->warn_when_unwinnable(on != 0);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void greenhold_prepare_warning() {
+    if (PlayerSession* played = session()) {
+        played->prepare_unwinnable_warning();
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE void greenhold_typed() {

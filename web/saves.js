@@ -1,10 +1,12 @@
-// What the page keeps in the browser's storage, apart for each story (keys
-// carry the story's fingerprint): the saved game, in the engine's text form;
-// the autosave, which is the log with each turn's state before it and the
-// state now; and the six tables of a story the player opened. Storage that
-// is missing, full or refused reads as empty and says why it failed.
+// What the page keeps in the browser's local storage, apart for each story
+// (keys carry the story's fingerprint): the quick save and the named saved
+// games, in the engine's text form. The autosave and a story of the
+// player's own are kept in IndexedDB (autosave_store.js); this file still
+// reads where earlier pages kept them, so that they can be moved there.
+// Storage that is missing, full or refused reads as empty and says why it
+// failed.
 
-const AUTOSAVE_FORMAT = 'greenhold-autosave 2';
+const AUTOSAVE_FORMAT = 'greenhold-autosave 1';
 const OWN_STORY_FORMAT = 'greenhold-own-story 1';
 
 function key(story, what) {
@@ -45,16 +47,34 @@ export function writeSave(story, text) {
   return write(key(story, 'save'), text);
 }
 
+// The named saved games of a story, newest first: [{ name, savedAt, text }].
+export function readNamedSaves(story) {
+  try {
+    const stored = JSON.parse(read(key(story, 'named-saves')) ?? '[]');
+    return Array.isArray(stored)
+      ? stored.filter((game) => isText(game?.name) && isText(game?.text) && Number.isFinite(game?.savedAt))
+      : [];
+  } catch {
+    return [];
+  }
+}
+
+function writeNamedSaves(story, games) {
+  return write(key(story, 'named-saves'), JSON.stringify(games));
+}
+
+// Saves under a name, replacing a save of that name. Null, or why not.
+export function writeNamedSave(story, name, text, savedAt) {
+  const others = readNamedSaves(story).filter((game) => game.name !== name);
+  return writeNamedSaves(story, [{ name, savedAt, text }, ...others]);
+}
+
+export function removeNamedSave(story, name) {
+  return writeNamedSaves(story, readNamedSaves(story).filter((game) => game.name !== name));
+}
+
 function isText(value) {
   return typeof value === 'string';
-}
-
-function isCount(value) {
-  return Number.isInteger(value) && value >= 0;
-}
-
-function isStep(step) {
-  return step !== null && typeof step === 'object' && isCount(step.state) && isCount(step.moves);
 }
 
 function isTurn(turn) {
@@ -64,13 +84,12 @@ function isTurn(turn) {
     (isText(turn.command) !== isText(turn.note)) &&
     Array.isArray(turn.texts) &&
     turn.texts.every(isText) &&
-    isStep(turn.step)
+    isText(turn.before)
   );
 }
 
-// The autosave of a story: null when there is none, else { game } or
-// { damaged: reason }. A game is { opening, turns, states }: each turn keeps
-// the session's step, and states the save text of each state by number.
+// The autosave an earlier page kept of a story: null when there is none,
+// else { game } or { damaged: reason }. A game is { opening, turns, state }.
 export function readAutosave(story) {
   const stored = read(key(story, 'autosave'));
   if (stored === null) {
@@ -90,29 +109,15 @@ export function readAutosave(story) {
     !game.opening.every(isText) ||
     !Array.isArray(game.turns) ||
     !game.turns.every(isTurn) ||
-    !Array.isArray(game.states) ||
-    !game.states.every(isText)
+    !isText(game.state)
   ) {
     return { damaged: 'it is not in the form this page writes' };
   }
-  return { game: { opening: game.opening, turns: game.turns, states: game.states } };
-}
-
-export function writeAutosave(story, { opening, turns, states }) {
-  return write(key(story, 'autosave'), JSON.stringify({ format: AUTOSAVE_FORMAT, opening, turns, states }));
+  return { game: { opening: game.opening, turns: game.turns, state: game.state } };
 }
 
 export function removeAutosave(story) {
   remove(key(story, 'autosave'));
-}
-
-// Table texts are kept byte for byte: each byte one character of a string.
-function bytesToString(bytes) {
-  let text = '';
-  for (let i = 0; i < bytes.length; i += 8192) {
-    text += String.fromCharCode(...bytes.subarray(i, i + 8192));
-  }
-  return text;
 }
 
 function stringToBytes(text) {
@@ -125,25 +130,28 @@ function stringToBytes(text) {
 
 const OWN_STORY_KEY = 'greenhold:own-story';
 
-// The six table texts (bytes) of the story the player last opened, or null.
-export function readOwnStory() {
+// The table texts (bytes) of the story the player last opened, as an
+// earlier page kept it, or null: exactly `tableCount` texts, or no story.
+// Anything on the same origin can write this key, so nothing else is taken.
+export function readOwnStory(tableCount) {
   const stored = read(OWN_STORY_KEY);
   if (stored === null) {
     return null;
   }
   try {
     const story = JSON.parse(stored);
-    if (story.format === OWN_STORY_FORMAT && Array.isArray(story.tables) && story.tables.every(isText)) {
+    if (
+      story?.format === OWN_STORY_FORMAT &&
+      Array.isArray(story.tables) &&
+      story.tables.length === tableCount &&
+      story.tables.every(isText)
+    ) {
       return story.tables.map(stringToBytes);
     }
   } catch {
     // A damaged entry is no story.
   }
   return null;
-}
-
-export function writeOwnStory(tables) {
-  return write(OWN_STORY_KEY, JSON.stringify({ format: OWN_STORY_FORMAT, tables: tables.map(bytesToString) }));
 }
 
 export function forgetOwnStory() {

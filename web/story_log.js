@@ -1,13 +1,10 @@
 // The story as the page shows it: the opening texts and one group per turn
-// (its echo ">TEXT" or a note of the page, then the story's answers), put
-// into the log element only as text. The view follows new text unless the
-// player has scrolled up to read. Also the log as a plain-text transcript.
-
-// Whether the bottom of the page is in view (within a few pixels).
-function atBottom() {
-  const page = document.documentElement;
-  return window.innerHeight + window.scrollY >= page.scrollHeight - 4;
-}
+// (its echo ">TEXT" or the session's note, then the story's answers), put
+// into the log element only as text. The echoes and notes are headings, so
+// that a screen reader reviewing the log finds each command and where each
+// turn begins; only the answers are announced as they come, through a live
+// region of their own. A move that a later undo took back stays in the log,
+// marked. Also the log as a plain-text transcript.
 
 function paragraph(text, className) {
   const p = document.createElement('p');
@@ -22,69 +19,127 @@ export function echoOf(command) {
   return `>${command}`;
 }
 
-export class StoryLog {
+const TAKEN_BACK = 'taken back by Undo';
+
+function turnGroup(turn) {
+  const group = document.createElement('div');
+  group.className = 'turn';
+  const head =
+    turn.command !== undefined ? paragraph(echoOf(turn.command), 'echo') : paragraph(turn.note, 'echo note');
+  head.setAttribute('role', 'heading');
+  head.setAttribute('aria-level', '2');
+  group.append(head, ...turn.texts.map((text) => paragraph(text)));
+  return group;
+}
+
+function markTakenBack(group) {
+  group.classList.add('undone');
+  group.firstElementChild.setAttribute('aria-description', TAKEN_BACK);
+}
+
+// Follows which turns are moves still standing: a turn whose step adds one
+// to the moves undo can take back is a move; a step with fewer moves than
+// stand (an undo) takes the latest ones back.
+class Moves {
+  constructor() {
+    this.standing = [];
+  }
+
+  // The indices of the turns that `turn` (number `index`) took back.
+  after(index, turn) {
+    const takenBack = [];
+    while (this.standing.length > turn.step.moves) {
+      takenBack.push(this.standing.pop());
+    }
+    if (turn.step.moves === this.standing.length + 1) {
+      this.standing.push(index);
+    }
+    return takenBack;
+  }
+}
+
+// The indices of the turns that a later turn took back.
+function takenBackOf(turns) {
+  const moves = new Moves();
+  return new Set(turns.flatMap((turn, index) => moves.after(index, turn)));
+}
+
+// Says texts to screen readers: each announcement is a new child of the
+// live region (so that the same words twice are heard twice), and only the
+// last few are kept.
+export class Announcer {
   constructor(element) {
     this.element = element;
-    this.group = null;
   }
 
-  // Shows the opening texts and every turn, replacing what was shown.
-  show(opening, turns) {
-    this.element.replaceChildren();
-    this.beginOpening();
-    opening.forEach((text) => this.group.append(paragraph(text)));
-    turns.forEach((turn) => {
-      this.beginTurn(turn);
-      turn.texts.forEach((text) => this.group.append(paragraph(text)));
-    });
-    window.scrollTo(0, document.documentElement.scrollHeight);
-  }
-
-  beginOpening() {
-    this.group = document.createElement('div');
-    this.element.append(this.group);
-  }
-
-  // Starts the group of a turn: the echo of its command, which screen
-  // readers skip (the player knows what they typed), or the page's note.
-  beginTurn(turn) {
-    this.follow(() => {
-      this.group = document.createElement('div');
-      if (turn.command !== undefined) {
-        const echo = paragraph(echoOf(turn.command), 'echo');
-        echo.setAttribute('aria-hidden', 'true');
-        this.group.append(echo);
-      } else {
-        this.group.append(paragraph(turn.note, 'echo note'));
-      }
-      this.element.append(this.group);
-    });
-  }
-
-  say(text) {
-    this.follow(() => this.group.append(paragraph(text)));
-  }
-
-  follow(change) {
-    const following = atBottom();
-    change();
-    if (following) {
-      window.scrollTo(0, document.documentElement.scrollHeight);
+  say(texts) {
+    const said = texts.filter((text) => text !== '');
+    if (said.length === 0) {
+      return;
+    }
+    const entry = document.createElement('div');
+    entry.append(...said.map((text) => paragraph(text)));
+    this.element.append(entry);
+    while (this.element.childElementCount > 3) {
+      this.element.firstElementChild.remove();
     }
   }
 }
 
-// The log as plain text, in the session's transcript lines: `linesOf(said)`
-// breaks one said text ({ kind, text }) into them.
-export function transcriptText(opening, turns, linesOf) {
-  const lines = [];
+export class StoryLog {
+  constructor(element, announcer) {
+    this.element = element;
+    this.announcer = announcer;
+    this.moves = new Moves();
+    this.count = 0;
+  }
+
+  // Shows the opening texts and every turn, replacing what was shown, with
+  // nothing announced: the player chose to see this (a reload, a new story).
+  show(opening, turns) {
+    const page = document.createDocumentFragment();
+    const opened = document.createElement('div');
+    opened.className = 'turn';
+    opened.append(...opening.map((text) => paragraph(text)));
+    const groups = turns.map(turnGroup);
+    this.moves = new Moves();
+    turns.forEach((turn, index) => this.moves.after(index, turn).forEach((taken) => markTakenBack(groups[taken])));
+    this.count = turns.length;
+    page.append(opened, ...groups);
+    this.element.replaceChildren(page);
+  }
+
+  // Adds a turn, marks the moves it took back, and announces what the
+  // story said (the page's status line says the session's note).
+  addTurn(turn) {
+    this.element.append(turnGroup(turn));
+    this.moves.after(this.count, turn).forEach((taken) => markTakenBack(this.element.children[taken + 1]));
+    this.count += 1;
+    this.announcer.say(turn.texts);
+  }
+
+  newest() {
+    return this.element.lastElementChild;
+  }
+}
+
+// The log as plain text after `header`, in the session's transcript lines:
+// `linesOf(said)` breaks one said text ({ kind, text }) into them. The
+// first line of a move that a later undo took back says so.
+export function transcriptText(header, opening, turns, linesOf) {
+  const lines = [...header, ''];
   const add = (kind, text) => lines.push(...linesOf({ kind, text }));
+  const takenBack = takenBackOf(turns);
   opening.forEach((text) => add('story', text));
-  turns.forEach((turn) => {
+  turns.forEach((turn, index) => {
+    const first = lines.length;
     if (turn.command !== undefined) {
       add('echo', echoOf(turn.command));
     } else {
       add('note', turn.note);
+    }
+    if (takenBack.has(index) && lines.length > first) {
+      lines[first] += `   [${TAKEN_BACK}]`;
     }
     turn.texts.forEach((text) => add('story', text));
   });

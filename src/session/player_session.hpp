@@ -65,17 +65,17 @@ struct TurnResult {
     std::string typed;
 };
 
-struct Resumed {
-    std::optional<std::string> refused;  // why it was refused
-    bool other_version = false;          // kept with another version of the story
-};
-
 // What a front end tells the player after a move that left the story
 // unwinnable: that it can no longer be won, and that undo takes the move
 // back. `undo` names the front end's way to undo ("/undo").
 std::string unwinnable_notice(const TurnResult& result, std::string_view undo);
 
 class UnwinnableWatch;
+
+struct Resumed {
+    std::optional<std::string> refused;  // why it was refused
+    bool other_version = false;          // kept with another version of the story
+};
 
 class PlayerSession {
   public:

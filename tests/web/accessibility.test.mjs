@@ -1,14 +1,15 @@
 // The page for players with assistive technology: axe-core's WCAG 2.1 A and
 // AA rules find nothing, at the start, after some commands and in each of
-// the page's states; the accessibility tree has the log as a polite live
-// region that holds the answers but not the echoes, the command line named
-// "Command", and the named buttons with their shortcuts.
+// the page's states and in the light theme; the answers are announced
+// and the echoes are not, while reviewing the log finds each command as a
+// heading; the command line is named "Command"; the buttons are named and
+// have their shortcuts.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  enter, enterAll, openPage, pressShortcut, sourceDir, startSession, waitUntilReady,
+  announced, enter, enterAll, openPage, pressShortcut, saveFromPhoneMenu, sourceDir, startSession, waitUntilReady,
 } from './support.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -56,6 +57,11 @@ describe('axe-core, WCAG 2.1 A and AA', () => {
     await pressShortcut(page, 'R');
     assert.deepEqual(await violations(page), [], 'with the restart dialog');
     await page.keyboard.press('Escape');
+    await pressShortcut(page, 'G');
+    await page.type('#save-name', 'In the yard');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await violations(page), [], 'with the saved games dialog, a game saved');
+    await page.keyboard.press('Escape');
     await enter(page, 'QUIT');
     assert.deepEqual(await violations(page), [], 'after the end');
   });
@@ -72,6 +78,32 @@ describe('axe-core, WCAG 2.1 A and AA', () => {
   });
 });
 
+describe('axe-core in each theme and with each dialog and menu', () => {
+  for (const scheme of ['dark', 'light']) {
+    test(`no violation where the system is ${scheme}: the settings and saved games dialogs, the end notice, the phone menu`, async () => {
+      const page = await session.page({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      await page.setBypassCSP(true);
+      await page.goto(session.url);
+      await waitUntilReady(page);
+      await enterAll(page, ['WEST', 'TAKE BARREL', 'QUIT']);
+      assert.deepEqual(await violations(page), [], 'at the end of the story');
+      await page.click('#menu');
+      assert.deepEqual(await violations(page), [], 'with the menu open');
+      await page.click('#settings');
+      assert.deepEqual(await violations(page), [], 'with the settings dialog');
+      await page.select('#theme', scheme === 'dark' ? 'light' : 'dark');
+      assert.deepEqual(await violations(page), [], 'in the other theme, chosen');
+      await page.keyboard.press('Escape');
+      await saveFromPhoneMenu(page, 'At the end');
+      assert.deepEqual(await violations(page), [], 'with the saved games dialog, a game listed');
+      await page.keyboard.press('Escape');
+      await page.$eval('#help summary', (summary) => summary.click());
+      assert.deepEqual(await violations(page), [], 'with the help open');
+    });
+  }
+});
+
 describe('the accessibility tree', () => {
   // The node of the tree that stands for the element `selector` names.
   async function axNode(page, selector) {
@@ -83,18 +115,36 @@ describe('the accessibility tree', () => {
     return [node.name ?? '', ...(node.children ?? []).flatMap(texts)].filter(Boolean);
   }
 
-  test('the log is a polite live region of the answers, without the echoes', async () => {
+  test('the answers are announced, the echoes are not; reviewing the log finds every command as a heading', async () => {
     const page = await openPage(session);
     await enter(page, 'OPEN LOCKER');
-    const log = await page.$eval('#log', (element) => ({
-      role: element.getAttribute('role'),
-      live: element.getAttribute('aria-live'),
-    }));
-    assert.deepEqual(log, { role: 'log', live: 'polite' });
-    const spoken = texts(await axNode(page, '#log')).join('\n');
-    assert.match(spoken, /You swing the footlocker open/);
-    assert.doesNotMatch(spoken, />OPEN LOCKER/);
-    assert.match(spoken, /You are in a dingy little hut/);
+    await enter(page, 'TAKE HAMMER');
+    const spoken = await announced(page);
+    assert.match(spoken, /You swing the footlocker open[^]*You pick up the hammer/);
+    assert.doesNotMatch(spoken, />OPEN LOCKER|>TAKE HAMMER/);
+    assert.doesNotMatch(spoken, /dingy little hut/, 'the opening was shown, not announced');
+    const log = await axNode(page, '#log');
+    assert.equal(log.name, 'Story');
+    const headings = [];
+    const walk = (node) => {
+      if (node.role === 'heading') {
+        headings.push(node.name);
+      }
+      (node.children ?? []).forEach(walk);
+    };
+    walk(log);
+    assert.deepEqual(headings, ['>OPEN LOCKER', '>TAKE HAMMER']);
+    assert.match(texts(log).join('\n'), /You are in a dingy little hut[^]*You swing the footlocker open/);
+  });
+
+  test('a reload announces the notice, not the resumed log', async () => {
+    const page = await openPage(session);
+    await enterAll(page, ['OPEN LOCKER', 'TAKE HAMMER', 'WEST', 'HELP']);
+    await page.reload();
+    await waitUntilReady(page);
+    const spoken = await announced(page);
+    assert.match(spoken, /Resumed your game from last time/);
+    assert.ok(spoken.length < 200, `only the notice is announced: ${spoken}`);
   });
 
   test('the command line is named "Command" and keeps the focus; the buttons have names and shortcuts', async () => {
@@ -106,8 +156,8 @@ describe('the accessibility tree', () => {
     const buttons = await page.$$eval('.controls button:not([hidden])', (elements) =>
       elements.map((button) => [button.textContent, button.getAttribute('aria-keyshortcuts')]));
     assert.deepEqual(buttons, [
-      ['Undo', 'Alt+U'], ['Restart', 'Alt+R'], ['Save', 'Alt+S'], ['Restore', 'Alt+L'], ['Transcript', 'Alt+T'],
-      ['Open a story', 'Alt+O'],
+      ['Undo', 'Alt+U'], ['Restart', 'Alt+R'], ['Save', 'Alt+S'], ['Restore', 'Alt+L'], ['Saved games', 'Alt+G'],
+      ['Transcript', 'Alt+T'], ['Open a story', 'Alt+O'], ['Settings', 'Alt+P'],
     ]);
     for (const [name] of buttons) {
       const node = await axNode(page, `.controls button:not([hidden]):nth-of-type(${buttons.findIndex(([n]) => n === name) + 1})`);

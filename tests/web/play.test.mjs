@@ -2,7 +2,8 @@
 // typed key by key wins; the barrel dead end is undone back to a winnable
 // state, one Undo a move as in the terminal; undo reaches the start; restart
 // asks in the page and can be undone; typing follows the window's rules;
-// history recalls commands; page words yield to the story's own words.
+// history recalls commands; page words yield to the story's own words. What
+// the view shows after each turn is in layout.test.mjs.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -190,21 +191,5 @@ describe('history', () => {
     await page.keyboard.press('ArrowUp');
     await page.keyboard.press('Enter');
     assert.deepEqual((await logTexts(page)).slice(-3, -1), ['>EAST', 'You walk into your east yard.']);
-  });
-});
-
-describe('scrollback', () => {
-  test('new text comes into view, unless the player has scrolled up to read', async () => {
-    const page = await openPage(session, { width: 800, height: 500 });
-    await enterAll(page, ['HELP', 'HELP', 'HELP']);
-    const bottomInView = () =>
-      page.evaluate(() => window.innerHeight + window.scrollY >= document.documentElement.scrollHeight - 4);
-    assert.equal(await bottomInView(), true);
-    await page.evaluate(() => window.scrollTo(0, 0));
-    await enter(page, 'HELP');
-    assert.equal(await page.evaluate(() => window.scrollY), 0, 'the view stays where the player read');
-    await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
-    await enter(page, 'HELP');
-    assert.equal(await bottomInView(), true);
   });
 });

@@ -2,12 +2,20 @@
 // that brings a player back after a reload and offers to start afresh; a
 // damaged autosave, which leads to a fresh story and never to a stuck page;
 // saves of other tables or damaged ones, refused with a reason while
-// nothing else is lost.
+// nothing else is lost; saved games by name, and saves as files that
+// greenhold-play reads and writes.
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  enter, enterAll, logTexts, openPage, pressShortcut, startSession, statusText, waitUntilReady,
+  autosaved, downloadsInto, enter, enterAll, logTexts, openPage, pressShortcut, replaceAutosave, startSession, statusText,
+  sourceDir, waitUntilReady,
 } from './support.mjs';
+
+const playWasm = process.env.GREENHOLD_PLAY_WASM ?? join(sourceDir, 'build/web-build/greenhold-play.js');
 
 let session;
 before(async () => {
@@ -124,6 +132,7 @@ describe('the autosave', () => {
     const page = await openPage(session);
     await enterAll(page, ['OPEN LOCKER', 'TAKE HAMMER', 'WEST']);
     const shown = await logTexts(page);
+    await autosaved(page, 3);
     await reload(page);
     assert.deepEqual(await logTexts(page), shown);
     assert.match(await noticeText(page), /Resumed your game from last time/);
@@ -144,12 +153,14 @@ describe('the autosave', () => {
     const page = await openPage(session);
     const opening = await logTexts(page);
     await enter(page, 'WEST');
+    await autosaved(page, 1);
     await reload(page);
     await page.click('#start-afresh');
     await page.click('#confirm-restart-yes');
     const afresh = ['Starting again.', ...opening];
     assert.deepEqual((await logTexts(page)).slice(-afresh.length), afresh);
     assert.equal(await noticeText(page), '');
+    await autosaved(page, 2);
     await reload(page);
     assert.deepEqual((await logTexts(page)).slice(-afresh.length), afresh);
     await page.click('#undo');
@@ -158,23 +169,26 @@ describe('the autosave', () => {
   });
 
   const damagedAutosaves = [
-    { name: 'not JSON', change: () => '{"format": "greenhold-autosave 1", "turns": [' },
-    { name: 'of another form', change: (saved) => JSON.stringify({ ...JSON.parse(saved), turns: 'none' }) },
+    { name: 'of another form', change: (game) => ({ ...game, meta: { ...game.meta, format: 'greenhold-autosave 99' } }) },
+    { name: 'with a turn of another form', change: (game) => ({ ...game, turns: [{ command: 'WEST' }, ...game.turns.slice(1)] }) },
+    { name: 'short of a turn', change: (game) => ({ ...game, turns: game.turns.slice(1) }) },
     {
       name: 'holding a state the engine refuses',
-      change: (saved) => {
-        const game = JSON.parse(saved);
-        game.states[1] = game.states[1].replace(/^story .*$/m, 'story ffffffffffffffff');
-        return JSON.stringify(game);
-      },
+      change: (game) => ({
+        ...game,
+        states: [game.states[0], game.states[1].replace(/^story .*$/m, 'story ffffffffffffffff'), ...game.states.slice(2)],
+      }),
     },
     {
       name: 'holding a damaged undo step',
-      change: (saved) => {
-        const game = JSON.parse(saved);
-        game.turns[0].step.state = game.states.length;
-        return JSON.stringify(game);
-      },
+      change: (game) => ({
+        ...game,
+        turns: [{ ...game.turns[0], step: { ...game.turns[0].step, state: game.states.length } }, ...game.turns.slice(1)],
+      }),
+    },
+    {
+      name: 'an earlier page kept, not JSON',
+      earlier: () => '{"format": "greenhold-autosave 1", "turns": [',
     },
   ];
   for (const damaged of damagedAutosaves) {
@@ -182,15 +196,162 @@ describe('the autosave', () => {
       const page = await openPage(session);
       const opening = await logTexts(page);
       await enterAll(page, ['WEST', 'TAKE BARREL']);
-      const key = storyKey(await storedKeys(page), 'autosave');
-      const saved = await page.evaluate((name) => localStorage.getItem(name), key);
-      await page.evaluate((name, text) => localStorage.setItem(name, text), key, damaged.change(saved));
+      const [game] = await autosaved(page, 2);
+      if (damaged.earlier) {
+        await page.evaluate(
+          (story, text) => {
+            localStorage.setItem(`greenhold:${story}:autosave`, text);
+            indexedDB.deleteDatabase('greenhold');
+          },
+          game.meta.story,
+          damaged.earlier(),
+        );
+      } else {
+        await replaceAutosave(page, damaged.change(game));
+      }
       await reload(page);
       assert.match(await noticeText(page), /could not be resumed \(.+\), so the story starts afresh/);
       assert.deepEqual(await logTexts(page), opening);
       await enter(page, 'WEST');
       assert.equal((await logTexts(page)).at(-3), 'You walk into your west yard.');
       assert.deepEqual(page.problems, []);
+    });
+  }
+
+  test('an autosave an earlier page kept in local storage is taken up, and moved', async () => {
+    const page = await openPage(session);
+    await enterAll(page, ['OPEN LOCKER', 'TAKE HAMMER']);
+    const shown = await logTexts(page);
+    const [game] = await autosaved(page, 2);
+    await page.evaluate((story, text) => {
+      localStorage.setItem(`greenhold:${story}:autosave`, text);
+      indexedDB.deleteDatabase('greenhold');
+    }, game.meta.story, JSON.stringify({
+      format: 'greenhold-autosave 1',
+      opening: game.meta.opening,
+      turns: game.turns.map((turn, index) => ({ command: turn.command, texts: turn.texts, before: game.states[index] })),
+      state: game.states[2],
+    }));
+    await reload(page);
+    assert.deepEqual(await logTexts(page), shown);
+    assert.match(await noticeText(page), /Resumed your game from last time/);
+    await autosaved(page, 2);
+    assert.deepEqual(await storedKeys(page), [], 'nothing left in local storage');
+    await page.click('#undo');
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'Your inventory is empty.', 'its moves can be undone');
+  });
+
+  test('an autosave the page kept before saves named rooms is taken up under the story\'s earlier fingerprint', async () => {
+    const page = await openPage(session);
+    const opening = await logTexts(page);
+    await page.evaluate((text) => {
+      localStorage.setItem('greenhold:ada0a0fd0693a079:autosave', text);
+      indexedDB.deleteDatabase('greenhold');
+    }, JSON.stringify({
+      format: 'greenhold-autosave 1',
+      opening,
+      turns: [],
+      state: 'greenhold-save 1\nstory ada0a0fd0693a079\nroom 2\nquit 0\nvisited 1 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n' +
+        'flags 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nitems - I - - R7 - - -\n',
+    }));
+    await reload(page);
+    assert.match(await noticeText(page), /Resumed your game from last time/);
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'You have a barrel of water.');
+    await autosaved(page, 1);
+    assert.deepEqual(await storedKeys(page), [], 'moved out of local storage');
+  });
+});
+
+describe('saved games by name', () => {
+  async function savedGameNames(page) {
+    return page.$$eval('#saved-games-list .save-name', (names) => names.map((name) => name.textContent));
+  }
+
+  async function saveAs(page, name) {
+    await page.click('#saved-games-button');
+    await page.type('#save-name', name);
+    await page.keyboard.press('Enter');
+    assert.equal(await statusText(page), `Saved as ${name}.`);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'command');
+  }
+
+  test('several of one story, kept over a reload, each restored and deleted by name', async () => {
+    const page = await openPage(session);
+    await saveAs(page, 'At the start');
+    await enterAll(page, ['WEST', 'TAKE BARREL']);
+    await saveAs(page, 'With the barrel');
+    await page.click('#save');
+    await enter(page, 'EAST');
+    await reload(page);
+    await page.click('#saved-games-button');
+    assert.deepEqual(await savedGameNames(page), ['With the barrel', 'At the start']);
+    await page.click('button[aria-label="Restore At the start"]');
+    assert.equal(await page.$eval('#saved-games', (dialog) => dialog.open), false);
+    assert.equal(await statusText(page), 'Restored At the start.');
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'Your inventory is empty.');
+    await page.click('#restore');
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'You have a barrel of water.', 'the quick save is apart');
+    await page.click('#saved-games-button');
+    await page.click('button[aria-label="Delete With the barrel"]');
+    assert.deepEqual(await savedGameNames(page), ['At the start']);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.activeElement.id === 'command', { timeout: 5000 });
+  });
+});
+
+describe('saves as files', () => {
+  const scratch = mkdtempSync(join(tmpdir(), 'greenhold-save-files-'));
+  after(() => rmSync(scratch, { recursive: true, force: true }));
+  const play = (input) => new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, [playWasm, '--quiet'], { stdio: ['pipe', 'pipe', 'inherit'] });
+    const out = [];
+    child.stdout.on('data', (chunk) => out.push(chunk));
+    child.once('error', reject);
+    child.once('close', () => resolve(Buffer.concat(out).toString('utf8')));
+    child.stdin.end(input);
+  });
+
+  test('a game saved to a file is greenhold-play\'s save, and one greenhold-play saved restores here', async () => {
+    const page = await openPage(session);
+    const downloaded = await downloadsInto(session, page, mkdtempSync(join(scratch, 'downloads-')));
+    await enterAll(page, ['WEST', 'TAKE BARREL']);
+    await page.click('#saved-games-button');
+    await page.click('#save-to-file');
+    assert.equal(await statusText(page), 'The saved game is downloading as greenhold.save.');
+    const file = await downloaded('greenhold.save');
+    assert.match(readFileSync(file, 'utf8'), /^greenhold-save 2\nstory [0-9a-f]{16}\nversion [0-9a-f]{16}\n/);
+    assert.match(await play(`/restore ${file}\nI\n`), /You have a barrel of water\./);
+
+    const theirs = join(scratch, 'theirs.save');
+    await play(`OPEN LOCKER\nTAKE HAMMER\n/save ${theirs}\n`);
+    await (await page.$('#save-file-input')).uploadFile(theirs);
+    await page.waitForFunction(() => document.querySelector('#status').textContent === 'Restored theirs.save.');
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'You have a hammer.');
+  });
+
+  const refusedFiles = [
+    { name: 'damaged.save', text: 'greenhold-save 1\nbroken\n', status: /^damaged\.save cannot be restored: .+\. Nothing has changed\.$/ },
+    { name: 'large.save', text: 'x'.repeat(1024 * 1024), status: /^large\.save cannot be restored: it is larger than the limit of 1 MB\. Nothing has changed\.$/ },
+  ];
+  for (const refused of refusedFiles) {
+    test(`${refused.name} is refused with a reason, and nothing changes`, async () => {
+      const page = await openPage(session);
+      await enter(page, 'WEST');
+      const shown = await logTexts(page);
+      const path = join(scratch, refused.name);
+      writeFileSync(path, refused.text);
+      await page.click('#saved-games-button');
+      await (await page.$('#save-file-input')).uploadFile(path);
+      await page.waitForFunction(() => / cannot be restored: /.test(document.querySelector('#saved-games-status').textContent));
+      assert.match(await page.$eval('#saved-games-status', (status) => status.textContent), refused.status);
+      await page.keyboard.press('Escape');
+      assert.deepEqual(await logTexts(page), shown);
     });
   }
 });

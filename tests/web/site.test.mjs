@@ -1,15 +1,17 @@
 // The page as a site: the title card while the engine loads; the window's
-// colours; reflow at 360 px and at 200 % zoom with no sideways scrolling;
-// the transcript download; playing offline after one visit; and relative
+// colours, a light theme and the player's choice of colours and text size;
+// reflow at 360 px and at 200 % zoom with no sideways scrolling; a title
+// card lighter than the page's scripts; the transcript download; playing offline after one visit; and relative
 // addresses only, so the folder works below any path of any static server.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 import {
-  enter, enterAll, launch, logTexts, openPage, pressShortcut, serve, siteDir, startSession, statusText,
-  waitUntilReady,
+  downloadsInto, enter, enterAll, launch, logTexts, openPage, pressShortcut, serve, siteDir, sourceDir, startSession,
+  statusText, waitUntilReady,
 } from './support.mjs';
 
 let session;
@@ -54,20 +56,60 @@ describe('loading', () => {
 });
 
 describe('layout', () => {
-  test('the window\'s colours: black, raywhite text, a yellow prompt', async () => {
-    const page = await openPage(session);
-    const colours = await page.evaluate(() => ({
+  function colours(page) {
+    return page.evaluate(() => ({
       page: getComputedStyle(document.documentElement).backgroundColor,
       text: getComputedStyle(document.querySelector('#log p')).color,
       typed: getComputedStyle(document.querySelector('#command')).color,
       prompt: getComputedStyle(document.querySelector('.mark')).color,
     }));
-    assert.deepEqual(colours, {
-      page: 'rgb(0, 0, 0)',
-      text: 'rgb(245, 245, 245)',
-      typed: 'rgb(245, 245, 245)',
-      prompt: 'rgb(253, 249, 0)',
-    });
+  }
+  const WINDOW = { page: 'rgb(0, 0, 0)', text: 'rgb(245, 245, 245)', typed: 'rgb(245, 245, 245)', prompt: 'rgb(253, 249, 0)' };
+  const LIGHT = { page: 'rgb(245, 245, 245)', text: 'rgb(20, 20, 20)', typed: 'rgb(20, 20, 20)', prompt: 'rgb(107, 93, 0)' };
+  const scheme = (page, value) => page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value }]);
+
+  test('the window\'s colours where the system is dark: black, raywhite text, a yellow prompt', async () => {
+    const page = await session.page();
+    await scheme(page, 'dark');
+    await page.goto(session.url);
+    await waitUntilReady(page);
+    assert.deepEqual(await colours(page), WINDOW);
+    await scheme(page, 'light');
+    assert.deepEqual(await colours(page), LIGHT, 'a light theme where the system is light');
+  });
+
+  test('a choice of colours and text size, kept after a reload', async () => {
+    const page = await session.page();
+    await scheme(page, 'dark');
+    await page.goto(session.url);
+    await waitUntilReady(page);
+    const storySize = () => page.$eval('#log p', (p) => parseFloat(getComputedStyle(p).fontSize));
+    const normal = await storySize();
+    await pressShortcut(page, 'P');
+    await page.select('#theme', 'light');
+    await page.select('#text-size', 'large');
+    assert.deepEqual(await colours(page), LIGHT);
+    await page.click('#settings-close');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'command');
+    await page.reload();
+    await waitUntilReady(page);
+    assert.deepEqual(await colours(page), LIGHT, 'the light theme though the system is dark');
+    assert.ok((await storySize()) > normal * 1.1, 'the larger text');
+    await pressShortcut(page, 'P');
+    assert.deepEqual(await page.$eval('#theme', (select) => select.value), 'light');
+    await page.select('#theme', 'system');
+    await page.select('#text-size', 'normal');
+    assert.deepEqual(await colours(page), WINDOW);
+    assert.equal(await storySize(), normal);
+  });
+
+  test('the title card is not the heaviest file on the wire', () => {
+    const html = readFileSync(join(siteDir, 'index.html'), 'utf8');
+    const card = html.match(/<img src="([^"]+)"/)[1];
+    const cardBytes = readFileSync(join(siteDir, card)).length;
+    const others = readdirSync(siteDir).filter((name) => /\.(html|js|css|wasm)$/.test(name));
+    const heaviest = Math.max(...others.map((name) => gzipSync(readFileSync(join(siteDir, name)), { level: 9 }).length));
+    assert.ok(cardBytes < heaviest, `the title card ${card} is ${cardBytes} B, the heaviest other file ${heaviest} B gzipped`);
   });
 
   // Everything that is shown lies within the width of the view.
@@ -89,8 +131,7 @@ describe('layout', () => {
   for (const view of views) {
     test(`${view.name}: text reflows, nothing scrolls sideways`, async () => {
       const page = await openPage(session, view.viewport);
-      await enterAll(page, ['HELP', 'X'.repeat(80), 'WEST']);
-      await page.click('#save');
+      await enterAll(page, ['HELP', 'X'.repeat(80), 'WEST', 'SAVE']);
       assert.deepEqual(await overflow(page), { scrolls: false, wide: [] });
       await page.reload();
       await waitUntilReady(page);
@@ -107,53 +148,66 @@ describe('layout', () => {
 });
 
 describe('the transcript', () => {
-  test('downloads the log as plain text, echoes and notes included', async () => {
+  test('downloads the log as plain text after a header, the moves undo took back kept and marked', async () => {
     const page = await openPage(session);
-    const downloads = mkdtempSync(join(scratch, 'downloads-'));
-    const cdp = await session.browser.target().createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', {
-      behavior: 'allow',
-      downloadPath: downloads,
-      browserContextId: page.browserContext().id,
-    });
+    const downloaded = await downloadsInto(session, page, mkdtempSync(join(scratch, 'downloads-')));
+    const started = Date.now();
     await enterAll(page, ['OPEN LOCKER', 'TAKE HAMMER']);
     await page.click('#save');
-    await enter(page, 'WEST');
+    await enterAll(page, ['WEST', 'UNDO', 'EAST']);
     await page.click('#restore');
     await enter(page, 'TRANSCRIPT');
     assert.equal(await statusText(page), 'The transcript is downloading.');
-    const file = join(downloads, 'greenhold-transcript.txt');
-    for (let i = 0; i < 100 && !readdirSync(downloads).includes('greenhold-transcript.txt'); i += 1) {
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
+    const file = await downloaded('greenhold-transcript.txt');
+    const [header, body] = readFileSync(file, 'utf8').split('\n\n');
+    const lines = header.split('\n');
+    assert.equal(lines[0], 'Transcript of Greenhold');
+    assert.match(lines[1], /^Story: \S+$/);
+    const written = Date.parse(lines[2].replace(/^Written: /, ''));
+    assert.ok(written >= started - 1000 && written <= Date.now() + 1000, lines[2]);
+    const version = readFileSync(join(sourceDir, 'CMakeLists.txt'), 'utf8').match(/project\(greenhold VERSION ([0-9.]+)/)[1];
+    assert.equal(lines[3], `Page: Greenhold ${version}`);
     // The lines greenhold-play shows for the same turns, but for its own
-    // player commands' echoes and notes.
+    // player commands' echoes and the mark of the move taken back.
     const hut = [
       'You are in a dingy little hut, lit only by the daylight that',
       'struggles through a dirty window. A small but comfortable',
       'bed stands against one wall, with a beat-up footlocker at',
       'its foot. There are doors in the east and west walls.',
     ];
-    assert.equal(
-      readFileSync(file, 'utf8'),
-      [
-        ...hut,
-        '>OPEN LOCKER',
-        'You swing the footlocker open. Inside it is a well-worn claw',
-        'hammer',
-        '>TAKE HAMMER',
-        'You pick up the hammer.',
-        '>WEST',
-        'You walk into your west yard.',
-        'This is the west side of your yard, shut in by a high wall',
-        'of scrap metal. Your hut is to the east. Large barrels stand',
-        'under the edge of its roof, set out to catch the rain.',
-        'There is a barrel of water here.',
-        'Restored the saved game.',
-        ...hut,
-        '',
-      ].join('\n'),
-    );
+    assert.deepEqual(body.split('\n'), [
+      ...hut,
+      '>OPEN LOCKER',
+      'You swing the footlocker open. Inside it is a well-worn claw',
+      'hammer',
+      '>TAKE HAMMER',
+      'You pick up the hammer.',
+      '>WEST   [taken back by Undo]',
+      'You walk into your west yard.',
+      'This is the west side of your yard, shut in by a high wall',
+      'of scrap metal. Your hut is to the east. Large barrels stand',
+      'under the edge of its roof, set out to catch the rain.',
+      'There is a barrel of water here.',
+      'Took back 1 move.',
+      ...hut,
+      '>EAST',
+      'You walk into your east yard.',
+      'This is the east side of your yard, walled in by high sheets',
+      'of scrap metal. Among the discarded odds and ends sits a',
+      'wide planter of scrawny vegetables and wilting flowers. Your',
+      'hut is to the west, and there are gates to the north and to',
+      'the south.',
+      'Restored the saved game.',
+      ...hut,
+      '',
+    ]);
+    const marked = await page.$$eval('#log .undone .echo', (echoes) =>
+      echoes.map((echo) => [echo.textContent, echo.getAttribute('aria-description')]));
+    assert.deepEqual(marked, [['>WEST', 'taken back by Undo']], 'the log marks the move taken back');
+    await page.reload();
+    await waitUntilReady(page);
+    assert.deepEqual(await page.$$eval('#log .undone .echo', (echoes) => echoes.map((echo) => echo.textContent)),
+      ['>WEST'], 'and so after a reload');
   });
 });
 
@@ -174,12 +228,15 @@ describe('offline', () => {
       await enter(page, 'TAKE BARREL');
       assert.equal((await logTexts(page)).at(-1), 'The full barrel is heavy, but you take it with you.');
       const cached = await page.evaluate(async () => {
-        const names = await caches.keys();
-        const cache = await caches.open(names[0]);
-        return (await cache.keys()).map((request) => new URL(request.url).pathname).sort();
+        const kept = [];
+        for (const name of await caches.keys()) {
+          const cache = await caches.open(name);
+          kept.push(...(await cache.keys()).map((request) => new URL(request.url).pathname));
+        }
+        return kept.sort();
       });
       for (const file of ['/', '/index.html', '/greenhold.js', '/greenhold.wasm', '/style.css', '/page.js',
-        '/manifest.webmanifest', '/img/title.png', '/img/icon.png']) {
+        '/manifest.webmanifest', '/img/title.webp', '/img/icon.png']) {
         assert.ok(cached.includes(file), `${file} is kept for offline play`);
       }
     } finally {

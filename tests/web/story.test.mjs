@@ -3,12 +3,14 @@
 // text holding markup shown as text, under a policy that runs no inline
 // script; the story's own words before the page's; saves kept apart per story.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync, truncateSync, writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  enter, logTexts, openPage, sourceDir, startSession, statusText, waitUntilReady,
+  autosaves, enter, logTexts, openPage, sourceDir, startSession, statusText, waitUntilReady,
 } from './support.mjs';
 
 const TABLES = ['words.txt', 'flags.txt', 'actions.txt', 'rooms.txt', 'room_ins.txt', 'items.txt'];
@@ -63,7 +65,7 @@ describe('a story of the player\'s own', () => {
     assert.equal(await statusText(page), 'Playing your story.');
     assert.deepEqual(await logTexts(page), [HALL, 'There is <i>a lamp</i> here.']);
     assert.deepEqual(await diagnostics(page), [
-      'loaded words', 'loaded flags', 'Unknown effect <SCRIPT>', 'loaded actions', 'loaded rooms',
+      'loaded words', 'loaded flags', 'actions.txt:3: Unknown effect <SCRIPT>', 'loaded actions', 'loaded rooms',
       'loaded room ins', 'loaded items',
     ]);
     await enter(page, 'WAVE');
@@ -99,11 +101,10 @@ describe('a story of the player\'s own', () => {
     await page.reload();
     await waitUntilReady(page);
     assert.equal((await logTexts(page)).at(-1), 'You wave. <a href="https://example.invalid/">Click</a>');
-    const keys = await page.evaluate(() => Object.keys(localStorage));
-    const stories = new Set(keys.filter((key) => key.endsWith(':autosave')).map((key) => key.split(':')[1]));
+    const stories = new Set((await autosaves(page)).map((game) => game.meta.story));
     assert.equal(stories.size, 2, 'one autosave for each story');
     await page.click('#builtin-story');
-    assert.equal(await statusText(page), 'Playing Greenhold.');
+    await page.waitForFunction(() => document.querySelector('#status').textContent === 'Playing Greenhold.');
     await page.click('#restore');
     await enter(page, 'LOOK');
     assert.match((await logTexts(page)).at(-2), /^This is the west side of your yard/);
@@ -178,6 +179,122 @@ describe('a story of the player\'s own', () => {
     const lines = await diagnostics(page);
     assert.ok(lines.some((line) => /^room_ins\.txt:2: /.test(line)), lines.join('\n'));
   });
+});
+
+describe('own-story files that are refused', () => {
+  test('a table file of 16 MB or more is refused before it is read, and the story in play goes on', async () => {
+    const page = await openPage(session);
+    await enter(page, 'WEST');
+    const shown = await logTexts(page);
+    const directory = storyWith('large-file', {});
+    truncateSync(join(directory, 'items.txt'), 16 * 1024 * 1024);
+    await openStory(page, tablePaths(directory));
+    assert.equal(await statusText(page), 'items.txt is 16 MB, and a table file must be smaller than 16 MB. Nothing has changed.');
+    assert.deepEqual(await logTexts(page), shown);
+    assert.deepEqual(page.problems, []);
+  });
+
+  test('two files whose names differ only in case are refused, naming both', async () => {
+    const page = await openPage(session);
+    const shown = await logTexts(page);
+    const other = storyWith('upper-case', {});
+    renameSync(join(other, 'words.txt'), join(other, 'WORDS.txt'));
+    await openStory(page, [...tablePaths(markupDir), join(other, 'WORDS.txt')]);
+    assert.equal(
+      await statusText(page),
+      'Two files are named words.txt: words.txt and WORDS.txt; open only one of them. Nothing has changed.',
+    );
+    assert.deepEqual(await logTexts(page), shown);
+  });
+});
+
+describe('a large story of one\'s own', () => {
+  test('300,000 lines of words: it plays, its refusals folded, its title and log its own', async () => {
+    const page = await openPage(session);
+    const words = readFileSync(join(markupDir, 'words.txt'), 'utf8');
+    const extra = Array.from({ length: 300000 }, (_, index) => `W${index}|W${index}`).join('\n');
+    await openStory(page, tablePaths(storyWith('large', { 'words.txt': `${words}${extra}\n` })));
+    await page.waitForFunction(() => /^Playing your story/.test(document.querySelector('#status').textContent), { timeout: 30000 });
+    assert.deepEqual(page.problems, []);
+    const refused = Number((await statusText(page)).match(/^Playing your story, with (\d+) lines refused\.$/)?.[1]);
+    assert.ok(refused > 290000, await statusText(page));
+    assert.deepEqual(await logTexts(page), [HALL, 'There is <i>a lamp</i> here.']);
+    assert.equal(await page.$eval('#story-name', (name) => name.textContent), '(your story)');
+    const lines = await diagnostics(page);
+    assert.ok(lines.length < 20, `${lines.length} lines shown`);
+    assert.match(lines.find((line) => /more like it/.test(line)) ?? '', /^words\.txt:\d+: \.\.\. and [\d,]+ more like it, up to line 300005$/);
+    await enter(page, 'WAVE');
+    await page.reload();
+    await waitUntilReady(page);
+    assert.equal((await logTexts(page)).at(-1), 'You wave. <a href="https://example.invalid/">Click</a>');
+    assert.equal(await page.$eval('#story-name', (name) => name.textContent), '(your story)');
+  });
+});
+
+describe('what the page says about a story that loads with problems', () => {
+  test('repeats folded, every line at its file and line, the refusals counted, and a pointer to the checker', async () => {
+    const page = await openPage(session);
+    const room = readFileSync(join(markupDir, 'room_ins.txt'), 'utf8');
+    const bells = Array.from({ length: 10 }, () => 'HALL|*|2|A\u0007bell\n').join('');
+    await openStory(page, tablePaths(storyWith('bells', { 'room_ins.txt': `${room}${bells}` })));
+    assert.equal(await statusText(page), 'Playing your story, with 10 lines refused.');
+    const bell = 'the line holds the control byte 0x07, which no table text may hold; line refused';
+    const lines = await diagnostics(page);
+    assert.deepEqual(lines.filter((line) => line.startsWith('room_ins.txt')), [
+      `room_ins.txt:2: ${bell}`,
+      `room_ins.txt:3: ${bell}`,
+      `room_ins.txt:4: ${bell}`,
+      'room_ins.txt:5: ... and 7 more like it, up to line 11',
+    ]);
+    assert.ok(lines.includes('actions.txt:3: Unknown effect <SCRIPT>'));
+    assert.match(await page.$eval('#diagnostics-pointer', (pointer) => (pointer.hidden ? '' : pointer.textContent)), /greenhold-check --tables/);
+  });
+});
+
+describe('a stored story of one\'s own that is not six tables', () => {
+  const seventh = 'X'.repeat(4000);
+  const stored = [
+    {
+      name: 'seven tables, kept where an earlier page kept them',
+      earlier: true,
+      put: (tables) => {
+        localStorage.setItem('greenhold:own-story', JSON.stringify({ format: 'greenhold-own-story 1', tables }));
+      },
+    },
+    {
+      name: 'seven tables in IndexedDB',
+      put: async (tables) => {
+        const db = await new Promise((resolve) => {
+          const opening = indexedDB.open('greenhold');
+          opening.onsuccess = () => resolve(opening.result);
+        });
+        const transaction = db.transaction('stories', 'readwrite');
+        transaction.objectStore('stories').put({ name: 'own', tables: tables.map((text) => new TextEncoder().encode(text)) });
+        await new Promise((resolve) => {
+          transaction.oncomplete = resolve;
+        });
+        db.close();
+      },
+    },
+  ];
+  for (const entry of stored) {
+    test(`${entry.name}: refused, and Greenhold is played`, async () => {
+      const page = await openPage(session);
+      if (!entry.earlier) {
+        await openStory(page, tablePaths(markupDir));
+      }
+      const tables = [...TABLES.map((name) => readFileSync(join(markupDir, name), 'latin1')), seventh];
+      await page.evaluate(`(${entry.put.toString()})(${JSON.stringify(tables)})`);
+      await page.reload();
+      await waitUntilReady(page);
+      assert.match((await logTexts(page))[0], /^You are in a dingy little hut/);
+      assert.equal(await page.$eval('#story-name', (name) => name.textContent), '');
+      await enter(page, 'LOOK');
+      assert.match((await logTexts(page)).at(-1), /^You are in a dingy little hut/);
+      assert.deepEqual(page.problems, []);
+      assert.equal(await page.evaluate(() => localStorage.getItem('greenhold:own-story')), null, 'and forgotten');
+    });
+  }
 });
 
 describe('the content security policy', () => {

@@ -1,7 +1,9 @@
 // What the page's tests and figures share: the built folder, a static server
 // for it on 127.0.0.1 (python's http.server on a free port), headless
 // chromium through puppeteer-core with a fresh profile and no traffic of its
-// own, and helpers that type into the page and read its log.
+// own, and helpers that type into the page, read its log and what it
+// announces, tell whether the player can see an element, read and replace
+// its autosaves, and catch its downloads.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -167,4 +169,137 @@ export async function pressShortcut(page, letter) {
   await page.keyboard.down('Alt');
   await page.keyboard.press(`Key${letter}`);
   await page.keyboard.up('Alt');
+}
+
+// The text of every live region of the page: what screen readers announce.
+export function announced(page) {
+  return page.evaluate(() =>
+    [...document.querySelectorAll('[aria-live], [role=log], [role=status], [role=alert]')]
+      .filter((region) => region.getAttribute('aria-live') !== 'off')
+      .map((region) => region.textContent)
+      .join('\n'));
+}
+
+// Runs in the page: whether the player can see `element`, every line of it:
+// each line's start is inside the view and is not covered by anything.
+export function seenInPage() {
+  window.greenholdSeen = (element) => {
+    if (!element || element.getClientRects().length === 0) {
+      return false;
+    }
+    const range = document.createRange();
+    range.selectNodeContents(element);
+    const lines = [...range.getClientRects()].filter((box) => box.width > 0 && box.height > 0);
+    const boxes = lines.length > 0 ? lines : [element.getBoundingClientRect()];
+    return boxes.every((box) => {
+      const x = box.left + Math.min(3, box.width / 2);
+      const y = box.top + box.height / 2;
+      if (y < 0 || y >= window.innerHeight || x < 0 || x >= window.innerWidth) {
+        return false;
+      }
+      const hit = document.elementFromPoint(x, y);
+      return hit !== null && (hit === element || element.contains(hit));
+    });
+  };
+}
+
+// Whether the player can see the element `selector` names.
+export async function seen(page, selector) {
+  await page.evaluate(seenInPage);
+  return page.evaluate((chosen) => window.greenholdSeen(document.querySelector(chosen)), selector);
+}
+
+// On a phone, with the toolbar folded behind the menu: opens the saved
+// games dialog and saves the game under `name`, waiting until it is listed.
+export async function saveFromPhoneMenu(page, name) {
+  await page.click('#menu');
+  await page.click('#saved-games-button');
+  const listed = await page.$eval('#saved-games-list', (list) => list.childElementCount);
+  await page.type('#save-name', name);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((count) => document.querySelector('#saved-games-list').childElementCount > count, {}, listed);
+}
+
+// The autosaves the page keeps in IndexedDB: [{ meta, turns, states }], one
+// a story (none on a page that keeps them elsewhere).
+export function autosaves(page) {
+  return page.evaluate(async () => {
+    const db = await new Promise((resolve, reject) => {
+      const opening = indexedDB.open('greenhold');
+      opening.onsuccess = () => resolve(opening.result);
+      opening.onerror = () => reject(opening.error);
+    });
+    if (!db.objectStoreNames.contains('games')) {
+      db.close();
+      return [];
+    }
+    const all = (name) =>
+      new Promise((resolve, reject) => {
+        const reading = db.transaction(name).objectStore(name).getAll();
+        reading.onsuccess = () => resolve(reading.result);
+        reading.onerror = () => reject(reading.error);
+      });
+    const games = await all('games');
+    const turns = await all('turns');
+    const states = await all('states');
+    db.close();
+    const of = (records, story) => records.filter((record) => record.story === story).map((record) => record.value);
+    return games.map((meta) => ({ meta, turns: of(turns, meta.story), states: of(states, meta.story) }));
+  });
+}
+
+// Puts `{ meta, turns, states }` in place of the stored game of meta.story.
+export function replaceAutosave(page, { meta, turns, states }) {
+  return page.evaluate(async (game) => {
+    const db = await new Promise((resolve, reject) => {
+      const opening = indexedDB.open('greenhold');
+      opening.onsuccess = () => resolve(opening.result);
+      opening.onerror = () => reject(opening.error);
+    });
+    const transaction = db.transaction(['games', 'turns', 'states'], 'readwrite');
+    const story = game.meta.story;
+    transaction.objectStore('games').put(game.meta);
+    for (const name of ['turns', 'states']) {
+      const records = transaction.objectStore(name);
+      records.delete(IDBKeyRange.bound([story, 0], [story, Infinity]));
+      game[name].forEach((value, index) => records.put({ story, index, value }));
+    }
+    await new Promise((resolve, reject) => {
+      transaction.oncomplete = resolve;
+      transaction.onabort = () => reject(transaction.error);
+    });
+    db.close();
+  }, { meta, turns, states });
+}
+
+// Waits until the autosave of the story in play holds `count` turns (at
+// once on a page that keeps it in local storage, written as it is made).
+export async function autosaved(page, count) {
+  for (let tries = 0; tries < 200; tries += 1) {
+    const games = await autosaves(page);
+    const kept = await page.evaluate(() => Object.keys(localStorage).some((key) => key.endsWith(':autosave')));
+    if (kept || games.some((game) => game.meta.count === count && game.turns.length === count)) {
+      return games;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+  throw new Error(`no autosave of ${count} turns`);
+}
+
+// Lets the tab's downloads land in `folder`; resolves to a function that
+// waits for the file `name` there and returns its path.
+export async function downloadsInto(session, page, folder) {
+  const cdp = await session.browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', {
+    behavior: 'allow',
+    downloadPath: folder,
+    browserContextId: page.browserContext().id,
+  });
+  return async (name) => {
+    const path = join(folder, name);
+    for (let i = 0; i < 100 && !existsSync(path); i += 1) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return path;
+  };
 }

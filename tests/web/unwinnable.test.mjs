@@ -1,5 +1,5 @@
-// The page module's word that a move left the story unwinnable
-// (greenhold_unwinnable after a command or a restore), in headless chromium:
+// The page module's word that a move left the story unwinnable (a turn's
+// unwinnable, after a command or a restore), in headless chromium:
 // right after the drop that loses the shipped story and nowhere else in it,
 // again after an undo by restore, never while turned off, and on random
 // plays exactly where the native greenhold-play warns (which
@@ -21,7 +21,7 @@ before(async () => {
   // A module of its own beside the page's, so that its game is untouched.
   await page.evaluate(async () => {
     const { Engine } = await import('/engine.js');
-    window.probe = await Engine.load({ say() {}, report() {} });
+    window.probe = await Engine.load();
     window.probe.create();
   });
 });
@@ -35,28 +35,22 @@ after(async () => {
 function play(steps) {
   return page.evaluate((list) => {
     const engine = window.probe;
-    const m = engine.module;
     let kept = null;
     return list.map((step) => {
       if (step === 'restart') {
         engine.create();
-        return m._greenhold_unwinnable() === 1;
-      }
-      if (step === 'save') {
-        m._greenhold_snapshot();
-        kept = engine.result();
         return false;
       }
-      if (step === 'back') {
-        engine.input(kept);
-        m._greenhold_restore(1);
-      } else if (step === 'off' || step === 'on') {
-        m._greenhold_warn_unwinnable(step === 'on' ? 1 : 0);
-      } else {
-        engine.input(step);
-        m._greenhold_command();
+      if (step === 'save') {
+        kept = engine.save();
+        return false;
       }
-      return m._greenhold_unwinnable() === 1;
+      if (step === 'off' || step === 'on') {
+        engine.warnUnwinnable(step === 'on');
+        return false;
+      }
+      const turn = step === 'back' ? engine.restore(kept) : engine.play(step);
+      return turn.unwinnable;
     });
   }, steps);
 }
