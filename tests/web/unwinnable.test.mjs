@@ -67,7 +67,7 @@ test('the walkthrough is never warned of', async () => {
   assert.deepEqual(warnedAt(await play(['restart', ...walkthrough()])), []);
 });
 
-test('random plays are warned of where greenhold-play warns', async () => {
+test('1,000 random plays are warned of where greenhold-play warns', async () => {
   // Around the hut and the yards, where the barrel is lost or poured.
   const moves = ['WEST', 'EAST', 'NORTH', 'TAKE BARREL', 'DROP BARREL', 'POUR BARREL', 'LOOK'];
   let seed = 27;
@@ -76,7 +76,7 @@ test('random plays are warned of where greenhold-play warns', async () => {
     return seed % n;
   };
   const lines = [];
-  for (let p = 0; p < 300; p += 1) {
+  for (let p = 0; p < 1000; p += 1) {
     lines.push('restart');
     for (let n = 0; n < 12; n += 1) {
       lines.push(moves[random(moves.length)]);
