@@ -83,7 +83,11 @@ test('1,000 random plays are warned of where greenhold-play warns', async () => 
     }
   }
   const typed = lines.map((line) => (line === 'restart' ? '/restart' : line));
-  const run = spawnSync(native, ['--quiet'], { input: `${typed.slice(1).join('\n')}\n`, encoding: 'utf8' });
+  const run = spawnSync(native, ['--quiet'], {
+    input: `${typed.slice(1).join('\n')}\n`,
+    encoding: 'utf8',
+    maxBuffer: 64 * 1024 * 1024,
+  });
   assert.equal(run.status, 0, run.stderr);
   const shown = [false];
   for (const line of run.stdout.split('\n')) {
