@@ -63,6 +63,32 @@ TEST(SolveTest, FindsAndProvesTheKnownShortestSolution) {
     EXPECT_EQ(solution_commands(run), (std::vector<std::string>{"TAKE KEY", "OPEN DOOR", "NORTH"}));
 }
 
+// Each word's first synonym has 30 characters, its second one: a player
+// types A B C, and the search plays it.
+TEST(SolveTest, TypesEachWordWithItsShortestSynonymWhereTheFirstOnesDoNotFit) {
+    Tables tables;
+    tables.words = "LONGA|" + std::string(30, 'X') + ",A\nLONGB|" + std::string(30, 'Y') +
+                   ",B\nLONGC|" + std::string(30, 'Z') + ",C\n";
+    tables.flags = "";
+    tables.actions = "A B C|IN(START)|1|You win.|GOTO(GOAL)\n";
+    tables.rooms = "START\nGOAL\n";
+    tables.room_ins = "START|*|1|Start.\nGOAL|*|1|Goal.\n";
+    tables.items = "";
+    const Outcome run = run_check_on(tables, "--solve");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{
+                  "search: goal room GOAL (rooms.txt:2), 1 moves, budget 1000000 states",
+                  "search: 2 states stored in 1.0 MB (1-bit keys)",
+                  "solve: proved shortest: 1 commands:",
+                  "  A B C",
+                  "solve: 2 states explored; exhaustive: every state fewer commands away was "
+                  "explored; the lower bound of 1 commands comes from the reachable values",
+                  "search: every drop met was followed, so the reduction changed nothing",
+                  "greenhold-check: 0 errors, 0 warnings",
+              }));
+}
+
 TEST(SolveTest, GoalRoomCanBeChosen) {
     Tables tables;
     tables.rooms = "HALL\nGARDEN\nSHED\n";

@@ -112,6 +112,15 @@ const LintCase kCases[] = {
      {"actions.txt:7: error: no synonym of the word look can be typed (upper-case letters and "
       "digits, not listed by an earlier word), so the rule never matches"},
      1},
+    {"rule_whose_shortest_synonyms_overflow_the_command_line",
+     [](Tables& t) {
+         t.words += "LONGA|" + std::string(40, 'X') + "\nLONGB|" + std::string(40, 'Y') + "," +
+                    std::string(42, 'Z') + "\n";
+         t.actions += std::string(40, 'X') + " " + std::string(42, 'Z') + "|*|1|Hm.|\n";
+     },
+     {"actions.txt:7: error: the rule's shortest command has 81 characters, but the command "
+      "line holds 80, so it never matches"},
+     1},
     // Errors: texts and columns past their limits.
     {"message_that_cannot_wrap",
      [](Tables& t) { t.actions += "LOOK KEY|*|5|A key: " + k61 + "|\n"; },
