@@ -133,6 +133,49 @@ TEST(SolveTest, SaysWhyEachRuleIntoTheGoalNeverApplies) {
               (std::vector<std::string>{"solve: no solution, proved without a search"}));
 }
 
+Tables with_replaced(const std::string& from, const std::string& to) {
+    Tables tables;
+    tables.actions.replace(tables.actions.find(from), from.size(), to);
+    return tables;
+}
+
+// The reason follows the rules that would provide what is lacking back to
+// the misspelt name that keeps the door shut, or to the one that leads
+// elsewhere.
+TEST(SolveTest, TracesAnUnreachableGoalBackToTheFindingItFollowsFrom) {
+    struct Case {
+        Tables tables;
+        std::string goal_line;  // the goal, the last room
+        std::string reason;
+    };
+    Tables duplicate_room;
+    duplicate_room.rooms = "HALL\nGARDEN\nHALL\n";
+    const Case cases[] = {
+        {with_replaced("TAKE(KEY)", "TAKE(KY)"), "rooms.txt:2",
+         "the one rule that leads there never applies: actions.txt:5 (NORTH): it needs "
+         "ENABLED(DOOR_OPEN), but flag DOOR_OPEN never rises above 0, as the one rule that "
+         "raises it never applies: actions.txt:4 (OPEN DOOR): it needs HAS_ITEM(KEY), but item "
+         "KEY is never carried; no rule takes it; this follows from actions.txt:3 (TAKE KEY), "
+         "whose TAKE(KY) names no item"},
+        {with_replaced("GOTO(GARDEN)", "GOTO(GARDN)"), "rooms.txt:2",
+         "no rule leads there; this follows from actions.txt:5 (NORTH), whose GOTO(GARDN) "
+         "names no room"},
+        {duplicate_room, "rooms.txt:3",
+         "no rule leads there, as each GOTO(HALL) leads to the first room of that name, "
+         "rooms.txt:1"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = run_check_on(c.tables, "--solve");
+        EXPECT_EQ(run.status, 1);
+        const std::string goal =
+            c.tables.rooms.substr(c.tables.rooms.rfind('\n', c.tables.rooms.size() - 2) + 1);
+        const std::string prefix =
+            c.goal_line + ": error: the goal room " + goal.substr(0, goal.size() - 1);
+        EXPECT_EQ(lines_starting(run, prefix),
+                  (std::vector<std::string>{prefix + " can never be reached: " + c.reason}));
+    }
+}
+
 // Each flag may be set, so the sets of reachable values allow the goal; but
 // pulling the lever shuts the door, and the lever up holds it shut: only the
 // search proves that no play gets through.

@@ -385,9 +385,13 @@ bool goal_unreachable(Context& c) {
     if (c.reach.goal_commands >= 0) {
         return false;
     }
-    std::vector<std::string> names;
+    FindingNames names;
     for (std::int32_t r = 0; r < c.game().actions->count; ++r) {
-        names.push_back(c.rule_name(r));
+        names.rules.push_back(c.rule_name(r));
+    }
+    for (std::int32_t r = 0; r < c.game().rooms->count; ++r) {
+        names.rooms.push_back(c.loaded.path(kRooms) + ":" +
+                              std::to_string(c.loaded.record_line(kRooms, r)));
     }
     c.report({kRooms, c.goal.line, Severity::error,
               "the goal room " + c.goal.name + " can never be reached: " +

@@ -55,9 +55,17 @@ using BlindItems = std::vector<bool>;
 ReachableValues over_approximate(Game& game, const std::vector<Move>& moves, std::int32_t goal_room,
                                  const BlindItems& blind = {});
 
+// How findings name rules and rooms: `rules[i]` names rule i
+// ("actions.txt:40 (OPEN DOOR)"), `rooms[i]` room i ("rooms.txt:3").
+struct FindingNames {
+    std::vector<std::string> rules;
+    std::vector<std::string> rooms;
+};
+
 // Why the goal room can never be entered, for a goal the analysis found
-// unreachable: what each rule that leads there lacks, or that no rule leads
-// there. `rule_names[i]` names rule i as a finding would ("actions.txt:40").
+// unreachable: what each rule that leads there lacks, traced back through
+// the rules that would provide it to the finding it follows from (an effect
+// whose name finds nothing), or why no rule leads there.
 std::string unreachable_goal_reason(Game& game, const std::vector<Move>& moves,
                                     const ReachableValues& reach, std::int32_t goal_room,
-                                    const std::vector<std::string>& rule_names);
+                                    const FindingNames& names);
