@@ -338,7 +338,7 @@ TEST(ExploreTest, GroupsTheRulesThatNeverWonByWhy) {
                   "explore: 8 of 12 rules won at least once; these never won:",
                   "explore: never typed (no command that ends the game is played):",
                   "actions.txt:1: note: QUIT (priority 1000) never won",
-                  "explore: they apply only in SHED, where each play ends:",
+                  "explore: they apply only once SHED is reached, where each play ends:",
                   "actions.txt:8: note: LOOK KEY (priority 10) never won",
                   "explore: typed, but their predicates never held together then:",
                   "actions.txt:9: note: TAKE KEY (priority 20) never won",
@@ -346,6 +346,33 @@ TEST(ExploreTest, GroupsTheRulesThatNeverWonByWhy) {
                   "actions.txt:10: note: LOOK DOOR (priority 5) never won"}));
     EXPECT_EQ(run.lines, run_check_on(for_random_play(), "--explore 2000 --seed 7").lines);
     EXPECT_NE(run.errors.find("commands per second"), std::string::npos);
+}
+
+// WAVE holds once the shed has been seen: after the goal, where random play
+// starts over, so its predicates never hold in play although they can.
+TEST(ExploreTest, SaysThatARuleForAfterTheGoalWaitsForIt) {
+    Tables tables = for_random_play();
+    tables.words += "WAVE|WAVE\n";
+    tables.flags += "SHED_SEEN|0\n";
+    const std::string east = "GOTO(SHED)";
+    tables.actions.replace(tables.actions.find(east), east.size(),
+                           "GOTO(SHED) & ENABLE(SHED_SEEN)");
+    tables.actions += "WAVE|ENABLED(SHED_SEEN)|10|You wave at the shed.|\n";  // line 13
+    const Outcome run = run_check_on(tables, "--explore 2000 --seed 7");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> groups = {
+        "explore: never typed (no command that ends the game is played):",
+        "actions.txt:1: note: QUIT (priority 1000) never won",
+        "explore: they apply only once SHED is reached, where each play ends:",
+        "actions.txt:8: note: LOOK KEY (priority 10) never won",
+        "actions.txt:13: note: WAVE (priority 10) never won",
+        "explore: typed, but their predicates never held together then:",
+        "actions.txt:9: note: TAKE KEY (priority 20) never won",
+        "explore: their predicates held, but a rule of higher rank won each time:",
+        "actions.txt:10: note: LOOK DOOR (priority 5) never won"};
+    ASSERT_GE(run.lines.size(), groups.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(run.lines.end() - 1 - groups.size(), run.lines.end() - 1),
+              groups);
 }
 
 // A rule counts as covered when the solver's search made it win: here every

@@ -105,8 +105,9 @@ struct Failure {
 
 class Analysis {
   public:
-    Analysis(Game& game, const std::vector<Move>& moves, const BlindItems& blind)
-        : game_(game), rules_(resolve_rules(game)), blind_(blind) {
+    Analysis(Game& game, const std::vector<Move>& moves, const BlindItems& blind,
+             bool stop_at_goal = false)
+        : game_(game), rules_(resolve_rules(game)), blind_(blind), stop_at_goal_(stop_at_goal) {
         const auto count = static_cast<std::size_t>(game.actions->count);
         candidate_.assign(count, false);
         for (const Move& move : moves) {
@@ -136,6 +137,8 @@ class Analysis {
     std::vector<ResolvedRule> rules_;
     std::vector<bool> candidate_;
     BlindItems blind_;
+    bool stop_at_goal_;  // play ends on entering the goal room
+    std::int32_t goal_room_ = kNoRecord;
 };
 
 void Analysis::start(ReachableValues& values) const {
@@ -293,6 +296,11 @@ void Analysis::apply(const ReachableValues& now, std::size_t r, Rooms where,
                 break;
         }
     }
+    const bool only_goal = goal_room_ >= 0 && where[static_cast<std::size_t>(goal_room_)] &&
+                           std::count(where.begin(), where.end(), true) == 1;
+    if (stop_at_goal_ && only_goal) {
+        return;  // play ends here, so nothing the rule changed is ever seen
+    }
     for (const auto& [index, set] : flags) {
         add_all(next.flags[index], set);
     }
@@ -306,6 +314,7 @@ void Analysis::apply(const ReachableValues& now, std::size_t r, Rooms where,
 }
 
 ReachableValues Analysis::run(std::int32_t goal_room) {
+    goal_room_ = goal_room;
     ReachableValues values;
     start(values);
     const auto goal_reached = [&](const ReachableValues& v) {
@@ -319,6 +328,12 @@ ReachableValues Analysis::run(std::int32_t goal_room) {
         for (std::size_t r = 0; r < rules_.size(); ++r) {
             Rooms where;
             if (candidate_[r] && applies(values, r, where).holds()) {
+                if (stop_at_goal_ && goal_room >= 0) {
+                    where[static_cast<std::size_t>(goal_room)] = false;
+                    if (!any_room(where)) {
+                        continue;
+                    }
+                }
                 next.rule_may_win[r] = true;
                 apply(values, r, where, next);
             }
@@ -555,6 +570,11 @@ bool ValueSet::may_be_positive() const {
 ReachableValues over_approximate(Game& game, const std::vector<Move>& moves, std::int32_t goal_room,
                                  const BlindItems& blind) {
     return Analysis(game, moves, blind).run(goal_room);
+}
+
+ReachableValues over_approximate_before_goal(Game& game, const std::vector<Move>& moves,
+                                             std::int32_t goal_room) {
+    return Analysis(game, moves, {}, true).run(goal_room);
 }
 
 std::string unreachable_goal_reason(Game& game, const std::vector<Move>& moves,

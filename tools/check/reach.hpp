@@ -55,6 +55,12 @@ using BlindItems = std::vector<bool>;
 ReachableValues over_approximate(Game& game, const std::vector<Move>& moves, std::int32_t goal_room,
                                  const BlindItems& blind = {});
 
+// As over_approximate, for play that ends on entering the goal room: no rule
+// applies there. A rule that may win in over_approximate's sets but not in
+// these can win only once the goal has been reached.
+ReachableValues over_approximate_before_goal(Game& game, const std::vector<Move>& moves,
+                                             std::int32_t goal_room);
+
 // How findings name rules and rooms: `rules[i]` names rule i
 // ("actions.txt:40 (OPEN DOOR)"), `rooms[i]` room i ("rooms.txt:3").
 struct FindingNames {
