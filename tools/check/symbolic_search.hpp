@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "progress_pace.hpp"
 #include "symbolic_model.hpp"
 
 struct SymbolicSearchOptions {
     bool stop_at_goal = false;
     std::int32_t max_depth = -1;  // -1: none
-    // Where progress and BDD sizes go, at most every few seconds; none: silent.
+    // Where progress and BDD sizes go, at most every progress_seconds;
+    // none: silent.
     std::ostream* progress = nullptr;
+    double progress_seconds = kProgressSeconds;
 };
 
 struct SymbolicSearch {
