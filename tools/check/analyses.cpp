@@ -66,10 +66,6 @@ struct Context {
         out << format_finding(finding, loaded.folder) << "\n";
         findings.add(finding);
     }
-    std::string rule_name(std::int32_t rule) const {
-        return loaded.path(kActions) + ":" + std::to_string(loaded.record_line(kActions, rule)) +
-               " (" + rule_words_text(loaded, rule) + ")";
-    }
 };
 
 // ---- random play
