@@ -34,15 +34,28 @@ std::vector<const Word*> rule_words(const Action& action) {
     return words;
 }
 
-// The command typing these words, or empty when one cannot be typed.
-std::string command_for(const Game& game, const std::vector<const Word*>& words) {
+// The command typing these words with the chosen synonyms, or empty when a
+// word cannot be typed.
+std::string command_with(const Game& game, const std::vector<const Word*>& words,
+                         SynonymChoice choice) {
     std::string command;
     for (const Word* word : words) {
-        const std::string synonym = typable_synonym(game, *word);
+        const std::string synonym = typable_synonym(game, *word, choice);
         if (synonym.empty()) {
             return "";
         }
         command += (command.empty() ? "" : " ") + synonym;
+    }
+    return command;
+}
+
+// The command typing these words: with each word's first synonym where that
+// fits the command line, else with the shortest ones; empty when even those
+// do not fit.
+std::string command_for(const Game& game, const std::vector<const Word*>& words) {
+    std::string command = command_with(game, words, SynonymChoice::first);
+    if (command.size() > kCommandCapacity) {
+        command = command_with(game, words, SynonymChoice::shortest);
     }
     return command.size() <= kCommandCapacity ? command : "";
 }
@@ -73,13 +86,16 @@ std::vector<Move> collect_moves(const Game& game) {
     return moves;
 }
 
-std::string typable_synonym(const Game& game, const Word& word) {
+std::string typable_synonym(const Game& game, const Word& word, SynonymChoice choice) {
+    std::string chosen;
     for (const std::string& synonym : word.synonyms) {
-        if (typable(synonym) && find_word(*game.words, synonym, Reporting{}) == &word) {
-            return synonym;
+        const bool better =
+            chosen.empty() || (choice == SynonymChoice::shortest && synonym.size() < chosen.size());
+        if (better && typable(synonym) && find_word(*game.words, synonym, Reporting{}) == &word) {
+            chosen = synonym;
         }
     }
-    return "";
+    return chosen;
 }
 
 bool changes_state(const Action& action) {

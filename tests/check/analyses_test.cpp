@@ -64,6 +64,35 @@ TEST(SolveTest, FindsAndProvesTheKnownShortestSolution) {
     EXPECT_EQ(solution_commands(run), (std::vector<std::string>{"TAKE KEY", "OPEN DOOR", "NORTH"}));
 }
 
+// Each word's first synonym has 30 characters, its second one: a player
+// types A B C, and the search plays it.
+TEST(SolveTest, TypesEachWordWithItsShortestSynonymWhereTheFirstOnesDoNotFit) {
+    Tables tables;
+    tables.words = "LONGA|" + std::string(30, 'X') + ",A\nLONGB|" + std::string(30, 'Y') +
+                   ",B\nLONGC|" + std::string(30, 'Z') + ",C\n";
+    tables.flags = "";
+    tables.actions = "A B C|IN(START)|1|You win.|GOTO(GOAL)\n";
+    tables.rooms = "START\nGOAL\n";
+    tables.room_ins = "START|*|1|Start.\nGOAL|*|1|Goal.\n";
+    tables.items = "";
+    const Outcome run = run_check_on(tables, "--solve");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{
+                  "search: goal room GOAL (rooms.txt:2), 1 moves, every state",
+                  "search: symbolic, over every state: 2 states reachable (1-bit states)",
+                  "solve: proved shortest: 1 command:",
+                  "  A B C",
+                  "solve: exhaustive: no state fewer commands away is in GOAL; the "
+                  "commands replay through the engine",
+                  "greenhold-check: 0 errors, 0 warnings",
+              }));
+    // The explicit search types the move the same way.
+    const Outcome explicit_run = run_check_on(tables, "--solve --explicit");
+    EXPECT_EQ(explicit_run.status, 0) << explicit_run.errors;
+    EXPECT_EQ(solution_commands(explicit_run), (std::vector<std::string>{"A B C"}));
+}
+
 TEST(SolveTest, GoalRoomCanBeChosen) {
     Tables tables;
     tables.rooms = "HALL\nGARDEN\nSHED\n";
@@ -109,6 +138,58 @@ TEST(SolveTest, SaysWhyEachRuleIntoTheGoalNeverApplies) {
                   "needs ENABLED(BRIDGE_BUILT), but flag BRIDGE_BUILT never rises above 0"}));
     EXPECT_EQ(lines_starting(run, "solve: "),
               (std::vector<std::string>{"solve: no solution, proved without a search"}));
+}
+
+Tables with_replaced(const std::string& from, const std::string& to) {
+    Tables tables;
+    tables.actions.replace(tables.actions.find(from), from.size(), to);
+    return tables;
+}
+
+// The reason follows the rules that would provide what is lacking back to
+// the misspelt name that keeps the door shut, or to the one that leads
+// elsewhere.
+TEST(SolveTest, TracesAnUnreachableGoalBackToTheFindingItFollowsFrom) {
+    struct Case {
+        Tables tables;
+        std::string goal_line;  // the goal, the last room
+        std::string reason;
+    };
+    Tables duplicate_room;
+    duplicate_room.rooms = "HALL\nGARDEN\nHALL\n";
+    // A misspelt GOTO of another room is no reason: only slips of the goal's name are.
+    Tables two_slips = with_replaced("GOTO(GARDEN)", "GOTO(GARDN)");
+    two_slips.actions.replace(two_slips.actions.find("GOTO(HALL)"), 10, "GOTO(HAL)");
+    const Case cases[] = {
+        {with_replaced("TAKE(KEY)", "TAKE(KY)"), "rooms.txt:2",
+         "the one rule that leads there never applies: actions.txt:5 (NORTH): it needs "
+         "ENABLED(DOOR_OPEN), but flag DOOR_OPEN never rises above 0, as the one rule that "
+         "raises it never applies: actions.txt:4 (OPEN DOOR): it needs HAS_ITEM(KEY), but item "
+         "KEY is never carried; no rule takes it; this follows from actions.txt:3 (TAKE KEY), "
+         "whose TAKE(KY) names no item"},
+        {with_replaced("GOTO(GARDEN)", "GOTO(GARDN)"), "rooms.txt:2",
+         "no rule leads there; this follows from actions.txt:5 (NORTH), whose GOTO(GARDN) "
+         "names no room"},
+        {two_slips, "rooms.txt:2",
+         "no rule leads there; this follows from actions.txt:5 (NORTH), whose GOTO(GARDN) "
+         "names no room"},
+        {with_replaced("GOTO(GARDEN)", "GOTO(PATIO)"), "rooms.txt:2",
+         "no rule leads there (no GOTO(GARDEN) in actions.txt)"},
+        {duplicate_room, "rooms.txt:3",
+         "no rule leads there, as each GOTO(HALL) leads to the first room of that name, "
+         "rooms.txt:1"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = run_check_on(c.tables, "--solve");
+        EXPECT_EQ(run.status, 1);
+        const std::string goal =
+            c.tables.rooms.substr(c.tables.rooms.rfind('\n', c.tables.rooms.size() - 2) + 1);
+        const std::string prefix =
+            c.goal_line + ": error: the goal room '" + goal.substr(0, goal.size() - 1) + "'";
+        EXPECT_EQ(lines_starting(run, prefix),
+                  (std::vector<std::string>{
+                      prefix + " can never be reached, so the story cannot be won: " + c.reason}));
+    }
 }
 
 // Each flag may be set, so the sets of reachable values allow the goal; but
@@ -435,7 +516,7 @@ TEST(ExploreTest, GroupsTheRulesThatNeverWonByWhy) {
                   "explore: 8 of 12 rules won at least once; these never won:",
                   "explore: never typed (no command that ends the game is played):",
                   "actions.txt:1: note: QUIT (priority 1000) never won",
-                  "explore: they apply only in SHED, where each play ends:",
+                  "explore: they apply only once SHED is reached, where each play ends:",
                   "actions.txt:8: note: LOOK KEY (priority 10) never won",
                   "explore: typed, but their predicates never held together then:",
                   "actions.txt:9: note: TAKE KEY (priority 20) never won",
@@ -443,6 +524,43 @@ TEST(ExploreTest, GroupsTheRulesThatNeverWonByWhy) {
                   "actions.txt:10: note: LOOK DOOR (priority 5) never won"}));
     EXPECT_EQ(run.lines, run_check_on(for_random_play(), "--explore 2000 --seed 7").lines);
     EXPECT_NE(run.errors.find("commands per second"), std::string::npos);
+}
+
+// WAVE holds once the shed has been seen: after the goal, where random play
+// starts over, so its predicates never hold in play although they can.
+TEST(ExploreTest, SaysThatARuleForAfterTheGoalWaitsForIt) {
+    Tables tables = for_random_play();
+    tables.words += "WAVE|WAVE\n";
+    tables.flags += "SHED_SEEN|0\n";
+    const std::string east = "GOTO(SHED)";
+    tables.actions.replace(tables.actions.find(east), east.size(),
+                           "GOTO(SHED) & ENABLE(SHED_SEEN)");
+    tables.actions += "WAVE|ENABLED(SHED_SEEN)|10|You wave at the shed.|\n";  // line 13
+    const Outcome run = run_check_on(tables, "--explore 2000 --seed 7");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> groups = {
+        "explore: never typed (no command that ends the game is played):",
+        "actions.txt:1: note: QUIT (priority 1000) never won",
+        "explore: they apply only once SHED is reached, where each play ends:",
+        "actions.txt:8: note: LOOK KEY (priority 10) never won",
+        "actions.txt:13: note: WAVE (priority 10) never won",
+        "explore: typed, but their predicates never held together then:",
+        "actions.txt:9: note: TAKE KEY (priority 20) never won",
+        "explore: their predicates held, but a rule of higher rank won each time:",
+        "actions.txt:10: note: LOOK DOOR (priority 5) never won"};
+    ASSERT_GE(run.lines.size(), groups.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(run.lines.end() - 1 - groups.size(), run.lines.end() - 1),
+              groups);
+}
+
+// Play ends when the whole condition holds, not on entering a room, so no
+// rule is said to wait for the goal.
+TEST(ExploreTest, HoldsBackNoRuleForAGoalThatIsNotARoomAlone) {
+    const Outcome run = run_check_on(for_random_play(),
+                                     "--explore 2000 --seed 7 --goal 'HAS_ITEM(KEY) & IN(SHED)'");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(lines_starting(run, "explore: never typed").size(), 1u);
+    EXPECT_TRUE(lines_starting(run, "explore: they apply only once").empty());
 }
 
 // A rule counts as covered when the solver's search made it win: here every

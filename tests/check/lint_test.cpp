@@ -44,7 +44,10 @@ const LintCase kCases[] = {
      [](Tables& t) { t.items = "KEY|a key|true|A small key.|ATTIC\n"; },
      {"rooms.txt:2: error: the goal room 'GARDEN' can never be reached, so the story cannot be "
       "won: the one rule that leads there never applies: actions.txt:5 (NORTH): it needs "
-      "ENABLED(DOOR_OPEN), but flag DOOR_OPEN never rises above 0",
+      "ENABLED(DOOR_OPEN), but flag DOOR_OPEN never rises above 0, as the one rule that raises "
+      "it never applies: actions.txt:4 (OPEN DOOR): it needs HAS_ITEM(KEY), but item KEY is "
+      "never carried, as the one rule that takes it never applies: actions.txt:3 (TAKE KEY): it "
+      "needs ITEM_HERE(KEY), but item KEY never lies in a room the player can be in",
       "items.txt:1:29: error: Couldn't find room ATTIC; the item starts nowhere"},
      1},
     {"invalid_predicate",
@@ -117,6 +120,15 @@ const LintCase kCases[] = {
       "command line types 'l' as 'L'",
       "actions.txt:7: error: no synonym of the word 'look' can be typed (upper-case letters and "
       "digits, not listed by an earlier word), so the rule never matches"},
+     1},
+    {"rule_whose_shortest_synonyms_overflow_the_command_line",
+     [](Tables& t) {
+         t.words += "LONGA|" + std::string(40, 'X') + "\nLONGB|" + std::string(40, 'Y') + "," +
+                    std::string(42, 'Z') + "\n";
+         t.actions += std::string(40, 'X') + " " + std::string(42, 'Z') + "|*|1|Hm.|\n";
+     },
+     {"actions.txt:7: error: the rule's shortest command has 81 characters, but the command "
+      "line holds 80, so it never matches"},
      1},
     // Errors: texts and columns past their limits.
     {"message_that_cannot_wrap",
@@ -431,8 +443,8 @@ const LintCase kCases[] = {
       "rooms.txt:1: warning: room 'HALL\\r' has no description; entering it shows the first line "
       "of room_ins.txt; this follows from the carriage return that ends the line",
       "rooms.txt:2: error: the goal room 'GARDEN\\r' can never be reached, so the story cannot be "
-      "won: no rule leads there (no GOTO(GARDEN\\r) in actions.txt); this follows from the "
-      "carriage return that ends the line",
+      "won: no rule leads there; this follows from actions.txt:5 (NORTH), whose GOTO(GARDEN) "
+      "names no room",
       "rooms.txt:2: warning: no GOTO leads to room 'GARDEN\\r', so it is never entered; this "
       "follows from the carriage return that ends the line",
       "rooms.txt:2: warning: room 'GARDEN\\r' has no description; entering it shows the first "
@@ -486,7 +498,9 @@ const LintCase kCases[] = {
      },
      {"rooms.txt:2: error: the goal room 'GARDEN' can never be reached, so the story cannot be "
       "won: the one rule that leads there never applies: actions.txt:5 (NORTH): it needs "
-      "ENABLED(DOOR_OPEN), but flag DOOR_OPEN never rises above 0"},
+      "ENABLED(DOOR_OPEN), but flag DOOR_OPEN never rises above 0, as the one rule that raises "
+      "it never applies: actions.txt:4 (OPEN DOOR): it needs HAS_ITEM(KEY), but item KEY is "
+      "never carried"},
      1},
     // Did you mean: the closest name of its kind, a synonym of the same
     // word, a keyword, and how the language says "not".
@@ -509,7 +523,8 @@ const LintCase kCases[] = {
       "actions.txt:6:10: error: IN(GARDEN) names 'GARDEN', which is no room of rooms.txt, so it "
       "never holds; did you mean 'GARDEN '?",
       "rooms.txt:2: error: the goal room 'GARDEN ' can never be reached, so the story cannot be "
-      "won: no rule leads there (no GOTO(GARDEN ) in actions.txt)",
+      "won: no rule leads there; this follows from actions.txt:5 (NORTH), whose GOTO(GARDEN) "
+      "names no room",
       "rooms.txt:2: warning: no GOTO leads to room 'GARDEN ', so it is never entered",
       "rooms.txt:2: warning: room 'GARDEN ' has no description; entering it shows the first line "
       "of room_ins.txt",

@@ -66,10 +66,6 @@ struct Context {
         out << format_finding(finding, loaded.folder) << "\n";
         findings.add(finding);
     }
-    std::string rule_name(std::int32_t rule) const {
-        return loaded.path(kActions) + ":" + std::to_string(loaded.record_line(kActions, rule)) +
-               " (" + rule_words_text(loaded, rule) + ")";
-    }
 };
 
 // ---- random play
@@ -83,23 +79,23 @@ std::string rule_note(Context& c, std::size_t rule) {
         c.loaded.folder);
 }
 
-// Whether the rule needs the player in the goal room, where play starts over.
-bool only_in_goal(Context& c, std::size_t rule) {
-    const Action& action = c.game().actions->entries[rule];
-    return std::any_of(action.predicates.begin(), action.predicates.end(), [&](const Predicate& p) {
-        return c.goal.is_room() && p.type == PREDICATE_IN && p.argument == c.goal.name;
-    });
-}
-
 void print_never_won(Context& c, const ExploreResult& result, const std::vector<bool>& won) {
+    // A rule that may win, but not before the goal room is entered, waits
+    // for what random play never does: go on past the goal.
+    const ReachableValues before_goal =
+        over_approximate_before_goal(c.game(), c.moves, c.goal.condition);
+    const auto only_after_goal = [&](std::size_t r) {
+        return c.reach.rule_may_win[r] && !before_goal.rule_may_win[r];
+    };
     const std::string groups[] = {
         "explore: never typed (no command that ends the game is played):",
-        "explore: they apply only in " + escaped(c.goal.name) + ", where each play ends:",
+        "explore: they apply only once " + escaped(c.goal.name) +
+            " is reached, where each play ends:",
         "explore: typed, but their predicates never held together then:",
         "explore: their predicates held, but a rule of higher rank won each time:",
     };
     const auto group_of = [&](std::size_t r) {
-        return only_in_goal(c, r) ? 1 : !result.rule_typed[r] ? 0 : !result.rule_held[r] ? 2 : 3;
+        return only_after_goal(r) ? 1 : !result.rule_typed[r] ? 0 : !result.rule_held[r] ? 2 : 3;
     };
     for (int group = 0; group < 4; ++group) {
         bool titled = false;

@@ -11,11 +11,15 @@
 Finding unreachable_goal_finding(const LoadedTables& loaded, const std::vector<Move>& moves,
                                  const ReachableValues& reach, const GoalCondition& goal) {
     Game& game = *loaded.game;
-    std::vector<std::string> names;
+    FindingNames names;
     for (std::int32_t r = 0; r < game.actions->count; ++r) {
-        names.push_back(loaded.path(kActions) + ":" +
-                        std::to_string(loaded.record_line(kActions, r)) + " (" +
-                        rule_words_text(loaded, r) + ")");
+        names.rules.push_back(loaded.path(kActions) + ":" +
+                              std::to_string(loaded.record_line(kActions, r)) + " (" +
+                              rule_words_text(loaded, r) + ")");
+    }
+    for (std::int32_t r = 0; r < game.rooms->count; ++r) {
+        names.rooms.push_back(loaded.path(kRooms) + ":" +
+                              std::to_string(loaded.record_line(kRooms, r)));
     }
     const std::string reason = unreachable_goal_reason(game, moves, reach, goal, names);
     if (const std::optional<std::int32_t> room = goal.only_room()) {

@@ -88,7 +88,7 @@ void check_words(const LoadedTables& loaded, const Action& action, int line, Fin
         if (word == nullptr) {
             return;  // reported by the loader as "Can't find"
         }
-        const std::string synonym = typable_synonym(*loaded.game, *word);
+        const std::string synonym = typable_synonym(*loaded.game, *word, SynonymChoice::shortest);
         if (synonym.empty()) {
             findings.error(kActions, line,
                            "no synonym of the word " + quoted_name(word->name) +

@@ -10,6 +10,8 @@
 
 #include "rule_fields.hpp"
 #include "snapshot.hpp"
+#include "suggest.hpp"
+#include "table_language.hpp"
 
 namespace {
 
@@ -106,8 +108,9 @@ struct Failure {
 
 class Analysis {
   public:
-    Analysis(Game& game, const std::vector<Move>& moves, const BlindItems& blind)
-        : game_(game), rules_(resolve_rules(game)), blind_(blind) {
+    Analysis(Game& game, const std::vector<Move>& moves, const BlindItems& blind,
+             bool stop_at_goal = false)
+        : game_(game), rules_(resolve_rules(game)), blind_(blind), stop_at_goal_(stop_at_goal) {
         const auto count = static_cast<std::size_t>(game.actions->count);
         candidate_.assign(count, false);
         for (const Move& move : moves) {
@@ -124,8 +127,9 @@ class Analysis {
     // The rooms in which rule `r` may hold in `values`; what fails otherwise.
     Failure applies(const ReachableValues& values, std::size_t r, Rooms& where) const;
 
-    // Why rule `r` never applies within `values`.
-    std::string lack(const ReachableValues& values, std::size_t r) const;
+    // Why rule `r` never applies within `values`; `failing` is set to the
+    // predicate the reason names, or -1 when it names none.
+    std::string lack(const ReachableValues& values, std::size_t r, std::int32_t& failing) const;
 
   private:
     void start(ReachableValues& values) const;
@@ -136,6 +140,8 @@ class Analysis {
     std::vector<ResolvedRule> rules_;
     std::vector<bool> candidate_;
     BlindItems blind_;
+    bool stop_at_goal_;  // play ends on entering the goal room
+    std::int32_t goal_room_ = kNoRecord;
 };
 
 void Analysis::start(ReachableValues& values) const {
@@ -293,6 +299,11 @@ void Analysis::apply(const ReachableValues& now, std::size_t r, Rooms where,
                 break;
         }
     }
+    const bool only_goal = goal_room_ >= 0 && where[static_cast<std::size_t>(goal_room_)] &&
+                           std::count(where.begin(), where.end(), true) == 1;
+    if (stop_at_goal_ && only_goal) {
+        return;  // play ends here, so nothing the rule changed is ever seen
+    }
     for (const auto& [index, set] : flags) {
         add_all(next.flags[index], set);
     }
@@ -306,6 +317,7 @@ void Analysis::apply(const ReachableValues& now, std::size_t r, Rooms where,
 }
 
 ReachableValues Analysis::run(const GoalCondition& goal) {
+    goal_room_ = goal.only_room().value_or(kNoRecord);
     ReachableValues values;
     start(values);
     const auto goal_reached = [&](const ReachableValues& v) { return goal.may_be_met(v); };
@@ -317,6 +329,12 @@ ReachableValues Analysis::run(const GoalCondition& goal) {
         for (std::size_t r = 0; r < rules_.size(); ++r) {
             Rooms where;
             if (candidate_[r] && applies(values, r, where).holds()) {
+                if (stop_at_goal_ && goal_room_ >= 0) {
+                    where[static_cast<std::size_t>(goal_room_)] = false;
+                    if (!any_room(where)) {
+                        continue;
+                    }
+                }
                 next.rule_may_win[r] = true;
                 apply(values, r, where, next);
             }
@@ -361,7 +379,9 @@ std::string predicate_lack(const Game& game, const ReachableValues& values, cons
     return "it never holds";
 }
 
-std::string Analysis::lack(const ReachableValues& values, std::size_t r) const {
+std::string Analysis::lack(const ReachableValues& values, std::size_t r,
+                           std::int32_t& failing) const {
+    failing = -1;
     const Action& action = game_.actions->entries[r];
     if (action.priority < -1) {
         return "its priority " + std::to_string(action.priority) + " is below -1";
@@ -372,6 +392,7 @@ std::string Analysis::lack(const ReachableValues& values, std::size_t r) const {
     Rooms where;
     const Failure failure = applies(values, r, where);
     if (failure.predicate >= 0) {
+        failing = failure.predicate;
         const auto k = static_cast<std::size_t>(failure.predicate);
         return predicate_lack(game_, values, action.predicates[k], rules_[r].predicates[k]);
     }
@@ -379,6 +400,172 @@ std::string Analysis::lack(const ReachableValues& values, std::size_t r) const {
         return "its predicates never hold together";
     }
     return "it applies";
+}
+
+// What an effect makes hold: the effects that raise a flag, enter a room or
+// take an item, for the predicate that tests it; empty for the others.
+struct Producer {
+    std::vector<EffectType> effects;
+    const char* verb;   // "raises it"
+    const char* kind;   // "flag"
+    std::size_t table;  // kFlags
+};
+
+Producer producer_of(PredicateType type) {
+    switch (type) {
+        case PREDICATE_ENABLED:
+            return {{EFFECT_ENABLE, EFFECT_INCREMENT}, "raises it", "flag", kFlags};
+        case PREDICATE_IN:
+            return {{EFFECT_GOTO}, "leads there", "room", kRooms};
+        case PREDICATE_HAS_ITEM:
+            return {{EFFECT_TAKE}, "takes it", "item", kItems};
+        default:
+            return {{}, "", "", kTableCount};
+    }
+}
+
+// Explains why rules never apply, following each failing predicate back
+// through the rules that would make it hold to a name that finds nothing.
+class LackTracer {
+  public:
+    LackTracer(Game& game, const std::vector<Move>& moves, const ReachableValues& reach,
+               const FindingNames& names)
+        : game_(game),
+          analysis_(game, moves, {}),
+          rules_(resolve_rules(game)),
+          reach_(reach),
+          names_(names),
+          traced_(rules_.size(), false) {}
+
+    std::string goal_lack(std::int32_t goal_room);
+
+  private:
+    std::string rule_lack(std::size_t r);
+    // Why no rule makes the predicate on record `index` hold, from the
+    // rules that would and the effects whose name finds nothing.
+    std::string producers_lack(const Producer& producer, std::int32_t index);
+    std::string broken_effects(const Producer& producer, std::int32_t index) const;
+    bool produces(std::size_t r, const Producer& producer, std::int32_t index) const;
+
+    const Game& game_;
+    Analysis analysis_;
+    std::vector<ResolvedRule> rules_;
+    const ReachableValues& reach_;
+    const FindingNames& names_;
+    std::vector<bool> traced_;  // rules explained already (or being explained)
+};
+
+bool LackTracer::produces(std::size_t r, const Producer& producer, std::int32_t index) const {
+    return std::any_of(
+        rules_[r].effects.begin(), rules_[r].effects.end(), [&](const ResolvedEffect& e) {
+            return e.index == index && std::find(producer.effects.begin(), producer.effects.end(),
+                                                 e.type) != producer.effects.end();
+        });
+}
+
+// "; this follows from actions.txt:4 (OPEN DOOR), whose ENABLE(DOR_OPEN)
+// names no flag", for each effect of the producer's kind that names nothing
+// and whose name is a slip of the name of record `index`.
+std::string LackTracer::broken_effects(const Producer& producer, std::int32_t index) const {
+    const std::vector<std::string> names = record_names(game_, producer.table);
+    const std::string& meant = names[static_cast<std::size_t>(index)];
+    std::string text;
+    for (std::size_t r = 0; r < rules_.size(); ++r) {
+        const Action& action = game_.actions->entries[r];
+        for (std::size_t k = 0; k < rules_[r].effects.size(); ++k) {
+            const ResolvedEffect& e = rules_[r].effects[k];
+            if (e.index == kNoRecord &&
+                std::find(producer.effects.begin(), producer.effects.end(), e.type) !=
+                    producer.effects.end() &&
+                closest(action.effects[k].argument, names) == meant) {
+                text += (text.empty() ? "; this follows from " : ", and from ") + names_.rules[r] +
+                        ", whose " + effect_text(action.effects[k]) + " names no " + producer.kind;
+            }
+        }
+    }
+    return text;
+}
+
+std::string LackTracer::producers_lack(const Producer& producer, std::int32_t index) {
+    std::vector<std::size_t> producers;
+    for (std::size_t r = 0; r < rules_.size(); ++r) {
+        if (produces(r, producer, index)) {
+            if (reach_.rule_may_win[r]) {
+                return "";  // the value is produced; what fails lies elsewhere
+            }
+            producers.push_back(r);
+        }
+    }
+    if (producers.empty()) {
+        const std::string broken = broken_effects(producer, index);
+        return broken.empty() ? "" : std::string("; no rule ") + producer.verb + broken;
+    }
+    std::string text;
+    for (const std::size_t r : producers) {
+        if (!traced_[r]) {
+            text += (text.empty() ? "" : "; ") + rule_lack(r);
+        }
+    }
+    if (text.empty()) {
+        return "";
+    }
+    return std::string(producers.size() == 1 ? ", as the one rule that " : ", as no rule that ") +
+           producer.verb + (producers.size() == 1 ? " never applies: " : " ever applies: ") + text;
+}
+
+std::string LackTracer::rule_lack(std::size_t r) {
+    traced_[r] = true;
+    std::int32_t failing = -1;
+    std::string text = names_.rules[r] + ": " + analysis_.lack(reach_, r, failing);
+    if (failing >= 0) {
+        const ResolvedPredicate& p = rules_[r].predicates[static_cast<std::size_t>(failing)];
+        const Producer producer = producer_of(p.type);
+        if (p.index != kNoRecord && !producer.effects.empty()) {
+            text += producers_lack(producer, p.index);
+        }
+    }
+    return text;
+}
+
+std::string LackTracer::goal_lack(std::int32_t goal_room) {
+    const Producer producer = producer_of(PREDICATE_IN);
+    // Each rule into the goal is explained once, at the top.
+    std::vector<std::size_t> into_goal;
+    for (std::size_t r = 0; r < rules_.size(); ++r) {
+        if (produces(r, producer, goal_room)) {
+            into_goal.push_back(r);
+            traced_[r] = true;
+        }
+    }
+    std::vector<std::string> lacks;
+    for (const std::size_t r : into_goal) {
+        lacks.push_back(rule_lack(r));
+    }
+    const std::string& goal = game_.rooms->entries[static_cast<std::size_t>(goal_room)].name;
+    if (lacks.empty()) {
+        const std::int32_t first = index_of_name(*game_.rooms, goal);
+        bool leads_to_first = false;
+        for (std::size_t r = 0; r < rules_.size() && first != goal_room && first != kNoRecord;
+             ++r) {
+            leads_to_first = leads_to_first || produces(r, producer, first);
+        }
+        if (leads_to_first) {
+            return "no rule leads there, as each GOTO(" + goal +
+                   ") leads to the first room of that name, " +
+                   names_.rooms[static_cast<std::size_t>(first)];
+        }
+        const std::string broken = broken_effects(producer, goal_room);
+        return broken.empty() ? "no rule leads there (no GOTO(" + goal + ") in actions.txt)"
+                              : "no rule leads there" + broken;
+    }
+    std::string reason = lacks.size() == 1
+                             ? std::string("the one rule that leads there never applies: ")
+                             : "none of the " + std::to_string(lacks.size()) +
+                                   " rules that lead there ever applies: ";
+    for (std::size_t i = 0; i < lacks.size(); ++i) {
+        reason += (i > 0 ? "; " : "") + lacks[i];
+    }
+    return reason;
 }
 
 }  // namespace
@@ -397,34 +584,16 @@ ReachableValues over_approximate(Game& game, const std::vector<Move>& moves, std
     return over_approximate(game, moves, GoalCondition::room(game, goal_room), blind);
 }
 
+ReachableValues over_approximate_before_goal(Game& game, const std::vector<Move>& moves,
+                                             const GoalCondition& goal) {
+    return Analysis(game, moves, {}, true).run(goal);
+}
+
 std::string unreachable_goal_reason(Game& game, const std::vector<Move>& moves,
                                     const ReachableValues& reach, const GoalCondition& goal,
-                                    const std::vector<std::string>& rule_names) {
-    if (!goal.only_room()) {
-        return goal.never_met_because(game, reach);
+                                    const FindingNames& names) {
+    if (const std::optional<std::int32_t> room = goal.only_room()) {
+        return LackTracer(game, moves, reach, names).goal_lack(*room);
     }
-    const std::int32_t goal_room = *goal.only_room();
-    const Analysis analysis(game, moves, {});
-    const std::vector<ResolvedRule> rules = resolve_rules(game);
-    std::vector<std::string> lacks;
-    for (std::size_t r = 0; r < rules.size(); ++r) {
-        const bool leads_there = std::any_of(
-            rules[r].effects.begin(), rules[r].effects.end(),
-            [&](const ResolvedEffect& e) { return e.type == EFFECT_GOTO && e.index == goal_room; });
-        if (leads_there) {
-            lacks.push_back(rule_names[r] + ": " + analysis.lack(reach, r));
-        }
-    }
-    const std::string& room_name = game.rooms->entries[static_cast<std::size_t>(goal_room)].name;
-    if (lacks.empty()) {
-        return "no rule leads there (no GOTO(" + room_name + ") in actions.txt)";
-    }
-    std::string reason = lacks.size() == 1
-                             ? std::string("the one rule that leads there never applies: ")
-                             : "none of the " + std::to_string(lacks.size()) +
-                                   " rules that lead there ever applies: ";
-    for (std::size_t i = 0; i < lacks.size(); ++i) {
-        reason += (i > 0 ? "; " : "") + lacks[i];
-    }
-    return reason;
+    return goal.never_met_because(game, reach);
 }

@@ -59,9 +59,25 @@ ReachableValues over_approximate(Game& game, const std::vector<Move>& moves,
 ReachableValues over_approximate(Game& game, const std::vector<Move>& moves, std::int32_t goal_room,
                                  const BlindItems& blind = {});
 
+// As over_approximate, for play that ends on entering the goal room: no rule
+// applies there. A rule that may win in over_approximate's sets but not in
+// these can win only once the goal has been reached. For a goal that is not
+// a room alone no rule is held back, and the sets are over_approximate's.
+ReachableValues over_approximate_before_goal(Game& game, const std::vector<Move>& moves,
+                                             const GoalCondition& goal);
+
+// How findings name rules and rooms: `rules[i]` names rule i
+// ("actions.txt:40 (OPEN DOOR)"), `rooms[i]` room i ("rooms.txt:3").
+struct FindingNames {
+    std::vector<std::string> rules;
+    std::vector<std::string> rooms;
+};
+
 // Why the goal room can never be entered, for a goal the analysis found
-// unreachable: what each rule that leads there lacks, or that no rule leads
-// there. `rule_names[i]` names rule i as a finding would ("actions.txt:40").
+// unreachable: what each rule that leads there lacks, traced back through
+// the rules that would provide it to the finding it follows from (an effect
+// whose name finds nothing), or why no rule leads there. For a goal that
+// is not a room alone: each of its predicates that never holds, and why.
 std::string unreachable_goal_reason(Game& game, const std::vector<Move>& moves,
                                     const ReachableValues& reach, const GoalCondition& goal,
-                                    const std::vector<std::string>& rule_names);
+                                    const FindingNames& names);

@@ -85,7 +85,8 @@ class Searcher {
           workers_(workers),
           pool_(pool),
           options_(options),
-          result_(model.words()) {}
+          result_(model.words()),
+          pace_(options.progress_seconds) {}
 
     SearchResult run(const std::uint64_t* start);
 
@@ -129,6 +130,7 @@ class Searcher {
     std::size_t buffer_bytes_ = 0;       // what the last batch's buffers hold
     double candidates_per_state_ = 8.0;  // new states a state made, lately
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    ProgressPace pace_;
     bool may_prune_ = false;
 };
 
@@ -266,7 +268,8 @@ bool Searcher::reversible(Transitions& worker, const std::uint64_t* from,
 
 // "search: layer 12: 1234567 new states, 9876543 in all, 512.0 MB, 3.21 s"
 void Searcher::tell_progress(std::uint32_t layer_end) {
-    if (options_.progress == nullptr || result_.states.size() < kStatesForProgress) {
+    if (options_.progress == nullptr || result_.states.size() < options_.progress_from ||
+        !pace_.due()) {
         return;
     }
     const double seconds =

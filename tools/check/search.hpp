@@ -17,8 +17,12 @@
 #include "blocks.hpp"
 #include "goal_condition.hpp"
 #include "jobs.hpp"
+#include "progress_pace.hpp"
 #include "state_store.hpp"
 #include "transitions.hpp"
+
+// A search tells its progress once it stores this many states.
+constexpr std::size_t kStatesForProgress = 10000000;
 
 struct SearchOptions {
     GoalCondition goal;  // the states the search looks for
@@ -26,11 +30,12 @@ struct SearchOptions {
     std::size_t max_bytes = SIZE_MAX;
     bool stop_at_goal = true;  // else explore every reachable state
     bool follow_all_drops = false;
-    // Where a long search tells, layer by layer, how it grows; none: silent.
+    // Where a long search tells how it grows, once it stores progress_from
+    // states, at most every progress_seconds; none: silent.
     std::ostream* progress = nullptr;
+    std::size_t progress_from = kStatesForProgress;
+    double progress_seconds = kProgressSeconds;
 };
-// A search tells its progress once it stores this many states.
-constexpr std::size_t kStatesForProgress = 10000000;
 
 struct SearchResult {
     explicit SearchResult(std::size_t words) : states(words) {}

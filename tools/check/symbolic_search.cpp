@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "progress_pace.hpp"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -15,28 +17,26 @@ double since(Clock::time_point start) {
 // Tells how the search grows, at most every few seconds.
 class Progress {
   public:
-    explicit Progress(std::ostream* out) : out_(out) {}
+    Progress(std::ostream* out, double seconds) : out_(out), pace_(seconds) {}
     void tell(std::size_t layer, const SymbolicModel& model, const bdd& reached) {
-        if (out_ == nullptr || since(last_) < kSeconds) {
+        if (out_ == nullptr || !pace_.due()) {
             return;
         }
-        last_ = Clock::now();
         *out_ << "symbolic: layer " << layer << ", " << count_text(model.count(reached))
               << " states, the reached set " << bdd_nodecount(reached) << " nodes, "
               << model.peak_nodes() << " nodes in use\n";
     }
 
   private:
-    static constexpr double kSeconds = 5.0;
     std::ostream* out_;
-    Clock::time_point last_ = Clock::now();
+    ProgressPace pace_;
 };
 
 }  // namespace
 
 SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchOptions& options) {
     const Clock::time_point started = Clock::now();
-    Progress progress(options.progress);
+    Progress progress(options.progress, options.progress_seconds);
     SymbolicSearch result;
     result.target_depths.assign(options.targets.size(), -1);
     result.layers.push_back(model.start());

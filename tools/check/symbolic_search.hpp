@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "progress_pace.hpp"
 #include "symbolic_model.hpp"
 
 struct SymbolicSearchOptions {
@@ -18,8 +19,10 @@ struct SymbolicSearchOptions {
     // sets has met a layer (none: it goes on to the last layer).
     std::vector<bdd> targets;
     std::int32_t max_depth = -1;  // -1: none
-    // Where progress and BDD sizes go, at most every few seconds; none: silent.
+    // Where progress and BDD sizes go, at most every progress_seconds;
+    // none: silent.
     std::ostream* progress = nullptr;
+    double progress_seconds = kProgressSeconds;
 };
 
 struct SymbolicSearch {
