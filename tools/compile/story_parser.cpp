@@ -381,7 +381,7 @@ class Parser {
                 continue;
             }
             const SourcePosition at = column_of(k);
-            const bool opens = mark.substr(0, 3) == "if ";
+            const bool opens = mark.substr(0, 2) == "if";
             if (opens && open_at) {
                 fault(at, "a variant inside a variant: close the first with {end}");
             }
@@ -403,7 +403,7 @@ class Parser {
                 group.push_back({{}, ""});
                 has_else = true;
             } else {
-                const std::size_t skip = opens ? 3 : 8;
+                const std::size_t skip = std::min(mark.size(), opens ? std::size_t{2} : 7);
                 for (StoryConditions& conditions :
                      text_condition(mark.substr(skip), column_of(k + 1 + skip))) {
                     group.push_back({std::move(conditions), ""});
@@ -437,8 +437,13 @@ class Parser {
         }
         const std::size_t close = raw.find('}', k);
         const std::string_view rest = std::string_view(raw).substr(k + 1);
-        const bool marked = rest.substr(0, 3) == "if " || rest.substr(0, 8) == "else if " ||
-                            rest.substr(0, 5) == "else}" || rest.substr(0, 4) == "end}";
+        const auto starts = [&](std::string_view word) {
+            return rest.substr(0, word.size()) == word &&
+                   (rest.size() == word.size() || rest[word.size()] == ' ' ||
+                    rest[word.size()] == '}');
+        };
+        const bool marked = starts("if") || starts("else if") || rest.substr(0, 5) == "else}" ||
+                            rest.substr(0, 4) == "end}";
         if (marked && close == std::string::npos) {
             fault(at, "this '{' starts a variant but has no closing '}'");
         }
@@ -566,14 +571,7 @@ class Parser {
         std::vector<Variant> texts{{}};
         bool changes = true;
         if (cursor.next_is(TokenKind::text)) {
-            const Token& text = cursor.expect(TokenKind::text, "a message");
-            texts = variants(text);
-            for (const Variant& variant : texts) {
-                if (variant.text == "*") {
-                    fault(text.at,
-                          "a message of only '*' says nothing in the tables; leave it out");
-                }
-            }
+            texts = message_variants(cursor.expect(TokenKind::text, "a message"));
             changes = cursor.take_keyword("then");
         }
         if (changes) {
@@ -591,6 +589,17 @@ class Parser {
             said.push_back({std::move(variant.conditions), std::move(one)});
         }
         return said;
+    }
+
+    // The variants of a message, none of which may be the tables' "*".
+    std::vector<Variant> message_variants(const Token& text) {
+        std::vector<Variant> texts = variants(text);
+        for (const Variant& variant : texts) {
+            if (variant.text == "*") {
+                fault(text.at, "a message of only '*' says nothing in the tables; leave it out");
+            }
+        }
+        return texts;
     }
 
     // Whether the statement goes on with another entry after a comma.
@@ -900,7 +909,13 @@ class Parser {
             cursor.take(TokenKind::keyword);
             std::vector<Said> said{{{}, default_body(entry.name, verb.value)}};
             if (cursor.next_is(TokenKind::text)) {
-                said = body(cursor);
+                said.clear();
+                for (Variant& variant :
+                     message_variants(cursor.expect(TokenKind::text, "a message"))) {
+                    StoryBody message;
+                    message.message = std::move(variant.text);
+                    said.push_back({std::move(variant.conditions), std::move(message)});
+                }
             }
             carrying(entry.name, verb, said);
         }
