@@ -616,11 +616,23 @@ class Decompiler {
                 out_ << "on " << words
                      << (only.tests.empty() ? "" : " if " + condition_text(only.tests)) << ": "
                      << only.body << "\n";
+            } else if (const auto whole = variant_group(chain, 0, chain.size(), std::nullopt);
+                       whole && whole->end == chain.size() && chain.back()->tests.empty()) {
+                out_ << "on " << words << ": " << whole->body << "\n";
             } else {
                 out_ << "on " << words << "\n";
                 chain_lines(chain, "  ");
             }
         }
+    }
+
+    // The end of the rules from `k` that stand each alone, in no run of a room.
+    static std::size_t single_end(const std::vector<const Rule*>& chain, std::size_t k) {
+        std::size_t end = k;
+        while (end < chain.size() && run_end(chain, end) == end + 1) {
+            ++end;
+        }
+        return end;
     }
 
     // The end of the run of rules from `k` in the room of rule `k`.
@@ -642,12 +654,28 @@ class Decompiler {
             std::size_t end = run_end(chain, k);
             if (end - k >= 2) {
                 const Test room = *room_of(*chain[k]);
-                out_ << lead << (first ? "if " : "else if ") << "in " << room.name << "\n";
-                for (std::size_t r = k; r < end; ++r) {
-                    std::vector<Test> rest = chain[r]->tests;
-                    rest.erase(std::find(rest.begin(), rest.end(), room));
-                    answer_line(lead + "  ", r == k, condition_text(rest), chain[r]->body);
+                const std::string in_room = (first ? "if " : "else if ") + ("in " + room.name);
+                const auto whole = variant_group(chain, k, end, room);
+                if (whole && whole->end == end && without(chain[end - 1]->tests, room).empty()) {
+                    out_ << lead << in_room << ": " << whole->body << "\n";
+                    first = false;
+                    k = end;
+                    continue;
                 }
+                out_ << lead << in_room << "\n";
+                for (std::size_t r = k; r < end;) {
+                    const auto group = variant_group(chain, r, end, room);
+                    const std::size_t last = group ? group->end - 1 : r;
+                    answer_line(lead + "  ", r == k,
+                                condition_text(without(chain[last]->tests, room)),
+                                group ? group->body : chain[r]->body);
+                    r = last + 1;
+                }
+            } else if (const auto group =
+                           variant_group(chain, k, single_end(chain, k), std::nullopt);
+                       group && !(first && chain[group->end - 1]->tests.empty())) {
+                answer_line(lead, first, condition_text(chain[group->end - 1]->tests), group->body);
+                end = group->end;
             } else {
                 std::string condition = condition_text(chain[k]->tests);
                 while (!condition.empty() && end < chain.size() && run_end(chain, end) == end + 1 &&
@@ -660,6 +688,57 @@ class Decompiler {
             first = false;
             k = end;
         }
+    }
+
+    static std::vector<Test> without(std::vector<Test> tests, const std::optional<Test>& room) {
+        if (room) {
+            tests.erase(std::find(tests.begin(), tests.end(), *room));
+        }
+        return tests;
+    }
+
+    struct VariantGroup {
+        std::size_t end;   // after the group's last rule
+        std::string body;  // its answer, the messages as one text with variants
+    };
+
+    // The longest run of rules from `from` (before `limit`) that one answer
+    // with its variants inside its message can stand for: the same changes,
+    // and the conditions of each (but the room's) the last one's and more.
+    std::optional<VariantGroup> variant_group(const std::vector<const Rule*>& chain,
+                                              std::size_t from, std::size_t limit,
+                                              const std::optional<Test>& room) const {
+        std::optional<VariantGroup> best;
+        const Rule& head = *chain[from];
+        for (std::size_t last = from + 1; last < limit; ++last) {
+            const Rule& tail = *chain[last];
+            const std::vector<Test> common = without(tail.tests, room);
+            std::vector<std::string> texts;
+            std::vector<std::vector<Test>> conditions;
+            bool fits = true;
+            for (std::size_t r = from; r <= last && fits; ++r) {
+                const Rule& rule = *chain[r];
+                const std::vector<Test> own = without(rule.tests, room);
+                fits = rule.changes == head.changes && rule.message != "*" &&
+                       (!room || room_of(rule) == room) &&
+                       (r == last || (own.size() > common.size() &&
+                                      std::equal(common.begin(), common.end(), own.begin())));
+                if (fits) {
+                    texts.push_back(rule.message);
+                    conditions.emplace_back(
+                        own.begin() + static_cast<std::ptrdiff_t>(common.size()), own.end());
+                }
+            }
+            if (!fits) {
+                break;
+            }
+            if (const std::optional<std::string> text = text_with_variants(texts, conditions)) {
+                best = VariantGroup{
+                    last + 1,
+                    *text + (head.changes.empty() ? std::string() : " then " + head.changes)};
+            }
+        }
+        return best;
     }
 
     static std::optional<Test> room_of(const Rule& rule) {
