@@ -3,7 +3,7 @@
 # Included at the end of the top CMakeLists.txt, this file sets up
 # `cmake --install <build> [--prefix P]` (default prefix /usr/local):
 #   bin/greenhold                          launcher (sh): cd to the data dir, exec the game
-#   bin/greenhold-play, bin/greenhold-check  the terminal tools
+#   bin/greenhold-play, bin/greenhold-check, bin/greenhold-compile  the terminal tools
 #   libexec/greenhold/greenhold            the game binary
 #   share/greenhold/img/*.png              the three splash images
 #   share/applications/greenhold.desktop   the desktop entry
@@ -90,7 +90,7 @@ install(FILES
         DESTINATION "${GREENHOLD_INSTALL_GAMEDATADIR}/img")
 
 # The terminal tools.
-foreach(tool greenhold-play greenhold-check)
+foreach(tool greenhold-play greenhold-check greenhold-compile)
     if(TARGET ${tool})
         install(TARGETS ${tool} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
     endif()
@@ -103,6 +103,7 @@ if(TARGET greenhold-check)
     install(FILES "${PROJECT_SOURCE_DIR}/man/greenhold-check.1"
             DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 endif()
+install(FILES "${PROJECT_SOURCE_DIR}/man/greenhold-compile.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 
 # The desktop entry and its icon.
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/greenhold.desktop"

@@ -1,7 +1,10 @@
-// Reads the six table files of a folder whole, byte for byte. Only regular
-// files below a size limit are read: a device, a FIFO or a folder in a
-// table's place is refused at once, without waiting on it or reading it.
+// Reads the six table files of a folder whole, byte for byte, or compiles
+// a story source to them. Only regular files below a size limit are read: a
+// device, a FIFO or a folder in a table's place is refused at once, without
+// waiting on it or reading it.
 #include "table_files.hpp"
+
+#include "story_compiler.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -100,7 +103,52 @@ TableTexts TableFiles::texts() const {
     return texts;
 }
 
-std::optional<TableFiles> read_table_files(const std::string& folder, std::string& error) {
+std::string TableFiles::source_of(std::size_t table, int line) const {
+    if (source_path.empty() || table >= source_lines.size() || line < 1 ||
+        static_cast<std::size_t>(line) > source_lines[table].size()) {
+        return {};
+    }
+    return source_path + ":" +
+           std::to_string(source_lines[table][static_cast<std::size_t>(line) - 1]);
+}
+
+namespace {
+
+bool is_regular_file(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::optional<TableFiles> compile_source_file(const std::string& path, std::string& error) {
+    std::string source;
+    if (std::optional<std::string> reason = read_regular_file(path, kTableFileLimit, source)) {
+        error = "cannot read story source " + path + ": " + *reason;
+        return std::nullopt;
+    }
+    CompileResult result = compile_story(source);
+    if (!result.story) {
+        // Each error on a line of its own, in the form editors read.
+        error = "the story source " + path + " has errors:";
+        for (const CompileError& problem : result.errors) {
+            error += '\n';
+            error += format_compile_error(path, problem);
+        }
+        return std::nullopt;
+    }
+    TableFiles files;
+    files.contents = std::move(result.story->tables);
+    files.source_lines = std::move(result.story->source_lines);
+    files.source_path = path;
+    return files;
+}
+
+}  // namespace
+
+std::optional<TableFiles> read_table_files(const std::string& path, std::string& error) {
+    if (is_regular_file(path)) {
+        return compile_source_file(path, error);
+    }
+    const std::string& folder = path;
     TableFiles files;
     for (std::size_t i = 0; i < kTableKinds.size(); ++i) {
         const std::string path = folder + "/" + std::string(kTableKinds[i].file_name);

@@ -146,6 +146,7 @@ check_program "$GH_BINDIR/greenhold-play"
 if [[ -x "$build/tools/check/greenhold-check" ]]; then
     check_program "$GH_BINDIR/greenhold-check"
 fi
+check_program "$GH_BINDIR/greenhold-compile"
 GH_MANDIR="$(cache_value CMAKE_INSTALL_MANDIR share/man)"
 check_file "$GH_MANDIR/man6/greenhold.6"
 check_file "$GH_MANDIR/man6/greenhold-play.6"

@@ -30,6 +30,7 @@ dpkg-deb -x "$deb" "$root"
 expected_files() {
     cat <<'EOF'
 /usr/bin/greenhold-check
+/usr/bin/greenhold-compile
 /usr/games/greenhold
 /usr/games/greenhold-play
 /usr/share/applications/greenhold.desktop
@@ -41,6 +42,7 @@ expected_files() {
 /usr/share/icons/hicolor/256x256/apps/greenhold.png
 /usr/share/lintian/overrides/greenhold
 /usr/share/man/man1/greenhold-check.1.gz
+/usr/share/man/man1/greenhold-compile.1.gz
 /usr/share/man/man6/greenhold-play.6.gz
 /usr/share/man/man6/greenhold.6.gz
 /usr/share/metainfo/io.github.greenhold.Greenhold.metainfo.xml
@@ -129,7 +131,8 @@ check_contents() {
         fail "the package's files are not the expected ones (- expected, + packaged)"
     fi
     local program
-    for program in usr/games/greenhold usr/games/greenhold-play usr/bin/greenhold-check; do
+    for program in usr/games/greenhold usr/games/greenhold-play usr/bin/greenhold-check \
+        usr/bin/greenhold-compile; do
         [[ -x "$root/$program" && "$(head -c 4 "$root/$program")" == $'\x7fELF' ]] ||
             fail "/$program is not an executable program"
     done
@@ -147,14 +150,14 @@ check_version() {
     changelog="$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)"
     [[ "$changelog" == "$version" ]] || fail "debian/changelog is at $changelog, the project at $version"
     local tool
-    for tool in usr/games/greenhold-play usr/bin/greenhold-check; do
+    for tool in usr/games/greenhold-play usr/bin/greenhold-check usr/bin/greenhold-compile; do
         [[ "$("$root/$tool" --version)" == "${tool##*/} $version" ]] ||
             fail "/$tool --version prints '$("$root/$tool" --version)', not '${tool##*/} $version'"
     done
     # And the unpacked terminal game plays.
     [[ "$(printf 'i\n' | "$root/usr/games/greenhold-play" --quiet | tail -n 1)" == "Your inventory is empty." ]] ||
         fail "the unpacked greenhold-play does not answer I"
-    note "package, changelog and both tools are at $version"
+    note "package, changelog and the three tools are at $version"
 }
 
 # The options an option list names: the first word of each line that starts
@@ -163,7 +166,7 @@ listed_options() { sed -n 's/^ \{1,\}\(--[a-z][a-z-]*\).*/\1/p' | sort -u; }
 
 check_manpages() {
     local page rendered
-    for page in man6/greenhold.6 man6/greenhold-play.6 man1/greenhold-check.1; do
+    for page in man6/greenhold.6 man6/greenhold-play.6 man1/greenhold-check.1 man1/greenhold-compile.1; do
         rendered="$work/${page##*/}.txt"
         MANWIDTH=80 man --warnings -l "$root/usr/share/man/$page.gz" >"$rendered" 2>"$work/warnings" ||
             fail "man cannot render $page"
@@ -177,7 +180,7 @@ check_manpages() {
     done
     # The tools' pages list exactly the options their --help lists.
     local tool help_options page_options
-    for tool in usr/games/greenhold-play usr/bin/greenhold-check; do
+    for tool in usr/games/greenhold-play usr/bin/greenhold-check usr/bin/greenhold-compile; do
         rendered="$(ls "$work/${tool##*/}".[16].txt)"
         help_options="$("$root/$tool" --help | listed_options)"
         page_options="$(sed -n '/^OPTIONS$/,/^[A-Z]/p' "$rendered" | listed_options)"
@@ -186,7 +189,7 @@ check_manpages() {
             fail "the options of ${tool##*/}'s page are not those of its --help (- help, + page)"
         fi
     done
-    note "the three pages render without warnings; the tools' pages list their --help options"
+    note "the four pages render without warnings; the tools' pages list their --help options"
 }
 
 check_window() {

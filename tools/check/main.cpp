@@ -39,6 +39,17 @@ std::optional<TableFiles> read_tables(const Options& options) {
     return files;
 }
 
+// A finding on a line of tables compiled from a source names the source line.
+std::string located(const Finding& finding, const TableFiles& files, const std::string& folder) {
+    const std::string source_line = files.source_of(finding.table, finding.line);
+    if (source_line.empty()) {
+        return format_finding(finding, folder);
+    }
+    Finding unplaced = finding;
+    unplaced.table = kTableCount;
+    return source_line + ": " + format_finding(unplaced, folder);
+}
+
 void print_summary(const Findings& findings, std::ostream& out) {
     const std::size_t errors = findings.count(Severity::error);
     const std::size_t warnings = findings.count(Severity::warning);
@@ -55,7 +66,7 @@ int check(const Options& options) {
         load_tables(files->texts(), options.tables.value_or("data"));
     Findings& findings = lint_all(*loaded);
     for (const Finding& finding : findings.all()) {
-        std::cout << format_finding(finding, loaded->folder) << "\n";
+        std::cout << located(finding, *files, loaded->folder) << "\n";
     }
     if (loaded->game != nullptr &&
         !run_analyses(*loaded, options, findings, std::cout, std::cerr)) {
