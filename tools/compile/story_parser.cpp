@@ -708,18 +708,47 @@ class Parser {
         }
     }
 
+    // The entries of one statement, each read by `entry(at, more)`, which
+    // sets `more` when a comma after its answer starts another; answers
+    // the end of the block, which goes with the last.
+    template <typename Entry>
+    std::size_t each_entry(std::size_t i, Cursor& cursor, Entry&& entry) {
+        for (SourcePosition at = lines_[i].tokens[0].at;; at = cursor.where()) {
+            bool more = false;
+            const std::size_t end = entry(at, more);
+            if (!more) {
+                return end;
+            }
+        }
+    }
+
+    // The rules of one entry: each of its commands with the rest of the
+    // entry, in the context `context_of(words)` gives; the cursor is left
+    // after the entry.
+    template <typename ContextOf>
+    std::size_t entry_rules(std::size_t i, Cursor& cursor,
+                            const std::vector<std::vector<Token>>& list, ContextOf&& context_of,
+                            SourcePosition at, std::optional<StoryChange> first_change,
+                            bool& more) {
+        std::size_t end = block_end(i);
+        Cursor rest = cursor;
+        for (const std::vector<Token>& words : list) {
+            Cursor line = cursor;
+            end = rule_line(i, line, context_of(words), at, first_change, more);
+            rest = line;
+        }
+        cursor = rest;
+        return end;
+    }
+
     // on COMMAND, ... [if CONDITION] [: BODY], and its block. With a body,
     // the block goes on the chain the line starts; without, the block is
     // the chain, under the line's condition. After a body, a comma starts
-    // another entry of the statement; the block goes with the last.
+    // another entry of the statement.
     std::size_t on(std::size_t i, Cursor& cursor, const RuleContext& outer) {
-        for (SourcePosition at = lines_[i].tokens[0].at;; at = cursor.where()) {
+        return each_entry(i, cursor, [&](SourcePosition at, bool& more) {
             const std::vector<std::vector<Token>> list = commands(cursor);
-            std::size_t end = block_end(i);
-            bool more = false;
-            Cursor rest = cursor;
-            for (const std::vector<Token>& words : list) {
-                Cursor line = cursor;
+            const auto context_of = [&](const std::vector<Token>& words) {
                 RuleContext context = outer;
                 if (outer.words.empty()) {
                     context.words = words;
@@ -728,40 +757,29 @@ class Parser {
                     context.words.insert(context.words.end(), words.begin(), words.end());
                     context.extended = true;
                 }
-                end = rule_line(i, line, context, at, {}, more);
-                rest = line;
-            }
-            if (!more) {
-                return end;
-            }
-            cursor = rest;
-        }
+                return context;
+            };
+            return entry_rules(i, cursor, list, context_of, at, std::nullopt, more);
+        });
     }
 
     // exit DIRECTION, ... to ROOM [if CONDITION] [: BODY], in a room: the
     // player goes to ROOM, after the body's message and before its changes.
-    // After a body, a comma starts another exit; the block goes with the last.
+    // After a body, a comma starts another exit.
     std::size_t exit(std::size_t i, Cursor& cursor, const RuleContext& room_context) {
-        for (SourcePosition at = lines_[i].tokens[0].at;; at = cursor.where()) {
+        return each_entry(i, cursor, [&](SourcePosition at, bool& more) {
             const std::vector<std::vector<Token>> list = commands(cursor);
             cursor.expect_keyword("to");
             const Token& target = cursor.expect(TokenKind::name, "the room the exit leads to");
-            std::size_t end = block_end(i);
-            bool more = false;
-            Cursor rest = cursor;
-            for (const std::vector<Token>& words : list) {
-                Cursor line = cursor;
+            const auto context_of = [&](const std::vector<Token>& words) {
                 RuleContext context = room_context;
                 context.words = words;
                 context.head = add_head(words);
-                end = rule_line(i, line, context, at, StoryChange{EFFECT_GOTO, target}, more);
-                rest = line;
-            }
-            if (!more) {
-                return end;
-            }
-            cursor = rest;
-        }
+                return context;
+            };
+            return entry_rules(i, cursor, list, context_of, at, StoryChange{EFFECT_GOTO, target},
+                               more);
+        });
     }
 
     // The rest of a rule's line and its block; `more` tells whether the
