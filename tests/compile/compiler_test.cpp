@@ -202,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{kLit + "on WAIT: \"{if}a{end}\"\n", "3:14", "expected a condition"},
         ErrorCase{kLit + "on WAIT: \"{if LIT and}a{end}\"\n", "3:22", "expected a condition"},
         ErrorCase{kLit + "on WAIT: \"{if LIT a\"\n", "3:11", "no closing '}'"},
+        ErrorCase{kLit + "on WAIT: \"{if LIT #}a{else}b{end}\"\n", "3:19", "unexpected '#'"},
         ErrorCase{kLit + "on WAIT: \"{if LIT}a{end}\"\n", "3:10",
                   "a variant of this text is empty"},
         ErrorCase{kRoom + "  \"{if LIT}a{else}b{end}\"\nflag LIT\n", "2:3", "never shown"},

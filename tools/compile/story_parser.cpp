@@ -468,6 +468,10 @@ class Parser {
 
     // The condition of an "{if ...}" or "{else if ...}", read as a line's.
     std::vector<StoryConditions> text_condition(std::string_view written, SourcePosition at) {
+        if (const std::size_t hash = written.find('#'); hash != std::string_view::npos) {
+            fault({at.line, at.column + static_cast<int>(hash)},
+                  "unexpected '#' in a condition: a comment cannot stand inside a text");
+        }
         std::vector<Token> tokens;
         CompileError error;
         if (!split_fragment(written, at, tokens, error)) {
