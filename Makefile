@@ -68,6 +68,7 @@ check-story: build
 
 bench: build web
 	./$(RELEASE)/tests/bench/greenhold_bench
+	@bash tests/bench/instruction_counts.sh $(RELEASE)/tests/bench/greenhold_instruction_counts
 	@bash tests/bench/check_figures.sh $(RELEASE)/tools/check/greenhold-check
 	@if [ -f $(RELEASE)/tests/bench/frame_probe.so ]; then \
 	  bash tests/bench/window_figures.sh $(RELEASE)/greenhold $(RELEASE)/tests/bench/frame_probe.so; \

@@ -32,8 +32,7 @@ shipped_tables_seed() {
         cat "data/$table.txt"
         printf '\377'
     done
-    awk -F'[|]+' '$1 == "WALKTHROUGH" && ++seen == 2 { print $4; exit }' data/actions.txt |
-        sed 's/, /\n/g'
+    grep -vx QUIT tests/play/walkthrough.commands
 }
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1

@@ -15,7 +15,7 @@ if [[ "${1:-}" != --in-display ]]; then
     game="$(realpath "${1:-$repo_root/build/release/greenhold}")"
     output="$(realpath -m "${2:-$repo_root/packaging/screenshot.png}")"
     [[ -x "$game" ]] || { echo "make_screenshot.sh: no game at $game (make build)" >&2; exit 1; }
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "${BASH_SOURCE[0]}" --in-display "$game" "$output"
+    exec bash "$repo_root/scripts/in_xvfb.sh" bash "${BASH_SOURCE[0]}" --in-display "$game" "$output"
 fi
 
 game="$2" output="$3"

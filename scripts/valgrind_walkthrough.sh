@@ -25,13 +25,11 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The solution is the message of the WALKTHROUGH rule that has a predicate:
-# the fourth column (runs of "|" count as one), commands separated by ", ".
-awk -F'[|]+' '$1 == "WALKTHROUGH" { if (++seen == 2) { print $4; exit } }' \
-    "$root/data/actions.txt" | sed 's/, /\n/g' > "$work/commands"
+# The walkthrough's one source: the story's solution, then QUIT.
+grep -vx QUIT "$root/tests/play/walkthrough.commands" > "$work/commands"
 count=$(grep -c . "$work/commands")
 if [ "$count" -lt 1 ]; then
-    echo "valgrind: found no walkthrough in data/actions.txt" >&2
+    echo "valgrind: found no walkthrough in tests/play/walkthrough.commands" >&2
     exit 1
 fi
 echo QUIT >> "$work/commands"

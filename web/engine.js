@@ -48,9 +48,10 @@ export class Engine {
 
   // Starts the built-in story (tables omitted) or the given six table texts
   // (strings or bytes, in tableFileNames order, exactly one of each).
-  // Returns { made, story, version, opening: turn }, the lines reported while
-  // loading being the opening's reports; or { made: false, reports } when
-  // the tables have no room to start in. Throws on any other count.
+  // Returns { made, story, version, version1Story, opening: turn }, the lines
+  // reported while loading being the opening's reports; or { made: false,
+  // reports } when the tables have no room to start in. Throws on any other
+  // count.
   create(tables) {
     const m = this.module;
     if (tables) {
@@ -137,14 +138,16 @@ export class Engine {
 
   // Takes up a kept game: the save texts of its states, numbered in order,
   // and the path of state numbers from the start of its undo history to its
-  // current state. Returns null, or the reason it was refused (nothing changed).
+  // current state. Returns { refused: reason } (nothing changed) or
+  // { otherVersion }: whether the game was kept with another version of the story.
   resume(states, path) {
     states.forEach((text) => {
       this.input(text);
       this.module._greenhold_resume_state();
     });
     this.input(path.join(' '));
-    return this.module._greenhold_resume() === 1 ? null : this.result();
+    const answer = this.module._greenhold_resume();
+    return answer === 0 ? { refused: this.result() } : { otherVersion: answer === 2 };
   }
 
   // Whether turns look ahead for a move that leaves the story impossible to

@@ -143,6 +143,7 @@ function makeGame(tables) {
   }
   const newGame = {
     story: made.story,
+    version1Story: made.version1Story,
     tables,
     opening: made.opening.said.map((said) => said.text),
     turns: [],
@@ -245,13 +246,28 @@ function fromEarlierForm({ opening, turns, state }) {
   return { opening, turns: converted, states };
 }
 
+// The autosave an earlier page kept in local storage of the game's story:
+// null, { damaged } or { game, story } (the fingerprint it is kept under).
+// Before saves named rooms, the story was known by the fingerprint saves
+// of that form hold: that autosave is taken up while there is no newer one.
+function earlierAutosave(made) {
+  for (const story of [made.story, made.version1Story]) {
+    const earlier = saves.readAutosave(story);
+    if (earlier !== null) {
+      return earlier.damaged ? earlier : { ...earlier, story };
+    }
+  }
+  return null;
+}
+
 // How the game's story ended ('goal' or 'quit'), or 'none'.
 function endOf(played) {
   return played.turns.at(-1)?.end ?? 'none';
 }
 
-// The stored game of the game just made: null, { saved } or { damaged }.
-// An autosave an earlier page kept in local storage is taken up too.
+// The stored game of the game just made: null, { saved, otherVersion } or
+// { damaged }. An autosave an earlier page kept in local storage is taken
+// up too.
 async function readStoredGame(made) {
   let saved = null;
   if (made.autosave) {
@@ -262,17 +278,26 @@ async function readStoredGame(made) {
     }
   }
   if (saved === null) {
-    const earlier = saves.readAutosave(made.story);
+    const earlier = earlierAutosave(made);
     if (earlier === null || earlier.damaged) {
       return earlier;
     }
-    saved = { ...fromEarlierForm(earlier.game), format: stored.AUTOSAVE_FORMAT, unsaved: false, earlier: true };
+    saved = {
+      ...fromEarlierForm(earlier.game),
+      format: stored.AUTOSAVE_FORMAT,
+      unsaved: false,
+      earlier: earlier.story,
+    };
   }
   if (saved.turns === null || saved.states === null) {
     return { damaged: 'some of its turns are missing' };
   }
-  const damaged = storedGameProblem(saved) ?? engine.resume(saved.states, pathOf(saved.turns));
-  return damaged ? { damaged } : { saved };
+  const problem = storedGameProblem(saved);
+  if (problem) {
+    return { damaged: problem };
+  }
+  const resumed = engine.resume(saved.states, pathOf(saved.turns));
+  return resumed.refused ? { damaged: resumed.refused } : { saved, otherVersion: resumed.otherVersion };
 }
 
 // Takes up the stored game of the game just made, if it has one. Returns
@@ -286,29 +311,40 @@ async function resume(made) {
   if (found.damaged) {
     await made.autosave?.remove().catch(() => {});
     saves.removeAutosave(made.story);
+    saves.removeAutosave(made.version1Story);
     return [`Your game from last time could not be resumed (${found.damaged}), so the story starts afresh.`];
   }
   const { saved } = found;
   Object.assign(made, { turns: saved.turns, states: saved.states, path: pathOf(saved.turns) });
   if (saved.earlier && made.autosave) {
     if ((await made.autosave.sync(made)) === null) {
-      saves.removeAutosave(made.story);
+      saves.removeAutosave(saved.earlier);
     }
   } else if (saved.unconfirmed && made.autosave) {
     made.autosave.sync(made);
   }
-  if (endOf(made) !== 'none') {
+  // A game that had ended is shown ended (the page's notice says so), but
+  // for a story edited since: the end it reached may be one no longer.
+  if (endOf(made) !== 'none' && !found.otherVersion) {
     return null;
   }
+  const edited = found.otherVersion ? ' It was kept with another version of this story.' : '';
   if (saved.unsaved) {
     return [
       `Resumed your game as it was last stored, after turn ${made.turns.length}: the browser storage was full, ` +
-        'so the moves after it were not kept.',
+        `so the moves after it were not kept.${edited}`,
       'Start afresh',
     ];
   }
   // Said with its turn count: the last turns may not have been stored
   // while even the mark that they were not could not be written.
+  if (found.otherVersion) {
+    return [
+      'Resumed your game from last time, kept with another version of this story. ' +
+        `It is as stored after turn ${made.turns.length}.`,
+      'Start afresh',
+    ];
+  }
   return [`Resumed your game from last time, as stored after turn ${made.turns.length}.`, 'Start afresh'];
 }
 
@@ -371,11 +407,11 @@ async function play(tables) {
   history.commands = game.turns.filter((turn) => turn.command !== undefined).map((turn) => turn.command);
   history.index = history.commands.length;
   showGame(lines);
-  if (endOf(game) !== 'none') {
-    notices.ended(endOf(game));
-  } else if (notice) {
+  if (notice) {
     const [text, offer] = notice;
     notices.show(text, { offer });
+  } else if (endOf(game) !== 'none') {
+    notices.ended(endOf(game));
   } else {
     notices.hide();
   }
@@ -466,7 +502,9 @@ function save() {
 }
 
 function restore() {
-  const text = saves.readSave(game.story);
+  // Before saves named rooms, the story's save was kept under the fingerprint
+  // that saves of that form hold: restored while there is no newer save.
+  const text = saves.readSave(game.story) ?? saves.readSave(game.version1Story);
   if (text === null) {
     setStatus('There is no saved game of this story to restore.');
     return;

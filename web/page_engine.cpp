@@ -7,7 +7,9 @@
 //
 // The calls (each answer in the result buffer):
 //   greenhold_create(builtin)   a new game; answers {made: true, story,
-//                               version, opening: TURN}, the lines reported
+//                               version, version1Story (what saves of the
+//                               earlier form named the story by), opening:
+//                               TURN}, the lines reported
 //                               while loading being the opening's reports, or
 //                               {made: false, reports}
 //   greenhold_play()            the input is a typed line; answers TURN
@@ -23,7 +25,9 @@
 //   greenhold_resume()          the input is the path of state numbers (spaces
 //                               between) from the start of the undo history to
 //                               the current state; takes up the added states;
-//                               1, or 0 with the reason (nothing changes)
+//                               1, 2 when they were kept with another version
+//                               of the story, or 0 with the reason (nothing
+//                               changes)
 //   greenhold_warn_unwinnable(on)  whether turns look ahead for a story that
 //                               can no longer be won (1, as at the start)
 //   greenhold_typed()           the input as the command line would hold it
@@ -278,6 +282,8 @@ EMSCRIPTEN_KEEPALIVE int greenhold_create(int builtin) {
     add_string(json, state.session->story());
     json += ",\"version\":";
     add_string(json, state.session->version());
+    json += ",\"version1Story\":";
+    add_string(json, state.session->version_1_story());
     json += ",\"opening\":" + turn_json(state.session->opening()) + '}';
     set_result(json);
     return 1;
@@ -347,12 +353,13 @@ EMSCRIPTEN_KEEPALIVE int greenhold_resume() {
         set_result("the kept game's moves are not numbers");
         return 0;
     }
-    if (std::optional<std::string> refused = state.session->resume(states, path)) {
-        set_result(*refused);
+    const Resumed resumed = state.session->resume(states, path);
+    if (resumed.refused) {
+        set_result(*resumed.refused);
         return 0;
     }
     set_result({});
-    return 1;
+    return resumed.other_version ? 2 : 1;
 }
 
 // Turns the look-ahead behind a turn's unwinnable on (1) or off (0: no

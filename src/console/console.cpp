@@ -48,8 +48,7 @@ std::unique_ptr<Game> game_create(const TableTexts& tables, std::unique_ptr<Repo
     Console& linked = *console;
     std::unique_ptr<Game> game = game_create(tables, std::move(console), std::move(reporter));
     if (game != nullptr) {
-        game->log = linked.log.get();
-        game->input = linked.input.get();
+        game_link_console(*game, linked.input.get(), linked.log.get());
         linked.input->game = game.get();
     }
     return game;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "game.hpp"
+#include "greenhold.hpp"
 #include "input.hpp"
 #include "log.hpp"
 

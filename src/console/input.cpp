@@ -2,7 +2,7 @@
 // the log, hands the typed text to the game and empties the line.
 #include "input.hpp"
 
-#include "game.hpp"
+#include "greenhold.hpp"
 #include "log.hpp"
 
 namespace {

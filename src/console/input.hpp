@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "greenhold.hpp"
 #include "platform/platform.hpp"
-#include "typing.hpp"
 
 struct Game;
 struct Log;

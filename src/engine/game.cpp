@@ -2,6 +2,7 @@
 // commands.
 #include "game.hpp"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,18 +18,18 @@ std::string hex_digits(std::uint64_t value) {
     return digits;
 }
 
-// XXH3 over each text with its length before it, so that texts differing
-// anywhere, or only in where one ends and the next begins, hash apart.
+// XXH3 of the XXH3 hashes and lengths of the six texts, so that texts
+// differing anywhere, or only in where one ends and the next begins, hash
+// apart.
 std::string story_version(const TableTexts& tables) {
-    XXH3_state_t state;
-    XXH3_64bits_reset(&state);
+    std::array<std::uint64_t, 2 * kTableKinds.size()> parts{};
+    std::size_t i = 0;
     for (const TableKind& kind : kTableKinds) {
         const std::string_view text = tables.*kind.text;
-        const std::uint64_t length = text.size();
-        XXH3_64bits_update(&state, &length, sizeof length);
-        XXH3_64bits_update(&state, text.data(), text.size());
+        parts[i++] = XXH3_64bits(text.data(), text.size());
+        parts[i++] = text.size();
     }
-    return hex_digits(XXH3_64bits_digest(&state));
+    return hex_digits(XXH3_64bits(parts.data(), sizeof parts));
 }
 
 // What version 1 saves named their story by, kept only to read them: a weak
@@ -91,13 +92,13 @@ std::unique_ptr<Game> game_create(const TableTexts& tables, std::unique_ptr<Narr
     return game;
 }
 
-void GameRelease::operator()(Game* game) const {
-    free_game(std::unique_ptr<Game>(game));
+void std::default_delete<Game>::operator()(Game* game) const {
+    delete game;
 }
 
-GameHandle open_game(const TableTexts& tables, std::unique_ptr<Narrator> narrator,
-                     std::unique_ptr<Reporter> reporter) {
-    return GameHandle(game_create(tables, std::move(narrator), std::move(reporter)).release());
+void game_link_console(Game& game, Input* input, Log* log) {
+    game.input = input;
+    game.log = log;
 }
 
 bool game_quit(const Game& game) {
@@ -120,6 +121,10 @@ std::string_view game_story(const Game& game) {
 
 std::string_view game_version(const Game& game) {
     return game.version;
+}
+
+std::string_view game_version_1_story(const Game& game) {
+    return game.version_1_story;
 }
 
 void free_game(std::unique_ptr<Game> game) {

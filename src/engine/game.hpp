@@ -18,10 +18,6 @@
 #include "tables.hpp"
 #include "word.hpp"
 
-// The window's console, which the engine never touches.
-struct Input;
-struct Log;
-
 struct Game {
     bool quit = false;
     Input* input = nullptr;  // the window's command line, when it has one
@@ -41,15 +37,8 @@ struct Game {
     std::string version_1_story;         // the fingerprint version 1 saves name
 };
 
-// Loads the six tables, then enters the first room, which narrates its
-// description. A null narrator or reporter hears nothing. Returns nullptr
-// (after reporting why) only when the room table is empty.
-std::unique_ptr<Game> game_create(const TableTexts& tables, std::unique_ptr<Narrator> narrator,
-                                  std::unique_ptr<Reporter> reporter);
-
-// Releases the rooms, then the narrator (and with it a console), then the
-// rest of the game.
-void free_game(std::unique_ptr<Game> game);
+// game_create and free_game, with the other calls of front ends, are in
+// greenhold.hpp.
 
 // Hands a text for the player to the narrator.
 void say(Game& game, std::string_view text);

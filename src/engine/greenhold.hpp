@@ -16,17 +16,24 @@
 
 struct Game;
 
-// Frees a game as free_game does, for the handles below.
-struct GameRelease {
+// A game is deleted inside the engine, where its record is complete, so a
+// front end holds one (std::unique_ptr<Game>) without seeing the record.
+namespace std {
+template <>
+struct default_delete<Game> {
     void operator()(Game* game) const;
 };
-using GameHandle = std::unique_ptr<Game, GameRelease>;
+}  // namespace std
 
-// Loads the six tables and enters the first room, which narrates its
-// description. A null narrator or reporter hears nothing. Null (after
-// reporting why) only when the room table is empty.
-GameHandle open_game(const TableTexts& tables, std::unique_ptr<Narrator> narrator,
-                     std::unique_ptr<Reporter> reporter);
+// Loads the six tables, then enters the first room, which narrates its
+// description. A null narrator or reporter hears nothing. Returns nullptr
+// (after reporting why) only when the room table is empty.
+std::unique_ptr<Game> game_create(const TableTexts& tables, std::unique_ptr<Narrator> narrator,
+                                  std::unique_ptr<Reporter> reporter);
+
+// Releases the rooms, then the narrator (and with it a console), then the
+// rest of the game.
+void free_game(std::unique_ptr<Game> game);
 
 // Answers one submitted command (the typed text without the prompt mark).
 void game_handle_command(Game& game, std::string_view command);
@@ -52,3 +59,12 @@ std::string_view game_story(const Game& game);
 // The version of the story: a hash of its six texts, sixteen hexadecimal
 // digits, telling one edit of a story from another.
 std::string_view game_version(const Game& game);
+
+// What version 1 saves named the story by (a fingerprint of its texts).
+std::string_view game_version_1_story(const Game& game);
+
+// The window's console records, kept in the game record for the window's
+// frame loop and tear-down; the engine itself never touches them.
+struct Input;
+struct Log;
+void game_link_console(Game& game, Input* input, Log* log);

@@ -1,7 +1,26 @@
-// Taking and restoring snapshots, and their text form:
+// Taking and restoring snapshots, and their text form. Version 2, written
+// and read, names every record:
+//
+//   greenhold-save 2
+//   story 8a2e269addbcd41b          the story's identity (game_story)
+//   version 00fcb6271a324508        the version of its texts (game_version)
+//   room HUT                        the current room
+//   quit 0
+//   visited HUT                     a line for each visited room
+//   flag OPENED_LOCKER|1            a line for each flag
+//   item HAMMER|carried             a line for each item: carried, nowhere,
+//   item BARREL|in WEST_YARD        or "in" and its room
+//
+// A name is the rest of its line, or what stands before the "|" (which no
+// table name holds). Where a table holds a name twice, only the first record
+// of that name can change in play (every lookup finds the first), so only it
+// is written; the others keep their values in the base snapshot, as do
+// records the save does not name.
+//
+// Version 1, read only, by table positions:
 //
 //   greenhold-save 1
-//   story 0123456789abcdef
+//   story 0123456789abcdef          a fingerprint of the six texts
 //   room 3
 //   quit 0
 //   visited 1 0 0 1
@@ -15,6 +34,8 @@
 #include <charconv>
 #include <limits>
 #include <span>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "game.hpp"
 
@@ -33,24 +54,11 @@ Room* room_at(Game& game, std::int32_t index) {
     return index < 0 ? nullptr : &game.rooms->entries[static_cast<std::size_t>(index)];
 }
 
-// Reads the text form line by line, refusing at the first fault.
-class SnapshotReader {
-  public:
-    SnapshotReader(const Game& game, std::string_view text) : game_(game), text_(text) {}
+// A save text read line by line, and the first fault found in it.
+class LineReader {
+  protected:
+    explicit LineReader(std::string_view text) : text_(text) {}
 
-    SnapshotText read() {
-        Snapshot snapshot;
-        if (!expect_header() || !expect_story() || !read_room(snapshot) || !read_quit(snapshot) ||
-            !read_visited(snapshot) || !read_flags(snapshot) || !read_items(snapshot)) {
-            return {std::nullopt, error_};
-        }
-        if (!text_.empty()) {
-            return {std::nullopt, "the save has text after its last line"};
-        }
-        return {std::move(snapshot), {}};
-    }
-
-  private:
     bool fail(std::string reason) {
         error_ = std::move(reason);
         return false;
@@ -68,6 +76,28 @@ class SnapshotReader {
         return true;
     }
 
+    std::string_view text_;
+    std::string error_;
+};
+
+// Reads version 1 line by line, refusing at the first fault.
+class Version1Reader : LineReader {
+  public:
+    Version1Reader(const Game& game, std::string_view text) : LineReader(text), game_(game) {}
+
+    SnapshotText read() {
+        Snapshot snapshot;
+        if (!expect_header() || !expect_story() || !read_room(snapshot) || !read_quit(snapshot) ||
+            !read_visited(snapshot) || !read_flags(snapshot) || !read_items(snapshot)) {
+            return {std::nullopt, error_};
+        }
+        if (!text_.empty()) {
+            return {std::nullopt, "the save has text after its last line"};
+        }
+        return {std::move(snapshot), {}};
+    }
+
+  private:
     // The next line's fields after its `name`, separated by single spaces.
     bool fields_of(std::string_view name, std::vector<std::string_view>& fields) {
         std::string_view line;
@@ -113,14 +143,7 @@ class SnapshotReader {
 
     bool expect_header() {
         std::string_view line;
-        if (!next_line(line) || line.substr(0, line.find(' ')) != "greenhold-save") {
-            return fail("this is not a Greenhold save");
-        }
-        if (line != kSnapshotHeader) {
-            return fail("the save is of another version (\"" + std::string(line) +
-                        "\"); this program reads \"" + std::string(kSnapshotHeader) + "\"");
-        }
-        return true;
+        return next_line(line);  // read_snapshot_text has checked it
     }
 
     bool expect_story() {
@@ -130,8 +153,8 @@ class SnapshotReader {
         }
         if (fields.size() != 1 || fields[0] != game_.version_1_story) {
             return fail("the save belongs to another story (tables " +
-                        std::string(fields.empty() ? "" : fields[0]) + ", not " +
-                        game_.version_1_story + ")");
+                        quoted(fields.empty() ? "" : fields[0]) + ", not " + game_.version_1_story +
+                        ")");
         }
         return true;
     }
@@ -217,11 +240,288 @@ class SnapshotReader {
     }
 
     const Game& game_;
-    std::string_view text_;
-    std::string error_;
 };
 
+// The first record of each name in a table, by name.
+template <typename Table>
+std::unordered_map<std::string_view, std::int32_t> first_of_each_name(Table& table) {
+    std::unordered_map<std::string_view, std::int32_t> first;
+    std::int32_t index = 0;
+    for (const auto& record : records(table)) {
+        first.try_emplace(record.name, index++);
+    }
+    return first;
+}
+
+// Reads version 2 line by line, refusing at the first fault.
+class Version2Reader : LineReader {
+  public:
+    Version2Reader(const Game& game, std::string_view text, const Snapshot& base)
+        : LineReader(text),
+          game_(game),
+          rooms_(first_of_each_name(*game.rooms)),
+          flags_(first_of_each_name(*game.flags)),
+          items_(first_of_each_name(*game.items)),
+          snapshot_(base) {}
+
+    SnapshotText read() {
+        SnapshotText result;
+        std::string_view line;
+        next_line(line);  // the header, checked by read_snapshot_text
+        if (!read_story() || !read_version(result.other_version) || !read_room() || !read_quit() ||
+            !read_records()) {
+            return {std::nullopt, error_, false};
+        }
+        result.snapshot = std::move(snapshot_);
+        return result;
+    }
+
+  private:
+    // The rest of the next line after "`key` ".
+    bool value_of(std::string_view key, std::string_view& value) {
+        std::string_view line;
+        if (!next_line(line)) {
+            return fail("the save is cut short before its \"" + std::string(key) + "\" line");
+        }
+        if (line.substr(0, key.size()) != key || line.substr(key.size(), 1) != " ") {
+            return fail("the save has no \"" + std::string(key) + "\" line where one belongs");
+        }
+        value = line.substr(key.size() + 1);
+        return true;
+    }
+
+    bool read_story() {
+        std::string_view story;
+        if (!value_of("story", story)) {
+            return false;
+        }
+        if (story != game_.story) {
+            return fail("the save belongs to another story (" + quoted(story) + ", not " +
+                        game_.story + ")");
+        }
+        return true;
+    }
+
+    bool read_version(bool& other_version) {
+        std::string_view version;
+        if (!value_of("version", version)) {
+            return false;
+        }
+        other_version = version != game_.version;
+        return true;
+    }
+
+    // The room named `name`, or a refusal naming it.
+    bool room_named(std::string_view name, std::int32_t& index) {
+        const auto found = rooms_.find(name);
+        if (found == rooms_.end()) {
+            return missing("room", name);
+        }
+        index = found->second;
+        return true;
+    }
+
+    bool read_room() {
+        std::string_view name;
+        return value_of("room", name) && room_named(name, snapshot_.current_room);
+    }
+
+    bool read_quit() {
+        std::string_view quit;
+        if (!value_of("quit", quit)) {
+            return false;
+        }
+        if (quit != "0" && quit != "1") {
+            return fail("the save's \"quit\" line is neither 0 nor 1");
+        }
+        snapshot_.quit = quit == "1";
+        return true;
+    }
+
+    // The visited, flag and item lines, up to the end of the text.
+    bool read_records() {
+        std::fill(snapshot_.visited.begin(), snapshot_.visited.end(), false);
+        std::string_view line;
+        while (!text_.empty()) {
+            if (!next_line(line)) {
+                return fail("the save is cut short in its last line");
+            }
+            const std::size_t space = line.find(' ');
+            const std::string_view key = line.substr(0, space);
+            const std::string_view rest =
+                space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+            const bool read = key == "visited" ? read_visited(rest)
+                              : key == "flag"  ? read_flag(rest)
+                              : key == "item"
+                                  ? read_item(rest)
+                                  : fail("the save has a line it does not know: " + quoted(line));
+            if (!read) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Whether `name` is met for the first time among the lines of its kind.
+    bool first_time(std::unordered_set<std::string_view>& seen, const std::string& kind,
+                    std::string_view name) {
+        if (!seen.insert(name).second) {
+            return fail("the save names the " + kind + " " + quoted(name) + " twice");
+        }
+        return true;
+    }
+
+    bool read_visited(std::string_view name) {
+        std::int32_t room = 0;
+        if (!first_time(seen_rooms_, "visited room", name) || !room_named(name, room)) {
+            return false;
+        }
+        snapshot_.visited[static_cast<std::size_t>(room)] = true;
+        return true;
+    }
+
+    static bool split(std::string_view text, std::string_view& name, std::string_view& value) {
+        const std::size_t bar = text.find('|');
+        if (bar == std::string_view::npos) {
+            return false;
+        }
+        name = text.substr(0, bar);
+        value = text.substr(bar + 1);
+        return true;
+    }
+
+    // The record that a "NAME|VALUE" line of `kind` names, met for the first
+    // time, and its value; a refusal otherwise.
+    bool named_record(std::string_view text, const std::string& kind,
+                      const std::unordered_map<std::string_view, std::int32_t>& records,
+                      std::unordered_set<std::string_view>& seen, std::string_view& name,
+                      std::int32_t& index, std::string_view& value) {
+        if (!split(text, name, value)) {
+            return fail("the save's " + kind + " line " + quoted(text) + " has no \"|\"");
+        }
+        if (!first_time(seen, kind, name)) {
+            return false;
+        }
+        const auto found = records.find(name);
+        if (found == records.end()) {
+            return missing(kind, name);
+        }
+        index = found->second;
+        return true;
+    }
+
+    bool missing(const std::string& kind, std::string_view name) {
+        return fail("the save names the " + kind + " " + quoted(name) +
+                    ", which the story does not have");
+    }
+
+    bool read_flag(std::string_view text) {
+        std::string_view name;
+        std::string_view value;
+        std::int32_t flag = 0;
+        if (!named_record(text, "flag", flags_, seen_flags_, name, flag, value)) {
+            return false;
+        }
+        std::int32_t number = 0;
+        const char* end = value.data() + value.size();
+        const auto [ptr, error] = std::from_chars(value.data(), end, number);
+        if (value.empty() || error != std::errc() || ptr != end || value == "-0" ||
+            (value.size() > 1 && (value[0] == '0' || value.substr(0, 2) == "-0"))) {
+            return fail("the save's value of the flag " + quoted(name) +
+                        " is no 32-bit whole number");
+        }
+        snapshot_.flags[static_cast<std::size_t>(flag)] = number;
+        return true;
+    }
+
+    bool read_item(std::string_view text) {
+        std::string_view name;
+        std::string_view place;
+        std::int32_t index = 0;
+        if (!named_record(text, "item", items_, seen_items_, name, index, place)) {
+            return false;
+        }
+        ItemPlace& item = snapshot_.items[static_cast<std::size_t>(index)];
+        item = ItemPlace{};
+        if (place == "carried") {
+            item.carried = true;
+        } else if (place.substr(0, 3) == "in ") {
+            return room_named(place.substr(3), item.room);
+        } else if (place != "nowhere") {
+            return fail("the save's place of the item " + quoted(name) +
+                        " is neither carried, nowhere nor \"in\" a room");
+        }
+        return true;
+    }
+
+    const Game& game_;
+    std::unordered_map<std::string_view, std::int32_t> rooms_;
+    std::unordered_map<std::string_view, std::int32_t> flags_;
+    std::unordered_map<std::string_view, std::int32_t> items_;
+    std::unordered_set<std::string_view> seen_rooms_;
+    std::unordered_set<std::string_view> seen_flags_;
+    std::unordered_set<std::string_view> seen_items_;
+    Snapshot snapshot_;
+};
+
+// Why a header line is not one this program reads.
+std::string header_problem(std::string_view line) {
+    if (line.substr(0, line.find(' ')) != "greenhold-save") {
+        return "this is not a Greenhold save";
+    }
+    if (!line.empty() && line.back() == '\r') {
+        return "the save's lines end in a carriage return and a newline (" + quoted(line) +
+               "); this program reads lines that end in a newline alone";
+    }
+    return "the save is of another version (" + quoted(line) + "); this program reads \"" +
+           std::string(kSnapshotHeader) + "\" and \"" + std::string(kSnapshotHeaderVersion1) + "\"";
+}
+
+// The names a version 2 text writes: the first record of each name.
+template <typename Table, typename Write>
+void for_each_first_of_name(Table& table, Write&& write) {
+    std::unordered_set<std::string_view> seen;
+    std::size_t index = 0;
+    for (const auto& record : records(table)) {
+        if (seen.insert(record.name).second) {
+            write(record.name, index);
+        }
+        ++index;
+    }
+}
+
+const std::string& room_name(const Game& game, std::int32_t index) {
+    static const std::string none;
+    return index < 0 ? none : game.rooms->entries[static_cast<std::size_t>(index)].name;
+}
+
 }  // namespace
+
+std::string quoted(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte >= 0x7f) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
 
 Snapshot take_snapshot(const Game& game) {
     Snapshot snapshot;
@@ -278,27 +578,50 @@ std::uint64_t snapshot_hash(const Snapshot& snapshot) {
     return hash;
 }
 
-std::string snapshot_to_text(const Game& game, const Snapshot& snapshot) {
+std::string snapshot_to_text(const Game& game, const Snapshot& snapshot, const Snapshot* base) {
     std::string text(kSnapshotHeader);
-    text += "\nstory " + game.version_1_story;
-    text += "\nroom " + std::to_string(snapshot.current_room);
+    text += "\nstory " + game.story;
+    text += "\nversion " + game.version;
+    text += "\nroom " + room_name(game, snapshot.current_room);
     text += snapshot.quit ? "\nquit 1" : "\nquit 0";
-    text += "\nvisited";
-    for (const bool visited : snapshot.visited) {
-        text += visited ? " 1" : " 0";
-    }
-    text += "\nflags";
-    for (const std::int32_t value : snapshot.flags) {
-        text += ' ' + std::to_string(value);
-    }
-    text += "\nitems";
-    for (const ItemPlace& place : snapshot.items) {
-        text += place.carried ? " I" : place.room < 0 ? " -" : " R" + std::to_string(place.room);
-    }
+    for_each_first_of_name(*game.rooms, [&](const std::string& name, std::size_t i) {
+        if (snapshot.visited[i]) {
+            text += "\nvisited " + name;
+        }
+    });
+    for_each_first_of_name(*game.flags, [&](const std::string& name, std::size_t i) {
+        if (base == nullptr || base->flags[i] != snapshot.flags[i]) {
+            text += "\nflag " + name + '|' + std::to_string(snapshot.flags[i]);
+        }
+    });
+    for_each_first_of_name(*game.items, [&](const std::string& name, std::size_t i) {
+        const ItemPlace& place = snapshot.items[i];
+        if (base != nullptr && base->items[i] == place) {
+            return;
+        }
+        text += "\nitem " + name +
+                (place.carried    ? "|carried"
+                 : place.room < 0 ? "|nowhere"
+                                  : "|in " + room_name(game, place.room));
+    });
     text += '\n';
     return text;
 }
 
-SnapshotText snapshot_from_text(const Game& game, std::string_view text) {
-    return SnapshotReader(game, text).read();
+SnapshotText snapshot_from_text(const Game& game, std::string_view text, const Snapshot& base) {
+    const std::string_view header = text.substr(0, text.find('\n'));
+    if (header.size() == text.size()) {
+        return {std::nullopt,
+                header.substr(0, header.find(' ')) == "greenhold-save"
+                    ? "the save is cut short after its first line"
+                    : "this is not a Greenhold save",
+                false};
+    }
+    if (header == kSnapshotHeader) {
+        return Version2Reader(game, text, base).read();
+    }
+    if (header == kSnapshotHeaderVersion1) {
+        return Version1Reader(game, text).read();
+    }
+    return {std::nullopt, header_problem(header), false};
 }

@@ -41,17 +41,33 @@ void restore_snapshot(Game& game, const Snapshot& snapshot);
 
 std::uint64_t snapshot_hash(const Snapshot& snapshot);
 
-// The versioned text form: a header line, the story's fingerprint, then one
-// line for each part of the state. It ends with a newline.
-std::string snapshot_to_text(const Game& game, const Snapshot& snapshot);
+// The versioned text form (version 2): a header line, the story's identity
+// and version, then the state by the names of rooms, flags and items. It ends
+// with a newline. Given a `base` (a snapshot of the same game), the flags and
+// items that hold their values in it are left out: a reader given the same
+// base reads the same snapshot back.
+std::string snapshot_to_text(const Game& game, const Snapshot& snapshot,
+                             const Snapshot* base = nullptr);
 
-// Reads a text form back for `game`. A text that is malformed, of another
-// version, or of other tables gives no snapshot and a one-line reason.
+// Reads a text form back for `game`: version 2 by names, or version 1 (by
+// table positions) of the very tables it was made of. A record the text does
+// not name (one added to the story since, say) takes its value in `base`, a
+// snapshot of `game` (its start). A text that is malformed, of another
+// version of the form, of another story, or that names a room, flag or item
+// the story no longer has gives no snapshot and a one-line reason that names
+// what was refused, control bytes escaped.
 struct SnapshotText {
     std::optional<Snapshot> snapshot;
     std::string error;
+    bool other_version = false;  // made with another version of the story
 };
-SnapshotText snapshot_from_text(const Game& game, std::string_view text);
+SnapshotText snapshot_from_text(const Game& game, std::string_view text, const Snapshot& base);
 
-// The header line every text form starts with.
-inline constexpr std::string_view kSnapshotHeader = "greenhold-save 1";
+// The header line of each text form this program reads; it writes the first.
+inline constexpr std::string_view kSnapshotHeader = "greenhold-save 2";
+inline constexpr std::string_view kSnapshotHeaderVersion1 = "greenhold-save 1";
+
+// `text` in double quotes, with its quotes, backslashes, control bytes and
+// bytes past ASCII escaped (\r, \n, \t, \", \\, \xHH), safe to show on a
+// terminal.
+std::string quoted(std::string_view text);

@@ -16,7 +16,7 @@ constexpr std::int32_t kWordCapacity = 200;
 constexpr std::size_t kSynonymCapacity = 100;
 
 struct Word {
-    std::string name;                   // stored; nothing reads it
+    std::string name;                   // stored; the checker names words by it
     std::vector<std::string> synonyms;  // every text that finds this word
     std::int32_t line = 0;              // its line in the word table
 };

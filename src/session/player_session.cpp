@@ -35,7 +35,7 @@ std::unique_ptr<PlayerSession> PlayerSession::create(const TableTexts& tables,
     Listener& heard = *listener;
     std::vector<Said> opening;
     heard.listen(&opening);
-    GameHandle game = open_game(tables, std::move(listener), std::move(reporter));
+    std::unique_ptr<Game> game = game_create(tables, std::move(listener), std::move(reporter));
     if (game == nullptr) {
         return nullptr;
     }
@@ -48,7 +48,7 @@ std::unique_ptr<PlayerSession> PlayerSession::create(const TableTexts& tables,
     return session;
 }
 
-PlayerSession::PlayerSession(GameHandle game, Listener& listener,
+PlayerSession::PlayerSession(std::unique_ptr<Game> game, Listener& listener,
                              std::unique_ptr<UnwinnableWatch> winnable)
     : game_(std::move(game)),
       listener_(listener),
@@ -58,7 +58,9 @@ PlayerSession::PlayerSession(GameHandle game, Listener& listener,
     judge_winnable(false);
 }
 
-PlayerSession::~PlayerSession() = default;
+PlayerSession::~PlayerSession() {
+    free_game(std::move(game_));
+}
 
 TurnResult& PlayerSession::begin() {
     current_ = TurnResult{};
@@ -160,15 +162,23 @@ TurnResult PlayerSession::restart() {
 }
 
 TurnResult PlayerSession::restore(std::string_view save_text, std::string_view source) {
-    SnapshotText read = snapshot_from_text(*game_, save_text);
+    SnapshotText read = snapshot_from_text(*game_, save_text, start_);
     if (!read.snapshot) {
         return refuse(read.error);
     }
     TurnResult result = go_to(*read.snapshot, "Restored " + std::string(source) + ".");
+    // Said after "Restored ...", before the room's description.
+    auto after_note = result.said.begin() + 1;
     if (result.end == StoryEnd::quit) {
-        result.said.push_back(Said{SaidKind::note,
-                                   "The saved game had ended: undo goes back to before the "
-                                   "restore, restart plays the story again."});
+        after_note = result.said.insert(
+            after_note, Said{SaidKind::note,
+                             "The saved game had ended: undo goes back to before the restore, "
+                             "restart plays the story again."});
+    }
+    if (read.other_version) {
+        result.said.insert(after_note, Said{SaidKind::note,
+                                            "The save was made with another version of this "
+                                            "story."});
     }
     return result;
 }
@@ -178,25 +188,30 @@ std::string PlayerSession::save_text() const {
 }
 
 std::string PlayerSession::state_text(std::uint32_t state) const {
-    return snapshot_to_text(*game_, history_.state(state));
+    return snapshot_to_text(*game_, history_.state(state), &start_);
 }
 
-std::optional<std::string> PlayerSession::resume(const std::vector<std::string>& state_texts,
-                                                 const std::vector<std::uint32_t>& path) {
+Resumed PlayerSession::resume(const std::vector<std::string>& state_texts,
+                              const std::vector<std::uint32_t>& path) {
+    Resumed resumed;
     std::vector<Snapshot> states;
     for (const std::string& text : state_texts) {
-        SnapshotText read = snapshot_from_text(*game_, text);
+        SnapshotText read = snapshot_from_text(*game_, text, start_);
         if (!read.snapshot) {
-            return read.error;
+            resumed.refused = read.error;
+            return resumed;
         }
+        resumed.other_version = resumed.other_version || read.other_version;
         states.push_back(std::move(*read.snapshot));
     }
     if (!history_.replace(states, path)) {
-        return std::string("the kept game's moves name a state it does not hold");
+        resumed.refused = "the kept game's moves name a state it does not hold";
+        resumed.other_version = false;
+        return resumed;
     }
     restore_snapshot(*game_, history_.state(history_.current()));
     judge_winnable(false);
-    return std::nullopt;
+    return resumed;
 }
 
 std::string_view PlayerSession::story() const {
@@ -205,6 +220,10 @@ std::string_view PlayerSession::story() const {
 
 std::string_view PlayerSession::version() const {
     return game_version(*game_);
+}
+
+std::string_view PlayerSession::version_1_story() const {
+    return game_version_1_story(*game_);
 }
 
 bool PlayerSession::defines_word(std::string_view word) const {

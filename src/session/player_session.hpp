@@ -72,6 +72,11 @@ std::string unwinnable_notice(const TurnResult& result, std::string_view undo);
 
 class UnwinnableWatch;
 
+struct Resumed {
+    std::optional<std::string> refused;  // why it was refused
+    bool other_version = false;          // kept with another version of the story
+};
+
 class PlayerSession {
   public:
     // Makes the game and its opening (the first room's description, as
@@ -105,15 +110,17 @@ class PlayerSession {
     // The save text of the game as it is now.
     std::string save_text() const;
 
-    // The save text of state number `state` (SessionStep::state).
+    // The text of state number `state` (SessionStep::state): a save text
+    // that leaves out the flags and items as they are at the start, for
+    // keeping many states (resume and restore read it back).
     std::string state_text(std::uint32_t state) const;
 
     // Takes up a game kept by its steps: the texts of its states, numbered in
     // order as they were, and the path of state numbers from the start of
-    // its undo history to its current state. The reason, with nothing
-    // changed, when a text or a number is refused.
-    std::optional<std::string> resume(const std::vector<std::string>& state_texts,
-                                      const std::vector<std::uint32_t>& path);
+    // its undo history to its current state. Refused, with nothing changed,
+    // when a text or a number is.
+    Resumed resume(const std::vector<std::string>& state_texts,
+                   const std::vector<std::uint32_t>& path);
 
     // Whether turns look ahead for a story that can no longer be won (on from
     // the start). Off, no search runs and no turn is unwinnable.
@@ -127,11 +134,13 @@ class PlayerSession {
     std::size_t moves() const { return history_.moves(); }
     std::string_view story() const;
     std::string_view version() const;
+    std::string_view version_1_story() const;
     bool defines_word(std::string_view word) const;
 
   private:
     class Listener;
-    PlayerSession(GameHandle game, Listener& listener, std::unique_ptr<UnwinnableWatch> winnable);
+    PlayerSession(std::unique_ptr<Game> game, Listener& listener,
+                  std::unique_ptr<UnwinnableWatch> winnable);
 
     // Starts a result: what the engine says goes into it until finish().
     TurnResult& begin();
@@ -145,7 +154,7 @@ class PlayerSession {
     // unwinnable when it left a state the goal could still be reached from.
     void judge_winnable(bool moved);
 
-    GameHandle game_;
+    std::unique_ptr<Game> game_;
     Listener& listener_;  // the game's narrator, owned by the game
     std::unique_ptr<UnwinnableWatch> winnable_;
     TurnResult opening_;

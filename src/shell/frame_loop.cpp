@@ -3,6 +3,7 @@
 #include "frame_loop.hpp"
 
 #include "console.hpp"
+#include "game.hpp"
 #include "platform/platform.hpp"
 
 void game_run_until_close(Game& game) {

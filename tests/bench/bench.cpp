@@ -11,37 +11,18 @@
 
 #include "console.hpp"
 #include "fake_platform.hpp"
+#include "game.hpp"
 #include "input.hpp"
 #include "log.hpp"
 #include "log_lines.hpp"
 #include "util.hpp"
+#include "walkthrough.hpp"
 
 namespace {
 
 // Every benchmark runs on the shipped story with nothing reported.
 std::unique_ptr<Game> silent_game() {
     return game_create(builtin_tables(), nullptr);
-}
-
-// The full solution as the story gives it: the message of the second rule
-// answering WALKTHROUGH (the one for a request made twice), cut at ", ".
-std::vector<std::string> walkthrough_commands(const Game& game) {
-    const Word* walkthrough = find_word(*game.words, "WALKTHROUGH", game.reporting);
-    std::string_view solution;
-    int seen = 0;
-    for (std::int32_t i = 0; i < game.actions->count && seen < 2; ++i) {
-        const Action& action = game.actions->entries[static_cast<std::size_t>(i)];
-        if (action.word_count == 1 && action.words[0] == walkthrough && ++seen == 2) {
-            solution = action.message;
-        }
-    }
-    std::vector<std::string> commands;
-    while (!solution.empty()) {
-        const std::size_t comma = solution.find(", ");
-        commands.emplace_back(solution.substr(0, comma));
-        solution = comma == std::string_view::npos ? "" : solution.substr(comma + 2);
-    }
-    return commands;
 }
 
 // One pass of play on a fresh game: a few commands of every kind (empty,
@@ -52,7 +33,7 @@ std::vector<std::string> one_pass() {
                                      "HELP", "S",    "LOOK ROBOT", "WALKTHROUGH", "WALKTHROUGH",
                                      "TAKE", "DROP", "L"};
     const std::unique_ptr<Game> game = silent_game();
-    std::vector<std::string> walkthrough = walkthrough_commands(*game);
+    std::vector<std::string> walkthrough = walkthrough_commands();
     if (walkthrough.empty()) {
         std::fputs("greenhold_bench: the shipped rules hold no walkthrough\n", stderr);
         std::abort();

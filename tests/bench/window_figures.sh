@@ -10,7 +10,7 @@ if [[ -z "${WINDOW_FIGURES_INSIDE_XVFB:-}" ]]; then
     for tool in xvfb-run xdotool; do
         command -v "$tool" >/dev/null || { echo "window_figures: $tool is missing" >&2; exit 1; }
     done
-    WINDOW_FIGURES_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    WINDOW_FIGURES_INSIDE_XVFB=1 exec bash "$(dirname "$0")/../../scripts/in_xvfb.sh" "$0" "$@"
 fi
 
 game=$(realpath "$1")

@@ -1,6 +1,7 @@
 // --explore, --solve and --dead-ends on small fixtures with known answers,
 // and --solve on the shipped story, whose solution greenhold-play replays.
 #include "check_runner.hpp"
+#include "walkthrough.hpp"
 
 namespace check_test {
 namespace {
@@ -308,21 +309,6 @@ TEST(ExploreTest, LeavesTheStartStateForTheSearch) {
     EXPECT_EQ(solution_commands(after), solution_commands(alone));
 }
 
-// The second WALKTHROUGH reply of the shipped story, split at ", ".
-std::vector<std::string> walkthrough() {
-    const std::string actions = read_file(std::string(GREENHOLD_DATA) + "/actions.txt");
-    const std::string marker = "WALKTHROUGH|ENABLED(ASKED_FOR_WALKTHROUGH)|2|";
-    const std::size_t start = actions.find(marker) + marker.size();
-    const std::string message = actions.substr(start, actions.find('|', start) - start);
-    std::vector<std::string> commands;
-    for (std::size_t from = 0; from <= message.size();) {
-        const std::size_t comma = std::min(message.find(", ", from), message.size());
-        commands.push_back(message.substr(from, comma - from));
-        from = comma + 2;
-    }
-    return commands;
-}
-
 // The description of the last room, as room_ins.txt gives it.
 std::string last_room_description() {
     const std::string rooms = read_file(std::string(GREENHOLD_DATA) + "/rooms.txt");
@@ -357,7 +343,7 @@ TEST(SolveTest, ShippedStorySolutionIsProvedShortestAndReachesTheEndInPlay) {
         << solve.errors;
     const std::vector<std::string> commands = solution_commands(solve);
     ASSERT_EQ(commands.size(), 43u) << solve.errors;
-    EXPECT_LE(commands.size(), walkthrough().size());
+    EXPECT_LE(commands.size(), walkthrough_commands().size());
     const std::string shown = played(commands);
     const std::string end = last_room_description();
     ASSERT_GE(shown.size(), end.size());

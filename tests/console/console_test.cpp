@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "test_game.hpp"
 
@@ -19,6 +20,20 @@ TEST(GameCreate, LinksTheConsoleBothWays) {
     EXPECT_STREQ(game->input->text.data(), ">");
     EXPECT_EQ(game->input->position.x, 20.0f);
     EXPECT_EQ(game->input->position.y, 400.0f);
+}
+
+TEST(GameCreate, ShippedTablesShowTheHutInLinesOfTheLogWidth) {
+    CapturedReports reports;
+    std::unique_ptr<Game> game = make_game(builtin_tables());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(reports.lines.size(), 6u);
+    EXPECT_EQ(game->current_room->name, "HUT");
+    EXPECT_FALSE(game->log->lines.empty());
+    for (const std::string& line : game->log->lines) {
+        EXPECT_LE(line.size(), 60u);
+        EXPECT_EQ(line.find("There is"), std::string::npos);
+    }
+    EXPECT_STREQ(typed_text(*game->input), "");
 }
 
 }  // namespace

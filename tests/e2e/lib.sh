@@ -73,30 +73,15 @@ e2e_cleanup() {
     fi
 }
 
-# Runs test_body under an Xvfb server of its own. xvfb-run -a picks the first free display from
-# a random start; should a parallel test take the same one first, the server fails to start and
-# the run is tried again (the marker file tells that case from a failing test).
+# Runs test_body under an Xvfb server of its own (scripts/in_xvfb.sh, which
+# tries again when a parallel test took the same display first).
 e2e_main() {
     [ $# -ge 1 ] || fail "usage: $0 GAME-BINARY [ARGS...]"
     if [ -z "${E2E_INSIDE_XVFB:-}" ] && [ -z "${E2E_NO_XVFB:-}" ]; then
         e2e_require xvfb-run
-        local attempt marker status
-        for attempt in 1 2 3 4 5; do
-            marker=$(mktemp)
-            E2E_INSIDE_XVFB=1 E2E_MARKER="$marker" \
-                xvfb-run -a -n $((200 + RANDOM % 600)) -s "$E2E_XVFB_ARGS" bash "$0" "$@"
-            status=$?
-            if [ -s "$marker" ]; then
-                rm -f "$marker"
-                exit "$status"
-            fi
-            rm -f "$marker"
-            echo "xvfb-run could not start a server (attempt $attempt); trying again" >&2
-            sleep 0.$((RANDOM % 9 + 1))
-        done
-        fail "xvfb-run could not start an Xvfb server"
+        E2E_INSIDE_XVFB=1 XVFB_ARGS="$E2E_XVFB_ARGS" exec bash "$E2E_DIR/../../scripts/in_xvfb.sh" \
+            bash "$0" "$@"
     fi
-    [ -n "${E2E_MARKER:-}" ] && echo started >"$E2E_MARKER"
     GAME=$1
     shift
     [ -x "$GAME" ] || fail "game binary $GAME not found or not executable"

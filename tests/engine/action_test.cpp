@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "action.hpp"
+#include "engine_game.hpp"
 #include "game.hpp"
 #include "report_checks.hpp"
-#include "test_game.hpp"
 #include "worlds.hpp"
 
 namespace {
@@ -147,7 +147,7 @@ TEST(ActionTable, LinesPastOneThousandRulesAreRefused) {
     EXPECT_EQ(game->actions->count, 1000);
     // The refused line had the highest priority; the best loaded one wins.
     run(*game, "LOOK");
-    EXPECT_EQ(game->log->lines.back(), "Rule 999.");
+    EXPECT_EQ(said(*game).back(), "Rule 999.");
 }
 
 // ---- Choosing --------------------------------------------------------------

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "effect.hpp"
+#include "engine_game.hpp"
 #include "game.hpp"
 #include "predicate.hpp"
-#include "test_game.hpp"
 #include "worlds.hpp"
 
 namespace {
@@ -122,7 +122,7 @@ TEST(CauseEffect, RepeatedCountingIsReadByEnabled) {
 
 TEST(CauseEffect, ItemEffectsMoveItemsAndCheckInventoryListsThem) {
     const auto game = predicate_world();
-    const std::size_t from = game->log->lines.size();
+    const std::size_t from = said(*game).size();
     apply_effect(*game, "TAKE(BELL)");
     apply_effect(*game, "DESTROY(DIARY)");
     apply_effect(*game, "DROP(CANDLE)");
@@ -132,18 +132,18 @@ TEST(CauseEffect, ItemEffectsMoveItemsAndCheckInventoryListsThem) {
     EXPECT_FALSE(items.entries[3].in_inventory);
     EXPECT_EQ(items.entries[3].room, nullptr);
     EXPECT_EQ(items.entries[2].room, game->current_room);
-    EXPECT_TRUE(log_since(*game, from).empty());
+    EXPECT_TRUE(said_since(*game, from).empty());
     apply_effect(*game, "CHECK_INVENTORY()");
-    EXPECT_EQ(log_since(*game, from), Lines{"You have a bell."});
+    EXPECT_EQ(said_since(*game, from), Lines{"You have a bell."});
 }
 
 TEST(CauseEffect, QuitGameOnlyRaisesTheRequest) {
     const auto game = predicate_world();
-    const std::size_t from = game->log->lines.size();
+    const std::size_t from = said(*game).size();
     EXPECT_FALSE(game->quit);
     apply_effect(*game, "QUIT_GAME()");
     EXPECT_TRUE(game->quit);
-    EXPECT_TRUE(log_since(*game, from).empty());
+    EXPECT_TRUE(said_since(*game, from).empty());
 }
 
 // Effects whose name finds nothing, or that have no name or no kind, leave
@@ -179,7 +179,7 @@ TEST(CauseEffect, MissingNamesAndUnknownKindsChangeNothing) {
         for (std::int32_t i = 0; i < game.rooms->count; ++i) {
             state += game.rooms->entries[static_cast<std::size_t>(i)].visited ? " v" : " u";
         }
-        return state + " log:" + std::to_string(game.log->lines.size());
+        return state + " log:" + std::to_string(said(game).size());
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -205,7 +205,7 @@ TEST(CauseEffect, NamedEffectsWithoutAnArgumentChangeNothing) {
         EXPECT_EQ(flag_value(*game->flags, "ZERO", game->reporting), 0);
         EXPECT_EQ(game->items->entries[2].room, nullptr);  // CANDLE still nowhere
         EXPECT_TRUE(game->items->entries[3].in_inventory);
-        EXPECT_EQ(game->log->lines.size(), 2u);
+        EXPECT_EQ(said(*game).size(), 2u);
     }
 }
 

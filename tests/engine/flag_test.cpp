@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine_game.hpp"
 #include "flag.hpp"
 #include "game.hpp"
 #include "report_checks.hpp"
-#include "test_game.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "test_game.hpp"
+#include "engine_game.hpp"
 #include "worlds.hpp"
 
 namespace {
@@ -33,23 +33,28 @@ TEST(GameCreate, LoadsTheSixTablesInOrderAndEntersTheFirstRoom) {
     EXPECT_EQ(game->current_room, &game->rooms->entries[0]);
     EXPECT_TRUE(game->rooms->entries[0].visited);
     EXPECT_FALSE(game->rooms->entries[1].visited);
-    EXPECT_EQ(game->log->lines,
+    EXPECT_EQ(said(*game),
               (std::vector<std::string>{"A yard with a long wall of scrap metal all round it.",
                                         "There is a pail here.", "There is a key here."}));
 }
 
-TEST(GameCreate, ShippedTablesReportOnlyTheProgressLinesAndShowTheHut) {
+TEST(GameCreate, ShippedTablesReportOnlyTheProgressLinesAndDescribeTheHut) {
     CapturedReports reports;
     std::unique_ptr<Game> game = make_game(builtin_tables());
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(reports.lines, kProgressLines);
     EXPECT_EQ(game->current_room->name, "HUT");
-    EXPECT_FALSE(game->log->lines.empty());
-    for (const std::string& line : game->log->lines) {
-        EXPECT_LE(line.size(), 60u);
-        EXPECT_EQ(line.find("There is"), std::string::npos);
-    }
-    EXPECT_STREQ(typed_text(*game->input), "");
+    ASSERT_EQ(said(*game).size(), 1u);
+    EXPECT_EQ(said(*game)[0].rfind("You are in a dingy little hut", 0), 0u);
+}
+
+TEST(GameCreate, ANullNarratorIsSilentAsANullReporterIs) {
+    std::unique_ptr<Game> game = game_create(builtin_tables(), nullptr, nullptr);
+    ASSERT_NE(game, nullptr);
+    game_handle_command(*game, "LOOK");
+    game_handle_command(*game, "W");
+    EXPECT_EQ(game->current_room->name, "WEST_YARD");
+    free_game(std::move(game));
 }
 
 TEST(GameCreate, AnEmptyRoomTableIsReportedAndNoGameStarts) {
@@ -84,7 +89,7 @@ class Commands : public ::testing::Test {
             "QUIT|*|1000|Bye!|QUIT_GAME() & LOOK_ROOM()\n";
         game = make_game(fixture);
         reports.take();
-        start = game->log->lines.size();
+        start = said(*game).size();
     }
     CapturedReports reports;
     std::unique_ptr<Game> game;
@@ -106,9 +111,9 @@ TEST_F(Commands, AnswersEachKindOfCommand) {
         {"WAIT HERE NOW", {"Time passes."}, {"Can't find HERE", "Can't find NOW"}},
     };
     for (const Case& c : cases) {
-        const std::size_t before = game->log->lines.size();
+        const std::size_t before = said(*game).size();
         run(*game, c.command);
-        EXPECT_EQ(log_since(*game, before), c.log) << '"' << c.command << '"';
+        EXPECT_EQ(said_since(*game, before), c.log) << '"' << c.command << '"';
         EXPECT_EQ(reports.take(), c.reported) << '"' << c.command << '"';
     }
 }
@@ -116,7 +121,7 @@ TEST_F(Commands, AnswersEachKindOfCommand) {
 TEST_F(Commands, QuitOnlyRaisesTheRequestAndLaterEffectsStillRun) {
     run(*game, "QUIT");
     EXPECT_TRUE(game->quit);
-    EXPECT_EQ(log_since(*game, start), (std::vector<std::string>{"Bye!", "A hut."}));
+    EXPECT_EQ(said_since(*game, start), (std::vector<std::string>{"Bye!", "A hut."}));
 }
 
 TEST(GameHandleCommand, AnswersWithTheRuleOrWithTheCommandAsTyped) {
@@ -263,11 +268,11 @@ TEST(GameHandleCommand, EffectsRunInListOrderEachSeeingTheOnesBefore) {
         SCOPED_TRACE(c.what);
         CapturedReports reports;
         const auto game = make_game(rule_world(c.actions));
-        const std::size_t from = game->log->lines.size();
+        const std::size_t from = said(*game).size();
         for (const std::string& command : c.commands) {
             run(*game, command);
         }
-        EXPECT_EQ(log_since(*game, from), c.logged);
+        EXPECT_EQ(said_since(*game, from), c.logged);
         EXPECT_EQ(game->quit, c.quit);
         EXPECT_EQ(game->flags->entries[1].value, c.off);
         const Item& apple = game->items->entries[0];

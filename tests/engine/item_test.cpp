@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine_game.hpp"
 #include "game.hpp"
 #include "item.hpp"
 #include "report_checks.hpp"
-#include "test_game.hpp"
 
 namespace {
 
@@ -109,7 +109,7 @@ Fixture item_world() {
 TEST(Items, AnItemInTheStartingRoomIsListedAfterItsDescription) {
     CapturedReports reports;
     const auto game = make_game(item_world());
-    EXPECT_EQ(game->log->lines, (std::vector<std::string>{"A hut.", "There is an apple here."}));
+    EXPECT_EQ(said(*game), (std::vector<std::string>{"A hut.", "There is an apple here."}));
 }
 
 TEST(Items, MovementsSetBothPlaceFieldsWhereverTheItemWas) {
@@ -163,7 +163,7 @@ TEST(Items, MovementsSetBothPlaceFieldsWhereverTheItemWas) {
         }
         EXPECT_EQ(places, c.places);
         EXPECT_TRUE(reports.take().empty()) << "movements report nothing";
-        EXPECT_EQ(game->log->lines.size(), 2u) << "movements log nothing";
+        EXPECT_EQ(said(*game).size(), 2u) << "movements log nothing";
     }
 }
 
@@ -192,9 +192,9 @@ TEST(Items, ListingsFollowTableOrderNotArrivalOrder) {
     Room& hut = game->rooms->entries[0];
     Room& yard = game->rooms->entries[1];
     auto listed = [&](auto&& list) {
-        const std::size_t from = game->log->lines.size();
+        const std::size_t from = said(*game).size();
         list();
-        return log_since(*game, from);
+        return said_since(*game, from);
     };
     using Lines = std::vector<std::string>;
 
@@ -222,12 +222,12 @@ TEST(Items, SentencesUseTheDisplayPhraseLiterally) {
     Fixture fixture = item_world();
     fixture.items = "ODD|100% %s of %n|true|d|*\n";
     const auto game = make_game(fixture);
-    const std::size_t from = game->log->lines.size();
+    const std::size_t from = said(*game).size();
     const Item& odd = game->items->entries[0];
     log_item_in_room(*game, odd);
     log_item_in_inventory(*game, odd);
-    EXPECT_EQ(log_since(*game, from), (std::vector<std::string>{"There is 100% %s of %n here.",
-                                                                "You have 100% %s of %n."}));
+    EXPECT_EQ(said_since(*game, from), (std::vector<std::string>{"There is 100% %s of %n here.",
+                                                                 "You have 100% %s of %n."}));
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine_game.hpp"
 #include "game.hpp"
 #include "parse.hpp"
 #include "report_checks.hpp"
-#include "test_game.hpp"
 
 namespace {
 

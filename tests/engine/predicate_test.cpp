@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine_game.hpp"
 #include "game.hpp"
 #include "predicate.hpp"
-#include "test_game.hpp"
 #include "worlds.hpp"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "effect.hpp"
+#include "engine_game.hpp"
 #include "game.hpp"
 #include "report_checks.hpp"
 #include "room_in.hpp"
-#include "test_game.hpp"
 
 namespace {
 
@@ -182,7 +182,7 @@ TEST(FindRoomIn, PicksTheHighestValidPriorityOfTheCurrentRoomLaterOnTies) {
         EXPECT_EQ(std::string_view(chosen->description), c.chosen);
         EXPECT_EQ(reports.take(), c.reports);
         // The same choice (and lines) entered the room at the start.
-        EXPECT_EQ(game->log->lines, Lines{c.chosen});
+        EXPECT_EQ(said(*game), Lines{c.chosen});
     }
 }
 
@@ -211,7 +211,7 @@ TEST(RoomEntry, GotoDescribesOnlyTheFirstVisitAndLookRoomDescribesEveryTime) {
     reports.take();
     Room& hut = game->rooms->entries[0];
     Room& yard = game->rooms->entries[1];
-    EXPECT_EQ(game->log->lines, Lines{"A hut."});
+    EXPECT_EQ(said(*game), Lines{"A hut."});
     EXPECT_TRUE(hut.visited);
     EXPECT_FALSE(yard.visited);
 
@@ -234,9 +234,9 @@ TEST(RoomEntry, GotoDescribesOnlyTheFirstVisitAndLookRoomDescribesEveryTime) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.effect);
-        const std::size_t from = game->log->lines.size();
+        const std::size_t from = said(*game).size();
         apply_effect(*game, step.effect);
-        EXPECT_EQ(log_since(*game, from), step.logged);
+        EXPECT_EQ(said_since(*game, from), step.logged);
     }
     EXPECT_EQ(game->current_room, &yard);
     EXPECT_TRUE(yard.visited);
@@ -247,13 +247,13 @@ TEST(RoomEntry, LookRoomLeavesTheVisitedMarkAlone) {
     const auto game = make_game(yard_world());
     Room& yard = game->rooms->entries[1];
     game->current_room = &yard;  // standing in a room not yet entered
-    std::size_t from = game->log->lines.size();
+    std::size_t from = said(*game).size();
     apply_effect(*game, "LOOK_ROOM()");
-    EXPECT_EQ(log_since(*game, from).front(), "A yard.");
+    EXPECT_EQ(said_since(*game, from).front(), "A yard.");
     EXPECT_FALSE(yard.visited);
-    from = game->log->lines.size();
+    from = said(*game).size();
     change_current_room(*game, yard);
-    EXPECT_EQ(log_since(*game, from),
+    EXPECT_EQ(said_since(*game, from),
               (Lines{"A yard.", "There is a bell here.", "There is an anvil here."}));
     EXPECT_TRUE(yard.visited);
 }
@@ -264,14 +264,14 @@ TEST(RoomEntry, ARoomWithoutEntriesShowsTheFirstEntryOnEntryAndEveryLook) {
     reports.take();
     Room& shed = game->rooms->entries[2];
     apply_effect(*game, "DROP(CANDLE)");  // lies in HUT, not in SHED
-    std::size_t from = game->log->lines.size();
+    std::size_t from = said(*game).size();
     change_current_room(*game, shed);
-    EXPECT_EQ(log_since(*game, from), Lines{"A hut."});
+    EXPECT_EQ(said_since(*game, from), Lines{"A hut."});
     EXPECT_EQ(reports.take(), Lines{"Couldn't find a valid room_in"});
     EXPECT_TRUE(shed.visited);
-    from = game->log->lines.size();
+    from = said(*game).size();
     apply_effect(*game, "LOOK_ROOM()");
-    EXPECT_EQ(log_since(*game, from), Lines{"A hut."});
+    EXPECT_EQ(said_since(*game, from), Lines{"A hut."});
     EXPECT_EQ(reports.take(), Lines{"Couldn't find a valid room_in"});
 }
 
@@ -285,12 +285,12 @@ TEST(RoomEntry, AnEmptyDescriptionTableLogsNothingAfterItsDiagnostic) {
     const Lines created = reports.take();
     ASSERT_FALSE(created.empty());
     EXPECT_EQ(created.back(), "Couldn't find a valid room_in");
-    EXPECT_TRUE(game->log->lines.empty());
+    EXPECT_TRUE(said(*game).empty());
     EXPECT_TRUE(game->rooms->entries[0].visited);
 
     apply_effect(*game, "LOOK_ROOM()");
     apply_effect(*game, "GOTO(YARD)");
-    EXPECT_TRUE(game->log->lines.empty());
+    EXPECT_TRUE(said(*game).empty());
     EXPECT_EQ(reports.take(),
               (Lines{"Couldn't find a valid room_in", "Couldn't find a valid room_in"}));
     EXPECT_EQ(game->current_room, &game->rooms->entries[1]);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine_game.hpp"
 #include "game.hpp"
 #include "report_checks.hpp"
 #include "room.hpp"
-#include "test_game.hpp"
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST(RoomLookup, FirstExactNameWinsAndOnlyTheStartingRoomIsVisited) {
     RoomTable& table = *game.rooms;
     // The first line is the starting room, entered (and so visited) at creation.
     EXPECT_EQ(game.current_room, &table.entries[0]);
-    EXPECT_EQ(game.log->lines, (std::vector<std::string>{"A yard."}));
+    EXPECT_EQ(said(game), (std::vector<std::string>{"A yard."}));
     EXPECT_TRUE(table.entries[0].visited);
     EXPECT_FALSE(table.entries[1].visited);
     EXPECT_FALSE(table.entries[2].visited);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine_game.hpp"
 #include "tables.hpp"
-#include "test_game.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine_game.hpp"
 #include "game.hpp"
-#include "test_game.hpp"
 #include "util.hpp"
 
 namespace {
@@ -230,8 +230,8 @@ TEST(ControlBytes, TheQuickLookFindsEveryControlByteAtEveryPosition) {
                     text[at - 1] = neighbour;
                 }
                 text[at] = static_cast<char>(byte);
-                const bool neighbour_control = at > 0 && neighbour != '\n' &&
-                                               (neighbour == '\0' || neighbour == '\x7f');
+                const bool neighbour_control =
+                    at > 0 && neighbour != '\n' && (neighbour == '\0' || neighbour == '\x7f');
                 EXPECT_EQ(may_hold_control_bytes(text), control || neighbour_control)
                     << "byte " << byte << " at " << at << " after " << int{neighbour};
             }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine_game.hpp"
 #include "game.hpp"
 #include "report_checks.hpp"
-#include "test_game.hpp"
 #include "word.hpp"
 
 namespace {

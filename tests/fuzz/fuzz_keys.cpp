@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console.hpp"
+#include "game.hpp"
 #include "input.hpp"
 #include "log_check.hpp"
 #include "util.hpp"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "game.hpp"
 #include "log_check.hpp"
 #include "util.hpp"
 

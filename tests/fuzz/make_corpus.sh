@@ -40,10 +40,10 @@ type_line() {  # the codes of a line's characters, then Enter
 }
 # shellcheck disable=SC2046
 {
-    solution=$(awk -F'[|]+' '$1 == "WALKTHROUGH" && ++seen == 2 { print $4; exit }' "$data/actions.txt")
     all=$(type_line WALKTHROUGH)$(type_line WALKTHROUGH)
-    while IFS= read -r command; do all+=$(type_line "$command"); done <<< "${solution//, /$'\n'}"
-    all+=$(type_line QUIT)$(type_line LOOK)
+    # The walkthrough's one source ends with QUIT.
+    while IFS= read -r command; do all+=$(type_line "$command"); done < "$here/../play/walkthrough.commands"
+    all+=$(type_line LOOK)
     codes $all > "$keys/seed-walkthrough"
 }
 codes $(type_line "HELP") $(type_line "") $(type_line "I") $(type_line "L") > "$keys/seed-help-empty"

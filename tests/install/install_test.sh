@@ -185,7 +185,7 @@ mv "$prefix" "$moved"
 mkdir -p "$work/links" "$work/elsewhere"
 ln -s "$moved/$GH_BINDIR/greenhold" "$work/links/greenhold"
 note "starting the relocated launcher under Xvfb"
-xvfb-run -a -s "-screen 0 1024x768x24" \
+bash "$source_dir/scripts/in_xvfb.sh" \
     bash "${BASH_SOURCE[0]}" --in-display "$work/links/greenhold" "$moved" "$work" \
     || fail "the installed game did not start as it should (see above)"
 note "PASS"

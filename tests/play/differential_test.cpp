@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "console.hpp"
+#include "game.hpp"
 #include "typing.hpp"
+#include "walkthrough.hpp"
 
 extern char** environ;
 
@@ -104,17 +106,6 @@ std::vector<std::string> story_words() {
     return words;
 }
 
-std::vector<std::string> walkthrough() {
-    std::ifstream stream(GREENHOLD_WALKTHROUGH);
-    std::vector<std::string> commands;
-    for (std::string line; std::getline(stream, line);) {
-        if (line != "QUIT") {
-            commands.push_back(line);
-        }
-    }
-    return commands;
-}
-
 // Random lines a player or a script might send; never one beginning with
 // "/", which would be a player command.
 class LineMaker {
@@ -187,7 +178,7 @@ class LineMaker {
 
 TEST(PlayDifferential, RandomSequencesPrintTheWindowLogLines) {
     const char* reference = std::getenv("GREENHOLD_PLAY_REFERENCE");
-    const std::vector<std::string> solution = walkthrough();
+    const std::vector<std::string> solution = walkthrough_commands();
     ASSERT_FALSE(solution.empty());
     LineMaker maker(20260101);
     char input_template[] = "/tmp/play-differential-in-XXXXXX";

@@ -99,7 +99,7 @@ grep -qx "Saved in $save." <<< "$out" || fail "save: says where ($save)"
 grep -qx "Restored $save." <<< "$out" || fail "restore: says from where"
 expect_equal "save and restore: the game" $'Your inventory is empty.\nYou have a hammer.' \
     "$(grep -e '^Your inventory' -e '^You have' <<< "$out")"
-expect_equal "a save names its version and story" "greenhold-save 1" "$(head -n 1 "$save")"
+expect_equal "a save names its version and story" "greenhold-save 2" "$(head -n 1 "$save")"
 # Without XDG_DATA_HOME the default save is in ~/.local/share.
 printf '/save\n' | env -u XDG_DATA_HOME "$play" --quiet > /dev/null
 [ -f "$HOME/.local/share/greenhold/saves/$(basename "$save")" ] ||
@@ -123,6 +123,61 @@ greenhold-play: /save: cannot save in /dev/full: it is not a regular file; an ea
 greenhold-play: no player command /bogus; /help lists them
 greenhold-play: /undo takes a number of moves, 1 or more" "$(cat "$work/err")"
 [ -c /dev/full ] || fail "/save /dev/full left /dev/full a device"
+
+# A restore is a move, also of a game that had ended: it says so, a story
+# line is refused (status 1), and /undo takes the restore back.
+printf 'open locker\ntake hammer\n/save %s\nquit\n' "$work/ended.save" | "$play" --quiet > /dev/null
+sed -i 's/^quit 0$/quit 1/' "$work/ended.save"
+out=$(printf 'west\n/restore %s\nlook\n/undo\ni\n' "$work/ended.save" | "$play" --quiet 2> "$work/err")
+status=$?
+expect_equal "an ended save: status" 1 "$status"
+grep -qx 'The saved game had ended: undo goes back to before the restore, restart plays the story again.' <<< "$out" ||
+    fail "an ended save: says that it had ended"
+expect_equal "an ended save: a story line is refused" \
+    "greenhold-play: the story has ended; undo goes back, restart plays it again" "$(cat "$work/err")"
+expect_equal "an ended save: /undo goes back to before the restore" \
+    $'>/undo\nTook back 1 move.' "$(grep -A1 -x '>/undo' <<< "$out")"
+expect_equal "an ended save: the game goes on" "Your inventory is empty." "$(tail -n 1 <<< "$out")"
+
+# Refused save texts are quoted with their control bytes escaped, and a
+# carriage return is named.
+printf 'greenhold-save \033[2J\a\nstory x\n' > "$work/escape.save"
+printf '/restore %s\n' "$work/escape.save" | "$play" --quiet > /dev/null 2> "$work/err"
+expect_equal "control bytes in a save are escaped" \
+    "greenhold-play: /restore: cannot restore $work/escape.save: the save is of another version (\"greenhold-save \\x1b[2J\\x07\"); this program reads \"greenhold-save 2\" and \"greenhold-save 1\"; the game goes on as it was" \
+    "$(cat "$work/err")"
+sed 's/$/\r/' "$work/ended.save" > "$work/crlf.save"
+printf '/restore %s\n' "$work/crlf.save" | "$play" --quiet > /dev/null 2> "$work/err"
+grep -qF 'the save'"'"'s lines end in a carriage return and a newline ("greenhold-save 2\r")' "$work/err" ||
+    fail "a CRLF save names the carriage return: $(cat "$work/err")"
+
+# A save of version 1, as the earlier release wrote it, still restores.
+printf 'greenhold-save 1\nstory ada0a0fd0693a079\nroom 2\nquit 0\nvisited 1 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nflags 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nitems - I - - R7 - - -\n' > "$work/v1.save"
+out=$(printf '/restore %s\ni\n' "$work/v1.save" | "$play" --quiet)
+expect_equal "a version 1 save restores" "You have a barrel of water." "$(tail -n 1 <<< "$out")"
+# The story's own save of version 1, named by its fingerprint, is restored
+# while there is no newer one.
+mkdir -p "$work/v1data/greenhold/saves"
+cp "$work/v1.save" "$work/v1data/greenhold/saves/ada0a0fd0693a079.save"
+out=$(printf '/restore\ni\n' | XDG_DATA_HOME="$work/v1data" "$play" --quiet)
+expect_equal "the story's version 1 save restores" "You have a barrel of water." "$(tail -n 1 <<< "$out")"
+
+# A story edited since its save keeps the save: a message fixed, a room
+# added, nothing renamed; a room the save stands in that is gone is refused
+# by name.
+mkdir "$work/edited"
+cp "$source_dir"/data/*.txt "$work/edited/"
+printf 'west\ntake barrel\n/save\n' | "$play" --quiet --tables "$work/edited" > /dev/null
+sed -i 's/you take it with you\./you take it along!/' "$work/edited/actions.txt"
+printf 'ATTIC\n' >> "$work/edited/rooms.txt"
+out=$(printf '/restore\ni\n' | "$play" --quiet --tables "$work/edited" 2> "$work/err")
+expect_equal "an edited story: the save restores" "You have a barrel of water." "$(tail -n 1 <<< "$out")"
+grep -qx 'The save was made with another version of this story.' <<< "$out" ||
+    fail "an edited story: says the save is of another version"
+sed -i 's/^WEST_YARD$/WESTERN_YARD/' "$work/edited/rooms.txt"
+printf '/restore\n' | "$play" --quiet --tables "$work/edited" > /dev/null 2> "$work/err"
+grep -q 'the save names the room "WEST_YARD", which the story does not have; the game goes on as it was$' \
+    "$work/err" || fail "a room gone: refused by name: $(cat "$work/err")"
 
 # /transcript writes every line shown so far, then goes on appending.
 printf 'open locker\n/transcript %s\ntake hammer\nQUIT\n' "$work/transcript" |

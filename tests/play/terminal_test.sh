@@ -219,7 +219,7 @@ type_line "/save"
 wait_for "save in the story's default place" "^Saved in $story_save_folder/[0-9a-f]{16}\\.save\\.\$"
 saves=("$story_save_folder"/*.save)
 default_save=${saves[0]}
-if [ "${#saves[@]}" -ne 1 ] || [ "$(head -n 1 "$default_save")" != "greenhold-save 1" ]; then
+if [ "${#saves[@]}" -ne 1 ] || [ "$(head -n 1 "$default_save")" != "greenhold-save 2" ]; then
     fail "one save in the versioned text form: ${saves[*]}"
 fi
 type_line "/save $work/hammer.save"

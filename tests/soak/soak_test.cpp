@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "game.hpp"
 #include "log_lines.hpp"
 #include "util.hpp"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "test_game.hpp"
+#include "walkthrough.hpp"
 
 class StoryGame {
   public:
@@ -39,8 +40,8 @@ class StoryGame {
     std::unique_ptr<Game> game;
 };
 
-// The 49 commands of the second WALKTHROUGH reply, read from the game.
-inline std::vector<std::string> walkthrough_commands() {
+// The second WALKTHROUGH reply, cut at ", ": the story's own solution.
+inline std::vector<std::string> solution_in_the_story() {
     StoryGame story;
     story.play({"WALKTHROUGH"});
     std::string solution;

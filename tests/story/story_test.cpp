@@ -8,6 +8,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+TEST(Walkthrough, TheCheckedInCommandsAreTheStorysOwnSolutionThenQuit) {
+    std::vector<std::string> expected = solution_in_the_story();
+    expected.push_back("QUIT");
+    EXPECT_EQ(walkthrough_commands(true), expected);
+}
+
 TEST(Walkthrough, TheGamesOwnSolutionWinsFromAFreshGame) {
     const std::vector<std::string> commands = walkthrough_commands();
     ASSERT_EQ(commands.size(), 49u);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "test_game.hpp"
+#include "engine_game.hpp"
 
 // The lines reported while one table loaded: those after the previous
 // progress line and before `progress`.

@@ -1,97 +1,24 @@
-// Helpers for tests that run the engine over small fixture tables: capture
-// what the engine reports, build a game from six texts, type commands.
+// Window games for the tests of the console, the shell and the story: a
+// game with the window's console over fixture or shipped tables, and the
+// log lines it shows.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "console.hpp"
-
-// Captures, while it lives, every line that the games made by the tests
-// report (the innermost capture alive takes them).
-class CapturedReports {
-  public:
-    CapturedReports() { captures().push_back(this); }
-    ~CapturedReports() { captures().pop_back(); }
-    CapturedReports(const CapturedReports&) = delete;
-    CapturedReports& operator=(const CapturedReports&) = delete;
-
-    // The lines reported so far, forgetting them.
-    std::vector<std::string> take() { return std::exchange(lines, {}); }
-
-    // The innermost capture alive, or null.
-    static CapturedReports* innermost() { return captures().empty() ? nullptr : captures().back(); }
-
-    std::vector<std::string> lines;
-
-  private:
-    static std::vector<CapturedReports*>& captures() {
-        static std::vector<CapturedReports*> alive;
-        return alive;
-    }
-};
-
-// The reporter of the tests' games: to the innermost capture, or standard
-// output when none is alive.
-class TestReporter final : public Reporter {
-  public:
-    void report(const Diagnostic& diagnostic) override {
-        if (CapturedReports* capture = CapturedReports::innermost()) {
-            capture->lines.push_back(format_diagnostic(diagnostic));
-        } else {
-            fallback_.report(diagnostic);
-        }
-    }
-
-  private:
-    StdoutReporter fallback_;
-};
+#include "test_tables.hpp"
 
 // A window game of `tables` whose reports the captures see.
 inline std::unique_ptr<Game> make_game(const TableTexts& tables) {
     return game_create(tables, std::make_unique<TestReporter>());
 }
 
-// Fixture tables: every column defaults to a small working world with one
-// room, so a test spells out only the table it is about.
-struct Fixture {
-    std::string words = "LOOK|LOOK,L\n";
-    std::string flags = "";
-    std::string actions = "";
-    std::string rooms = "HUT\n";
-    std::string room_ins = "HUT|*|1|A hut.\n";
-    std::string items = "";
-
-    TableTexts texts() const { return {words, flags, actions, rooms, room_ins, items}; }
-};
-
 inline std::unique_ptr<Game> make_game(const Fixture& fixture) {
     return make_game(fixture.texts());
-}
-
-// A table text of `count` lines, the i-th reading `prefix`, i, `suffix`.
-inline std::string numbered_lines(const std::string& prefix, int count, const std::string& suffix) {
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        text += prefix + std::to_string(i) + suffix + "\n";
-    }
-    return text;
-}
-
-// Submits `command` through the command handler, as Enter would after
-// typing it (without the echo).
-inline void run(Game& game, std::string_view command) {
-    game_handle_command(game, command);
-}
-
-// Parses one effect text and applies it at once.
-inline void apply_effect(Game& game, const std::string& text) {
-    cause_effect(game, create_effect(text, game.reporting));
 }
 
 // The log lines added since `from`.

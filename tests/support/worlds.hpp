@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "test_game.hpp"
+#include "engine_game.hpp"
 
 // The player is in HUT; APPLE lies here, BELL in YARD, CANDLE nowhere, and
 // DIARY is carried.
@@ -70,11 +70,11 @@ inline void check_commands(const std::vector<CommandCase>& cases) {
         const auto game = make_game(rule_world(c.actions));
         ASSERT_NE(game, nullptr);
         reports.take();
-        const std::size_t from = game->log->lines.size();
+        const std::size_t from = said(*game).size();
         for (const std::string& command : c.commands) {
             run(*game, command);
         }
-        EXPECT_EQ(log_since(*game, from), c.logged);
+        EXPECT_EQ(said_since(*game, from), c.logged);
         EXPECT_EQ(reports.take(), c.reports);
     }
 }

@@ -9,7 +9,7 @@ import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  announced, enter, enterAll, openPage, pressShortcut, sourceDir, startSession, waitUntilReady,
+  announced, enter, enterAll, openPage, pressShortcut, saveFromPhoneMenu, sourceDir, startSession, waitUntilReady,
 } from './support.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -95,11 +95,7 @@ describe('axe-core in each theme and with each dialog and menu', () => {
       await page.select('#theme', scheme === 'dark' ? 'light' : 'dark');
       assert.deepEqual(await violations(page), [], 'in the other theme, chosen');
       await page.keyboard.press('Escape');
-      await page.click('#menu');
-      await page.click('#saved-games-button');
-      await page.type('#save-name', 'At the end');
-      await page.keyboard.press('Enter');
-      await page.waitForFunction(() => document.querySelector('#saved-games-list').childElementCount === 1);
+      await saveFromPhoneMenu(page, 'At the end');
       assert.deepEqual(await violations(page), [], 'with the saved games dialog, a game listed');
       await page.keyboard.press('Escape');
       await page.$eval('#help summary', (summary) => summary.click());

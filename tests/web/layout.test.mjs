@@ -8,7 +8,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  announced, enter, enterAll, openPage, seen, seenInPage, startSession, waitUntilReady, walkthrough,
+  announced, enter, enterAll, openPage, saveFromPhoneMenu, seen, seenInPage, startSession, waitUntilReady,
+  walkthrough,
 } from './support.mjs';
 
 const phone = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
@@ -256,11 +257,7 @@ describe('a touch screen', () => {
     await page.click('#settings');
     assert.deepEqual(await smallTargets(page), [], 'with the settings open');
     await page.keyboard.press('Escape');
-    await page.click('#menu');
-    await page.click('#saved-games-button');
-    await page.type('#save-name', 'At the end');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.querySelector('#saved-games-list').childElementCount === 1);
+    await saveFromPhoneMenu(page, 'At the end');
     assert.deepEqual(await smallTargets(page), [], 'with the saved games open, one listed');
   });
 

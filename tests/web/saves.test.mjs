@@ -50,7 +50,7 @@ describe('save and restore', () => {
     assert.match(await statusText(page), /^Saved/);
     const saveKey = storyKey(await storedKeys(page), 'save');
     const saved = await page.evaluate((key) => localStorage.getItem(key), saveKey);
-    assert.match(saved, /^greenhold-save 1\nstory [0-9a-f]{16}\n/, 'the engine\'s text form');
+    assert.match(saved, /^greenhold-save 2\nstory [0-9a-f]{16}\nversion [0-9a-f]{16}\nroom HUT\n/, 'the engine\'s text form, by names');
 
     await enterAll(page, ['DROP HAMMER', 'WEST']);
     await reload(page);
@@ -65,6 +65,17 @@ describe('save and restore', () => {
     await page.click('#undo');
     await enter(page, 'LOOK');
     assert.match((await logTexts(page)).at(-2), /^This is the west side of your yard/, 'undo takes the restore back');
+  });
+
+  test('a save the earlier page kept, of the earlier form, is restored', async () => {
+    const page = await openPage(session);
+    await page.evaluate(() => localStorage.setItem('greenhold:ada0a0fd0693a079:save',
+      'greenhold-save 1\nstory ada0a0fd0693a079\nroom 2\nquit 0\nvisited 1 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n' +
+      'flags 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nitems - I - - R7 - - -\n'));
+    await page.click('#restore');
+    assert.equal(await statusText(page), 'Restored the saved game.');
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'You have a barrel of water.');
   });
 
   test('typed SAVE and RESTORE work as the buttons do', async () => {
@@ -91,7 +102,7 @@ describe('save and restore', () => {
       text: (saved) => saved.replace(/^story [0-9a-f]{16}$/m, 'story 0123456789abcdef'),
     },
     { name: 'a damaged save', text: (saved) => saved.slice(0, saved.length / 2).replace(/\d/g, 'x') },
-    { name: 'a save of another version', text: (saved) => saved.replace('greenhold-save 1', 'greenhold-save 99') },
+    { name: 'a save of another version', text: (saved) => saved.replace('greenhold-save 2', 'greenhold-save 99') },
     { name: 'an empty save', text: () => '' },
   ];
   for (const refused of refusedSaves) {
@@ -230,6 +241,27 @@ describe('the autosave', () => {
     await enter(page, 'I');
     assert.equal((await logTexts(page)).at(-1), 'Your inventory is empty.', 'its moves can be undone');
   });
+
+  test('an autosave the page kept before saves named rooms is taken up under the story\'s earlier fingerprint', async () => {
+    const page = await openPage(session);
+    const opening = await logTexts(page);
+    await page.evaluate((text) => {
+      localStorage.setItem('greenhold:ada0a0fd0693a079:autosave', text);
+      indexedDB.deleteDatabase('greenhold');
+    }, JSON.stringify({
+      format: 'greenhold-autosave 1',
+      opening,
+      turns: [],
+      state: 'greenhold-save 1\nstory ada0a0fd0693a079\nroom 2\nquit 0\nvisited 1 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n' +
+        'flags 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nitems - I - - R7 - - -\n',
+    }));
+    await reload(page);
+    assert.match(await noticeText(page), /Resumed your game from last time/);
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'You have a barrel of water.');
+    await autosaved(page, 1);
+    assert.deepEqual(await storedKeys(page), [], 'moved out of local storage');
+  });
 });
 
 describe('saved games by name', () => {
@@ -292,7 +324,7 @@ describe('saves as files', () => {
     await page.click('#save-to-file');
     assert.equal(await statusText(page), 'The saved game is downloading as greenhold.save.');
     const file = await downloaded('greenhold.save');
-    assert.match(readFileSync(file, 'utf8'), /^greenhold-save 1\nstory [0-9a-f]{16}\n/);
+    assert.match(readFileSync(file, 'utf8'), /^greenhold-save 2\nstory [0-9a-f]{16}\nversion [0-9a-f]{16}\n/);
     assert.match(await play(`/restore ${file}\nI\n`), /You have a barrel of water\./);
 
     const theirs = join(scratch, 'theirs.save');

@@ -137,6 +137,28 @@ describe('a story of the player\'s own', () => {
     assert.deepEqual(await logTexts(page), shown);
   });
 
+  test('an edit that keeps its names keeps its autosave and its save, and says so', async () => {
+    const page = await openPage(session);
+    await openStory(page, tablePaths(markupDir));
+    await enter(page, 'WAVE');
+    await page.click('#save');
+    const actions = readFileSync(join(markupDir, 'actions.txt'), 'utf8');
+    const edited = storyWith('edited', {
+      'actions.txt': actions.replace('You wave.', 'You wave!'),
+      'rooms.txt': 'HALL\nCELLAR\n',
+    });
+    await openStory(page, tablePaths(edited));
+    assert.match(await page.$eval('#notice-text', (notice) => notice.textContent),
+      /^Resumed your game from last time, kept with another version of this story\./);
+    await page.click('#undo');
+    assert.equal(await statusText(page), 'Took back all 1 move: this is the start.', 'its undo history came along');
+    await page.click('#restore');
+    assert.equal(await statusText(page),
+      'Restored the saved game. The save was made with another version of this story.');
+    await enter(page, 'WAVE');
+    assert.equal((await logTexts(page)).at(-1), 'You wave! <a href="https://example.invalid/">Click</a>');
+  });
+
   test('tables with no room to start in are refused with their diagnostics, and the story in play goes on', async () => {
     const page = await openPage(session);
     await enter(page, 'WEST');

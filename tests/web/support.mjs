@@ -209,6 +209,17 @@ export async function seen(page, selector) {
   return page.evaluate((chosen) => window.greenholdSeen(document.querySelector(chosen)), selector);
 }
 
+// On a phone, with the toolbar folded behind the menu: opens the saved
+// games dialog and saves the game under `name`, waiting until it is listed.
+export async function saveFromPhoneMenu(page, name) {
+  await page.click('#menu');
+  await page.click('#saved-games-button');
+  const listed = await page.$eval('#saved-games-list', (list) => list.childElementCount);
+  await page.type('#save-name', name);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((count) => document.querySelector('#saved-games-list').childElementCount > count, {}, listed);
+}
+
 // The autosaves the page keeps in IndexedDB: [{ meta, turns, states }], one
 // a story (none on a page that keeps them elsewhere).
 export function autosaves(page) {

@@ -93,8 +93,8 @@ function installOutcome(page) {
   });
 }
 
-// Waits until the page says a newer version was taken in, or already
-// serves it (when the browser's own update check won the race); returns
+// Waits until the page says a newer version was taken in, or is itself of
+// it (`served`: when the browser's own update check won the race); returns
 // which.
 async function waitForUpdate(page, served) {
   for (let tries = 0; tries < 1200; tries += 1) {
@@ -128,14 +128,16 @@ describe('the service worker', () => {
     try {
       const page = await visit(server.url);
       assert.equal(await installOutcome(page), 'active');
-      rebuildWith(folder, 'style.css', (text) => `${text}\n/* the next build */\n`);
+      rebuildWith(folder, 'style.css', (text) => `${text}\n:root { --next-build: yes; }\n`);
       await page.reload();
       await waitUntilReady(page);
-      const style = () => page.evaluate(async () => (await fetch('style.css')).text());
-      assert.notEqual(await waitForUpdate(page, async () => /the next build/.test(await style())), 'neither');
+      // The page shown is of the new build, or says that one was taken in.
+      const shownNew = () =>
+        page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--next-build').trim() === 'yes');
+      assert.notEqual(await waitForUpdate(page, shownNew), 'neither');
       await page.reload();
       await waitUntilReady(page);
-      assert.match(await style(), /the next build/);
+      assert.equal(await shownNew(), true);
     } finally {
       await server.stop();
     }
@@ -150,8 +152,7 @@ describe('the service worker', () => {
       rewrite(index, readFileSync(index, 'utf8').replace('<title>Greenhold</title>', '<title>Greenhold, edited</title>'));
       await page.reload();
       await waitUntilReady(page);
-      const edited = () => page.evaluate(async () => /Greenhold, edited/.test(await (await fetch('./')).text()));
-      assert.equal(await waitForUpdate(page, edited), 'told', 'the old page is shown, and says so');
+      assert.equal(await waitForUpdate(page, async () => false), 'told', 'the old page is shown, and says so');
       await page.reload();
       await waitUntilReady(page);
       assert.equal(await page.title(), 'Greenhold, edited');

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "typing.hpp"
+#include "greenhold.hpp"
 
 namespace {
 

@@ -115,6 +115,15 @@ std::optional<std::string> Session::save_path(const std::string& file, bool maki
                          std::strerror(error));
             return std::nullopt;
         }
+    } else if (::access(path->c_str(), F_OK) != 0) {
+        // Before saves named rooms, the story's save was named by the
+        // fingerprint version 1 saves hold: restore that one while there
+        // is no newer save.
+        std::optional<std::string> earlier =
+            default_save_path(std::string(session_->version_1_story()));
+        if (earlier && ::access(earlier->c_str(), F_OK) == 0) {
+            return earlier;
+        }
     }
     return path;
 }
