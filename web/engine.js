@@ -71,6 +71,31 @@ export class Engine {
     return this.answer();
   }
 
+  // Compiles a story source (bytes) with the story language's compiler
+  // (story_source.cpp): { tables } in tableFileNames order, as bytes, or
+  // { errors }, one "NAME:LINE:COLUMN: error: MESSAGE" line each.
+  compileSource(name, source) {
+    const m = this.module;
+    const nameBytes = encoder.encode(name);
+    const sourceBytes = asBytes(source);
+    const place = m._greenhold_source_input(nameBytes.length + sourceBytes.length);
+    m.HEAPU8.set(nameBytes, place);
+    m.HEAPU8.set(sourceBytes, place + nameBytes.length);
+    const sourceResult = () => {
+      const data = m._greenhold_source_result_data();
+      return m.HEAPU8.slice(data, data + m._greenhold_source_result_size());
+    };
+    if (m._greenhold_compile_source(nameBytes.length) > 0) {
+      return { errors: decoder.decode(sourceResult()).split('\n').filter((line) => line !== '') };
+    }
+    return {
+      tables: this.tableFileNames.map((_, index) => {
+        m._greenhold_compiled_table(index);
+        return sourceResult();
+      }),
+    };
+  }
+
   // Plays a typed line: one call, one turn.
   play(line) {
     this.input(line);

@@ -1,5 +1,6 @@
-// The files of a story the player opens: exactly one file of each of the six
-// table names (letter case aside), each smaller than the limit the native
+// The files of a story the player opens: one story source (a .story file,
+// which the page compiles), or exactly one file of each of the six table
+// names (letter case aside), each smaller than the limit the native
 // tools keep, read as bytes. Anything else is refused with what is wrong,
 // before a byte is read.
 
@@ -10,8 +11,22 @@ function megabytes(bytes) {
   return `${Math.floor(bytes / (1024 * 1024))} MB`;
 }
 
-// { files } in table order, or { refused }: a sentence saying what is wrong.
+// What a story source's file name ends with.
+export const SOURCE_FILE_ENDING = '.story';
+
+// { files } in table order, { source }: one story source, or { refused }: a
+// sentence saying what is wrong.
 export function chooseTableFiles(files, tableFileNames) {
+  const sources = [...files].filter((file) => file.name.toLowerCase().endsWith(SOURCE_FILE_ENDING));
+  if (sources.length > 0) {
+    if (files.length > 1) {
+      return { refused: `A story source is opened on its own, without other files: open ${sources[0].name} alone` };
+    }
+    if (sources[0].size >= TABLE_FILE_LIMIT) {
+      return { refused: `${sources[0].name} is ${megabytes(sources[0].size)}, and a story source must be smaller than ${megabytes(TABLE_FILE_LIMIT)}` };
+    }
+    return { source: sources[0] };
+  }
   const byName = new Map();
   for (const file of files) {
     const name = file.name.toLowerCase();

@@ -588,6 +588,19 @@ function reinstate({ kept, commands }) {
   showGame(null);
 }
 
+// The six tables of a story source, or null when it has errors: they are
+// shown, each at its line and column, and nothing changes.
+async function compiledSource(file) {
+  const compiled = engine.compileSource(file.name, new Uint8Array(await file.arrayBuffer()));
+  if (compiled.errors) {
+    const count = compiled.errors.length;
+    loadReport.show(compiled.errors.map((line) => ({ line, progress: false })), true, 'Your story source has errors');
+    setStatus(`${file.name} has ${count} ${count === 1 ? 'error' : 'errors'}, so it cannot be played. Nothing else has changed.`);
+    return null;
+  }
+  return compiled.tables;
+}
+
 async function openStory(files) {
   const chosen = chooseTableFiles(files, engine.tableFileNames);
   if (chosen.refused) {
@@ -596,9 +609,13 @@ async function openStory(files) {
   }
   let tables;
   try {
-    tables = await readTableFiles(chosen.files);
+    tables = chosen.source ? await compiledSource(chosen.source) : await readTableFiles(chosen.files);
   } catch (error) {
     setStatus(`Your story's files could not be read: ${error.message}. Nothing has changed.`);
+    return;
+  }
+  if (!tables) {
+    focusCommand();
     return;
   }
   const previous = keepGame();

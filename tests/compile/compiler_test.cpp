@@ -89,6 +89,59 @@ INSTANTIATE_TEST_SUITE_P(
                  "lamp.\n> DROP LAMP\nYou drop the lamp.\n> DROP LAMP\nI don't know how to DROP "
                  "LAMP\n"}));
 
+// The short forms: a text's variants, several entries to a statement, an
+// item's messages on its line.
+INSTANTIATE_TEST_SUITE_P(
+    ShortForms, CompiledPlay,
+    ::testing::Values(
+        PlayCase{"a text's variants answer as a chain, the first that holds",
+                 "on WAIT: \"It is {if LIT}bright{else if has KEY}keyed{else}dark{end}.\"\n"
+                 "on DOOR: \"got\" then take KEY\non OPEN: enable LIT\n",
+                 {"WAIT", "DOOR", "WAIT", "OPEN", "WAIT"},
+                 "> WAIT\nIt is dark.\n> DOOR\ngot\n> WAIT\nIt is keyed.\n> OPEN\n> WAIT\nIt is "
+                 "bright.\n"},
+        PlayCase{"a variant without else leaves its part out; or holds for either side",
+                 "on WAIT: \"Waiting{if LIT or has KEY} here{end}.\"\non OPEN: enable LIT\n",
+                 {"WAIT", "OPEN", "WAIT"},
+                 "> WAIT\nWaiting.\n> OPEN\n> WAIT\nWaiting here.\n"},
+        PlayCase{"two variants in one text give every combination",
+                 "on WAIT: \"{if LIT}lit{else}dark{end}, {if has KEY}key{else}no key{end}\"\n"
+                 "on DOOR: take KEY\non OPEN: enable LIT\n",
+                 {"WAIT", "DOOR", "WAIT", "OPEN", "WAIT"},
+                 "> WAIT\ndark, no key\n> DOOR\n> WAIT\ndark, key\n> OPEN\n> WAIT\nlit, key\n"},
+        PlayCase{"variants go on the line's own conditions, and an else follows them",
+                 "on WAIT if has KEY: \"key{if LIT}, lit{end}\"\n  else: \"none\"\n"
+                 "on DOOR: take KEY\non OPEN: enable LIT\n",
+                 {"WAIT", "DOOR", "WAIT", "OPEN", "WAIT"},
+                 "> WAIT\nnone\n> DOOR\n> WAIT\nkey\n> OPEN\n> WAIT\nkey, lit\n"},
+        PlayCase{"a description's variants, and an escaped brace is text",
+                 "room CELLAR \"A {if LIT}bright{else}dim{end} cellar.\"\n"
+                 "on OPEN: go CELLAR\non WAIT: enable LIT\non LOOK: look\n"
+                 "on DOOR: \"\\{if LIT}\"\n",
+                 {"OPEN", "WAIT", "LOOK", "DOOR"},
+                 "> OPEN\nA dim cellar.\n> WAIT\n> LOOK\nA bright cellar.\n> DOOR\n{if LIT}\n"},
+        PlayCase{"several exits on a line; the lines below go with the last",
+                 "  exit NORTH to HALL: \"north\", SOUTH to HALL if LIT: \"south\"\n"
+                 "    else: \"barred\"\n"
+                 "on OPEN: go YARD\non WAIT: enable LIT\n",
+                 {"OPEN", "S", "WAIT", "S", "OPEN", "N"},
+                 "> OPEN\nYard.\n> S\nbarred\n> WAIT\n> S\nsouth\n> OPEN\n> N\nnorth\n"},
+        PlayCase{"several answers to one on, each with its own condition",
+                 "on WAIT: \"waited\", OPEN DOOR: \"opened\" then enable LIT, LOOK if LIT: "
+                 "\"lit\"\n  else: \"unlit\"\n",
+                 {"LOOK", "WAIT", "OPEN DOOR", "LOOK"},
+                 "> LOOK\nunlit\n> WAIT\nwaited\n> OPEN DOOR\nopened\n> LOOK\nlit\n"},
+        PlayCase{"several refusals in one statement, each filling in its command",
+                 "refuse NORTH: \"No {command}.\", TAKE KEY, OPEN DOOR: \"Not {command}.\"\n",
+                 {"N", "GET KEY", "OPEN DOOR"},
+                 "> N\nNo north.\n> GET KEY\nNot take key.\n> OPEN DOOR\nNot open door.\n"},
+        PlayCase{"an item's take and drop messages on its line, with variants",
+                 "item LAMP \"a lamp\" at HALL take \"Got it.\" drop \"Dropped{if LIT}, "
+                 "lit{end}.\"\non WAIT: enable LIT\n",
+                 {"TAKE LAMP", "DROP LAMP", "TAKE LAMP", "WAIT", "DROP LAMP"},
+                 "There is a lamp here.\n> TAKE LAMP\nGot it.\n> DROP LAMP\nDropped.\n> TAKE "
+                 "LAMP\nGot it.\n> WAIT\n> DROP LAMP\nDropped, lit.\n"}));
+
 struct ErrorCase {
     std::string source;
     std::string place;    // "LINE:COLUMN"
@@ -114,6 +167,7 @@ TEST_P(CompileErrors, NameTheirLineAndColumn) {
 }
 
 const std::string kRoom = "room HALL \"Hall.\"\n";
+const std::string kLit = kRoom + "flag LIT\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, CompileErrors,
@@ -138,6 +192,25 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{kRoom + "on WAIT: \"x\n", "2:10", "no closing quote"},
         ErrorCase{"  flag F\n" + kRoom, "1:3", "indented under nothing"},
         ErrorCase{kRoom + "  \"Again.\"\n", "2:3", "never shown"},
+        ErrorCase{kLit + "on WAIT: \"{if LIT}a{else}b\"\n", "3:11", "this {if ...} has no {end}"},
+        ErrorCase{kLit + "on WAIT: \"a{else}b\"\n", "3:12", "'{else}' follows no {if ...}"},
+        ErrorCase{kLit + "on WAIT: \"{if LIT}{if LIT}a{end}{end}\"\n", "3:19",
+                  "a variant inside a variant"},
+        ErrorCase{kLit + "on WAIT: \"{if LIT}a{else}b{else if LIT}c{end}\"\n", "3:27",
+                  "nothing can follow an {else} but {end}"},
+        ErrorCase{kLit + "on WAIT: \"{if DARK}a{else}b{end}\"\n", "3:15", "no flag is named DARK"},
+        ErrorCase{kLit + "on WAIT: \"{if}a{end}\"\n", "3:14", "expected a condition"},
+        ErrorCase{kLit + "on WAIT: \"{if LIT and}a{end}\"\n", "3:22", "expected a condition"},
+        ErrorCase{kLit + "on WAIT: \"{if LIT a\"\n", "3:11", "no closing '}'"},
+        ErrorCase{kLit + "on WAIT: \"{if LIT #}a{else}b{end}\"\n", "3:19", "unexpected '#'"},
+        ErrorCase{kLit + "on WAIT: \"{if LIT}a{end}\"\n", "3:10",
+                  "a variant of this text is empty"},
+        ErrorCase{kRoom + "  \"{if LIT}a{else}b{end}\"\nflag LIT\n", "2:3", "never shown"},
+        ErrorCase{kLit + "on WAIT: \"{if LIT}*{else}b{end}\"\n", "3:10", "says nothing"},
+        ErrorCase{kLit + "refuse WAIT: \"a\",\n", "3:18", "expected the words of a command"},
+        ErrorCase{kRoom + "  exit NORTH to HALL: \"a\", SOUTH: \"b\"\n", "2:33", "expected 'to'"},
+        ErrorCase{kLit + "item LAMP \"a lamp\" take \"a\" then quit\n", "3:29",
+                  "unexpected 'then'"},
         ErrorCase{"word A\n", "1:1", "needs a room"},
         ErrorCase{kRoom + "on WAIT if F and F and F and F and F and F and F and F and F and F "
                           "and F: \"x\"\nflag F\n",

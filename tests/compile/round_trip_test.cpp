@@ -320,4 +320,32 @@ INSTANTIATE_TEST_SUITE_P(
         UnwritableCase{TableId::room_ins, "SHORE|HAS_ITEM(MAP)|3|x",
                        "room_ins.txt:9: a condition names nothing"}));
 
+// Answers and descriptions that share most of their text are written as
+// one text with its variants inside, a brace that starts no variant
+// escaped; the source they make plays as the tables.
+TEST(DecompiledSources, JoinAlikeTextsWithTheirVariantsInside) {
+    const std::string source =
+        "word WAIT, OPEN\nflag LIT\n"
+        "room HALL \"A dim hall, {with} a door.\"\n"
+        "  if LIT: \"A bright hall, {with} a door.\"\n"
+        "on WAIT if LIT: \"The hall is bright now.\"\n  else: \"The hall is dim now.\"\n"
+        "on OPEN if LIT: \"It is open.\"\n  else: \"Opened.\" then enable LIT\n";
+    const StoryTables tables = compiled(source);
+    std::string problem;
+    const std::optional<std::string> decompiled = decompile_story(tables.view(), problem);
+    ASSERT_TRUE(decompiled) << problem;
+    EXPECT_NE(decompiled->find("room HALL \"A {if LIT}bright{else}dim{end} hall, \\{with} a "
+                               "door.\"\n"),
+              std::string::npos)
+        << *decompiled;
+    EXPECT_NE(decompiled->find("on WAIT: \"The hall is {if LIT}bright{else}dim{end} now.\"\n"),
+              std::string::npos)
+        << *decompiled;
+    // Different changes keep their own lines.
+    EXPECT_NE(decompiled->find("  else: \"Opened.\" then enable LIT\n"), std::string::npos)
+        << *decompiled;
+    const std::vector<std::string> commands = {"WAIT", "OPEN", "WAIT", "OPEN", "LOOK"};
+    EXPECT_EQ(transcript(tables, commands), transcript(compiled(*decompiled), commands));
+}
+
 }  // namespace

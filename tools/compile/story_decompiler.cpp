@@ -86,6 +86,8 @@ struct Rule {
     std::vector<std::string> spelled;  // the words as the table writes them
     std::vector<Test> tests;
     std::string body;
+    std::string message;  // "*" for none
+    std::string changes;  // what follows the message: " then ..." or ""
     std::int32_t priority;
     std::int32_t line;
 };
@@ -303,6 +305,10 @@ class Decompiler {
             // room's own line; the variants below it.
             std::vector<Shown> shown = descriptions_of(room);
             out_ << "room " << room.name;
+            if (const std::optional<std::string> joined = joined_descriptions(shown)) {
+                out_ << " " << *joined << "\n";
+                continue;
+            }
             if (!shown.empty() && shown.back().tests.empty()) {
                 out_ << " " << quote_story_text(shown.back().description->description);
                 shown.pop_back();
@@ -314,6 +320,84 @@ class Decompiler {
             }
         }
         out_ << "\n";
+    }
+
+    // A room's descriptions as one text with its variants inside, when
+    // they end in one without conditions and share enough of their text.
+    std::optional<std::string> joined_descriptions(const std::vector<Shown>& shown) const {
+        if (shown.size() < 2 || !shown.back().tests.empty()) {
+            return std::nullopt;
+        }
+        std::vector<std::string> texts;
+        std::vector<std::vector<Test>> conditions;
+        for (const Shown& entry : shown) {
+            texts.emplace_back(entry.description->description);
+            conditions.push_back(entry.tests);
+        }
+        return text_with_variants(texts, conditions);
+    }
+
+    // `texts` as one text, each under its conditions (the last under none),
+    // with the part they share outside the variants; none when they share
+    // too little for one text to read better than several.
+    static std::optional<std::string> text_with_variants(
+        const std::vector<std::string>& texts, const std::vector<std::vector<Test>>& conditions) {
+        constexpr std::size_t kShared = 12;
+        std::size_t shortest = texts.front().size();
+        for (const std::string& text : texts) {
+            shortest = std::min(shortest, text.size());
+        }
+        std::size_t prefix = 0;
+        while (prefix < shortest && std::all_of(texts.begin(), texts.end(), [&](const auto& t) {
+                   return t[prefix] == texts.front()[prefix];
+               })) {
+            ++prefix;
+        }
+        // Whole words only: each part starts or ends at a space.
+        const auto at_space = [&](auto&& character_at, std::size_t k) {
+            return std::all_of(texts.begin(), texts.end(), [&](const std::string& t) {
+                return character_at(t, k - 1) == ' ' || k == t.size() || character_at(t, k) == ' ';
+            });
+        };
+        const auto from_start = [](const std::string& t, std::size_t k) { return t[k]; };
+        while (prefix > 0 && !at_space(from_start, prefix)) {
+            --prefix;
+        }
+        std::size_t suffix = 0;
+        const auto from_end = [](const std::string& t, std::size_t k) {
+            return t[t.size() - 1 - k];
+        };
+        while (prefix + suffix < shortest &&
+               std::all_of(texts.begin(), texts.end(), [&](const auto& t) {
+                   return from_end(t, suffix) == from_end(texts.front(), suffix);
+               })) {
+            ++suffix;
+        }
+        while (suffix > 0 && !at_space(from_end, suffix)) {
+            --suffix;
+        }
+        if (prefix + suffix < kShared) {
+            return std::nullopt;
+        }
+        const auto escaped = [](std::string_view text) {
+            const std::string quoted = quote_story_text(text);
+            return quoted.substr(1, quoted.size() - 2);
+        };
+        const std::string& any = texts.front();
+        std::string out = "\"" + escaped(std::string_view(any).substr(0, prefix));
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            const std::string& text = texts[k];
+            const std::string middle =
+                escaped(std::string_view(text).substr(prefix, text.size() - prefix - suffix));
+            const bool last = k + 1 == texts.size();
+            if (!last || !middle.empty()) {  // an empty else goes without saying
+                out += k == 0  ? "{if " + condition_text(conditions[k]) + "}"
+                       : !last ? "{else if " + condition_text(conditions[k]) + "}"
+                               : std::string("{else}");
+            }
+            out += middle;
+        }
+        return out + "{end}" + escaped(std::string_view(any).substr(any.size() - suffix)) + "\"";
     }
 
     // Whether some room has no description that always holds.
@@ -360,15 +444,18 @@ class Decompiler {
         if (action.message != "*") {
             text = quote_story_text(action.message);
         }
+        const std::string changes = changes_of(action);
+        text += text.empty() ? changes : changes.empty() ? "" : " then " + changes;
+        return text.empty() ? "nothing" : text;
+    }
+
+    // The changes of an action as written after "then"; empty for none.
+    std::string changes_of(const Action& action) const {
         std::string changes;
         for (const Effect& effect : action.effects) {
             changes += change_text(effect, action.line);
         }
-        if (!changes.empty()) {
-            changes.erase(0, 2);
-            text += text.empty() ? changes : " then " + changes;
-        }
-        return text.empty() ? "nothing" : text;
+        return changes.empty() ? changes : changes.substr(2);
     }
 
     std::string change_text(const Effect& effect, std::int32_t line) const {
@@ -427,6 +514,8 @@ class Decompiler {
             }
             rule.tests = tests(action.predicates, TableId::actions, action.line);
             rule.body = body(action);
+            rule.message = std::string(action.message);
+            rule.changes = changes_of(action);
             rule.priority = action.priority;
             rule.line = action.line;
             if (rule.priority >= -1 && !rule.words.empty()) {
@@ -527,11 +616,23 @@ class Decompiler {
                 out_ << "on " << words
                      << (only.tests.empty() ? "" : " if " + condition_text(only.tests)) << ": "
                      << only.body << "\n";
+            } else if (const auto whole = variant_group(chain, 0, chain.size(), std::nullopt);
+                       whole && whole->end == chain.size() && chain.back()->tests.empty()) {
+                out_ << "on " << words << ": " << whole->body << "\n";
             } else {
                 out_ << "on " << words << "\n";
                 chain_lines(chain, "  ");
             }
         }
+    }
+
+    // The end of the rules from `k` that stand each alone, in no run of a room.
+    static std::size_t single_end(const std::vector<const Rule*>& chain, std::size_t k) {
+        std::size_t end = k;
+        while (end < chain.size() && run_end(chain, end) == end + 1) {
+            ++end;
+        }
+        return end;
     }
 
     // The end of the run of rules from `k` in the room of rule `k`.
@@ -553,12 +654,28 @@ class Decompiler {
             std::size_t end = run_end(chain, k);
             if (end - k >= 2) {
                 const Test room = *room_of(*chain[k]);
-                out_ << lead << (first ? "if " : "else if ") << "in " << room.name << "\n";
-                for (std::size_t r = k; r < end; ++r) {
-                    std::vector<Test> rest = chain[r]->tests;
-                    rest.erase(std::find(rest.begin(), rest.end(), room));
-                    answer_line(lead + "  ", r == k, condition_text(rest), chain[r]->body);
+                const std::string in_room = (first ? "if " : "else if ") + ("in " + room.name);
+                const auto whole = variant_group(chain, k, end, room);
+                if (whole && whole->end == end && without(chain[end - 1]->tests, room).empty()) {
+                    out_ << lead << in_room << ": " << whole->body << "\n";
+                    first = false;
+                    k = end;
+                    continue;
                 }
+                out_ << lead << in_room << "\n";
+                for (std::size_t r = k; r < end;) {
+                    const auto group = variant_group(chain, r, end, room);
+                    const std::size_t last = group ? group->end - 1 : r;
+                    answer_line(lead + "  ", r == k,
+                                condition_text(without(chain[last]->tests, room)),
+                                group ? group->body : chain[r]->body);
+                    r = last + 1;
+                }
+            } else if (const auto group =
+                           variant_group(chain, k, single_end(chain, k), std::nullopt);
+                       group && !(first && chain[group->end - 1]->tests.empty())) {
+                answer_line(lead, first, condition_text(chain[group->end - 1]->tests), group->body);
+                end = group->end;
             } else {
                 std::string condition = condition_text(chain[k]->tests);
                 while (!condition.empty() && end < chain.size() && run_end(chain, end) == end + 1 &&
@@ -571,6 +688,57 @@ class Decompiler {
             first = false;
             k = end;
         }
+    }
+
+    static std::vector<Test> without(std::vector<Test> tests, const std::optional<Test>& room) {
+        if (room) {
+            tests.erase(std::find(tests.begin(), tests.end(), *room));
+        }
+        return tests;
+    }
+
+    struct VariantGroup {
+        std::size_t end;   // after the group's last rule
+        std::string body;  // its answer, the messages as one text with variants
+    };
+
+    // The longest run of rules from `from` (before `limit`) that one answer
+    // with its variants inside its message can stand for: the same changes,
+    // and the conditions of each (but the room's) the last one's and more.
+    std::optional<VariantGroup> variant_group(const std::vector<const Rule*>& chain,
+                                              std::size_t from, std::size_t limit,
+                                              const std::optional<Test>& room) const {
+        std::optional<VariantGroup> best;
+        const Rule& head = *chain[from];
+        for (std::size_t last = from + 1; last < limit; ++last) {
+            const Rule& tail = *chain[last];
+            const std::vector<Test> common = without(tail.tests, room);
+            std::vector<std::string> texts;
+            std::vector<std::vector<Test>> conditions;
+            bool fits = true;
+            for (std::size_t r = from; r <= last && fits; ++r) {
+                const Rule& rule = *chain[r];
+                const std::vector<Test> own = without(rule.tests, room);
+                fits = rule.changes == head.changes && rule.message != "*" &&
+                       (!room || room_of(rule) == room) &&
+                       (r == last || (own.size() > common.size() &&
+                                      std::equal(common.begin(), common.end(), own.begin())));
+                if (fits) {
+                    texts.push_back(rule.message);
+                    conditions.emplace_back(
+                        own.begin() + static_cast<std::ptrdiff_t>(common.size()), own.end());
+                }
+            }
+            if (!fits) {
+                break;
+            }
+            if (const std::optional<std::string> text = text_with_variants(texts, conditions)) {
+                best = VariantGroup{
+                    last + 1,
+                    *text + (head.changes.empty() ? std::string() : " then " + head.changes)};
+            }
+        }
+        return best;
     }
 
     static std::optional<Test> room_of(const Rule& rule) {

@@ -1,6 +1,6 @@
 // Cuts a story source into lines of tokens. A name is upper-case letters,
 // digits and "_"; a keyword is lower-case letters; a text is quoted, with
-// \" and \\ as its only escapes; "#" outside a text starts a comment.
+// \", \\ and \{ as its only escapes; "#" outside a text starts a comment.
 #include "story_lexer.hpp"
 
 #include <cstddef>
@@ -22,7 +22,8 @@ bool is_control(char c) {
 
 class LineLexer {
   public:
-    LineLexer(std::string_view text, int number) : text_(text), number_(number) {}
+    LineLexer(std::string_view text, int number, int first_column = 1)
+        : text_(text), number_(number), first_column_(first_column) {}
 
     // The line's tokens; false (with `error` set) on the first fault.
     bool run(SourceLine& line, CompileError& error) {
@@ -45,7 +46,7 @@ class LineLexer {
     }
 
   private:
-    SourcePosition here() const { return {number_, static_cast<int>(position_) + 1}; }
+    SourcePosition here() const { return {number_, static_cast<int>(position_) + first_column_}; }
 
     bool fail(CompileError& error, std::string message) const {
         error = {here(), std::move(message)};
@@ -57,10 +58,12 @@ class LineLexer {
         const SourcePosition at = here();
         if (c == '"') {
             std::string value;
+            const std::size_t start = position_ + 1;
             if (!read_text(value, error)) {
                 return false;
             }
-            tokens.push_back({TokenKind::text, std::move(value), at});
+            tokens.push_back({TokenKind::text, std::move(value), at,
+                              std::string(text_.substr(start, position_ - 1 - start))});
             return true;
         }
         if (c == ':' || c == ',' || c == '=') {
@@ -128,8 +131,9 @@ class LineLexer {
             }
             if (c == '\\') {
                 if (position_ + 1 >= text_.size() ||
-                    (text_[position_ + 1] != '"' && text_[position_ + 1] != '\\')) {
-                    return fail(error, "only \\\" and \\\\ are escapes in a text");
+                    std::string_view("\"\\{").find(text_[position_ + 1]) ==
+                        std::string_view::npos) {
+                    return fail(error, "only \\\", \\\\ and \\{ are escapes in a text");
                 }
                 ++position_;
             } else if (c == '|') {
@@ -146,6 +150,7 @@ class LineLexer {
 
     std::string_view text_;
     int number_;
+    int first_column_;
     std::size_t position_ = 0;
 };
 
@@ -189,10 +194,20 @@ std::vector<SourceLine> split_source(std::string_view source, std::vector<Compil
     return lines;
 }
 
+bool split_fragment(std::string_view fragment, SourcePosition start, std::vector<Token>& tokens,
+                    CompileError& error) {
+    SourceLine line;
+    if (!LineLexer(fragment, start.line, start.column).run(line, error)) {
+        return false;
+    }
+    tokens = std::move(line.tokens);
+    return true;
+}
+
 std::string quote_story_text(std::string_view text) {
     std::string quoted = "\"";
     for (const char c : text) {
-        if (c == '"' || c == '\\') {
+        if (c == '"' || c == '\\' || c == '{') {
             quoted += '\\';
         }
         quoted += c;

@@ -15,6 +15,7 @@ struct Token {
     TokenKind kind;
     std::string value;  // a text without its quotes and escapes
     SourcePosition at;
+    std::string raw = {};  // a text as written between its quotes
 };
 
 struct SourceLine {
@@ -27,7 +28,14 @@ struct SourceLine {
 // left out. Lexical faults go to `errors`, and their lines are left out.
 std::vector<SourceLine> split_source(std::string_view source, std::vector<CompileError>& errors);
 
-// `text` in quotes, with '"' and '\' escaped: as a source text is written.
+// The tokens of `fragment`, a part of a line whose first character stands
+// at `start`: how the conditions inside a text are read. False, with
+// `error` set, on a lexical fault.
+bool split_fragment(std::string_view fragment, SourcePosition start, std::vector<Token>& tokens,
+                    CompileError& error);
+
+// `text` in quotes, with '"', '\' and '{' escaped: as a source text is
+// written.
 std::string quote_story_text(std::string_view text);
 
 // Upper-case letters, digits and "_": what a name is made of.

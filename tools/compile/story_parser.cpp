@@ -22,19 +22,23 @@ struct Fault {
 // Reads the tokens of one line in turn.
 class Cursor {
   public:
-    explicit Cursor(const SourceLine& line) : line_(line) {}
+    explicit Cursor(const SourceLine& line) : line_(&line) {}
 
-    bool done() const { return next_ >= line_.tokens.size(); }
-    const Token* peek() const { return done() ? nullptr : &line_.tokens[next_]; }
+    bool done() const { return next_ >= line_->tokens.size(); }
+    const Token* peek() const { return done() ? nullptr : &line_->tokens[next_]; }
     SourcePosition where() const {
         if (done()) {
-            const Token& last = line_.tokens.back();
+            const Token& last = line_->tokens.back();
             return {last.at.line, last.at.column + static_cast<int>(last.value.size())};
         }
-        return line_.tokens[next_].at;
+        return line_->tokens[next_].at;
     }
 
     bool next_is(TokenKind kind) const { return !done() && peek()->kind == kind; }
+    // Whether the token after the next one is of `kind`.
+    bool second_is(TokenKind kind) const {
+        return next_ + 1 < line_->tokens.size() && line_->tokens[next_ + 1].kind == kind;
+    }
     bool next_is_keyword(std::string_view keyword) const {
         return next_is(TokenKind::keyword) && peek()->value == keyword;
     }
@@ -56,7 +60,7 @@ class Cursor {
         if (!next_is(kind)) {
             fault(where(), "expected " + std::string(what));
         }
-        return line_.tokens[next_++];
+        return line_->tokens[next_++];
     }
     void expect_keyword(std::string_view keyword) {
         if (!take_keyword(keyword)) {
@@ -70,7 +74,7 @@ class Cursor {
     }
 
   private:
-    const SourceLine& line_;
+    const SourceLine* line_;
     std::size_t next_ = 0;
 };
 
@@ -248,7 +252,7 @@ class Parser {
         model_.rooms.push_back(name);
         ChainState chain;
         if (cursor.next_is(TokenKind::text)) {
-            add_description(name, {}, cursor.expect(TokenKind::text, "a text"), chain);
+            add_descriptions(name, {{}}, cursor.expect(TokenKind::text, "a text"), chain);
         }
         cursor.finish();
         RuleContext context;
@@ -281,9 +285,7 @@ class Parser {
         }
         const Token& text = cursor.expect(TokenKind::text, "the description's text");
         cursor.finish();
-        for (const StoryConditions& conditions : choices) {
-            add_description(room_name, conditions, text, descriptions);
-        }
+        add_descriptions(room_name, choices, text, descriptions);
         no_block(i);
         return i + 1;
     }
@@ -303,21 +305,186 @@ class Parser {
         model_.fallback = std::move(description);
     }
 
-    void add_description(const Token& room_name, const StoryConditions& conditions,
-                         const Token& text, ChainState& chain) {
-        if (conditions.empty()) {
-            if (chain.closed_at) {
-                fault(text.at, "never shown: the room's description without conditions at line " +
-                                   std::to_string(chain.closed_at->line) + " is shown instead");
+    // The descriptions of one text, each variant under each choice.
+    void add_descriptions(const Token& room_name, const std::vector<StoryConditions>& choices,
+                          const Token& text, ChainState& chain) {
+        const std::vector<Variant> texts = variants(text);
+        for (const StoryConditions& choice : choices) {
+            for (const Variant& variant : texts) {
+                StoryConditions conditions = choice;
+                conditions.insert(conditions.end(), variant.conditions.begin(),
+                                  variant.conditions.end());
+                if (conditions.empty()) {
+                    if (chain.closed_at) {
+                        fault(text.at,
+                              "never shown: the room's description without conditions at line " +
+                                  std::to_string(chain.closed_at->line) + " is shown instead");
+                    }
+                    chain.closed_at = text.at;
+                }
+                model_.descriptions.push_back({room_name, conditions, variant.text, text.at});
             }
-            chain.closed_at = text.at;
         }
-        model_.descriptions.push_back({room_name, conditions, nonempty(text), text.at});
     }
 
     static std::string unreachable_after(SourcePosition closed) {
         return "never reached: the answer without conditions at line " +
                std::to_string(closed.line) + " always comes first; write it last";
+    }
+
+    // A text's variants: the texts it stands for, each with the conditions
+    // under which it is the one shown, in the order they are tried. A text
+    // without "{if ...}" stands for itself alone, without conditions.
+    struct Variant {
+        StoryConditions conditions;
+        std::string text;
+    };
+
+    // One "{if ...}" ... "{end}" of a text: its branches, each a text
+    // under one choice of conditions; an "{else}" is a branch without.
+    struct Branch {
+        StoryConditions conditions;
+        std::string text;
+    };
+
+    std::vector<Variant> variants(const Token& text) {
+        std::vector<Variant> done{{}};
+        std::vector<Branch> group;     // the branches of the open "{if}"
+        std::size_t branch_start = 0;  // the current branch's first choice in `group`
+        std::optional<SourcePosition> open_at;
+        bool has_else = false;
+        const std::string& raw = text.raw;
+        const auto column_of = [&](std::size_t k) {
+            return SourcePosition{text.at.line, text.at.column + 1 + static_cast<int>(k)};
+        };
+        const auto append = [&](std::string_view piece) {
+            if (!open_at) {
+                for (Variant& variant : done) {
+                    variant.text += piece;
+                }
+            }
+            for (std::size_t k = open_at ? branch_start : group.size(); k < group.size(); ++k) {
+                group[k].text += piece;
+            }
+        };
+        for (std::size_t k = 0; k < raw.size();) {
+            if (raw[k] == '\\') {
+                append(std::string_view(raw).substr(k + 1, 1));
+                k += 2;
+                continue;
+            }
+            const std::string_view mark = variant_mark(raw, k, column_of(k));
+            if (mark.empty()) {
+                const std::size_t stop = std::min(raw.find_first_of("\\{", k + 1), raw.size());
+                append(std::string_view(raw).substr(k, stop - k));
+                k = stop;
+                continue;
+            }
+            const SourcePosition at = column_of(k);
+            const bool opens = mark.substr(0, 2) == "if";
+            if (opens && open_at) {
+                fault(at, "a variant inside a variant: close the first with {end}");
+            }
+            if (!opens && !open_at) {
+                fault(at, "'{" + std::string(mark) + "}' follows no {if ...}");
+            }
+            if (has_else && mark != "end") {
+                fault(at, "nothing can follow an {else} but {end}");
+            }
+            branch_start = group.size();
+            if (mark == "end") {
+                if (group.empty() || !group.back().conditions.empty()) {
+                    group.push_back({{}, ""});
+                }
+                done = joined(done, group);
+                group.clear();
+                open_at.reset();
+            } else if (mark == "else") {
+                group.push_back({{}, ""});
+                has_else = true;
+            } else {
+                const std::size_t skip = std::min(mark.size(), opens ? std::size_t{2} : 7);
+                for (StoryConditions& conditions :
+                     text_condition(mark.substr(skip), column_of(k + 1 + skip))) {
+                    group.push_back({std::move(conditions), ""});
+                }
+                if (opens) {
+                    open_at = at;
+                }
+            }
+            has_else = has_else && mark != "end";
+            k += mark.size() + 2;
+        }
+        if (open_at) {
+            fault(*open_at, "this {if ...} has no {end}");
+        }
+        for (const Variant& variant : done) {
+            if (variant.text.empty()) {
+                fault(text.at, variant.conditions.empty() && done.size() == 1
+                                   ? "an empty text: a table's column cannot be empty"
+                                   : "a variant of this text is empty: a table's column cannot "
+                                     "be empty");
+            }
+        }
+        return done;
+    }
+
+    // "if ...", "else if ...", "else" or "end" when a mark of them starts
+    // at `k`; otherwise empty (a "{" of any other kind is text).
+    static std::string_view variant_mark(const std::string& raw, std::size_t k, SourcePosition at) {
+        if (raw[k] != '{') {
+            return {};
+        }
+        const std::size_t close = raw.find('}', k);
+        const std::string_view rest = std::string_view(raw).substr(k + 1);
+        const auto starts = [&](std::string_view word) {
+            return rest.substr(0, word.size()) == word &&
+                   (rest.size() == word.size() || rest[word.size()] == ' ' ||
+                    rest[word.size()] == '}');
+        };
+        const bool marked = starts("if") || starts("else if") || rest.substr(0, 5) == "else}" ||
+                            rest.substr(0, 4) == "end}";
+        if (marked && close == std::string::npos) {
+            fault(at, "this '{' starts a variant but has no closing '}'");
+        }
+        return marked ? std::string_view(raw).substr(k + 1, close - k - 1) : std::string_view();
+    }
+
+    // Every text so far followed by every branch of a closed "{if}".
+    static std::vector<Variant> joined(const std::vector<Variant>& done,
+                                       const std::vector<Branch>& group) {
+        std::vector<Variant> next;
+        for (const Variant& variant : done) {
+            for (const Branch& branch : group) {
+                Variant longer = variant;
+                longer.conditions.insert(longer.conditions.end(), branch.conditions.begin(),
+                                         branch.conditions.end());
+                longer.text += branch.text;
+                next.push_back(std::move(longer));
+            }
+        }
+        return next;
+    }
+
+    // The condition of an "{if ...}" or "{else if ...}", read as a line's.
+    std::vector<StoryConditions> text_condition(std::string_view written, SourcePosition at) {
+        if (const std::size_t hash = written.find('#'); hash != std::string_view::npos) {
+            fault({at.line, at.column + static_cast<int>(hash)},
+                  "unexpected '#' in a condition: a comment cannot stand inside a text");
+        }
+        std::vector<Token> tokens;
+        CompileError error;
+        if (!split_fragment(written, at, tokens, error)) {
+            fault(error.at, error.message);
+        }
+        if (tokens.empty()) {
+            fault(at, "expected a condition");
+        }
+        const SourceLine line{at.line, 0, std::move(tokens)};
+        Cursor cursor(line);
+        std::vector<StoryConditions> choices = condition(cursor);
+        cursor.finish();
+        return choices;
     }
 
     static std::string nonempty(const Token& text) {
@@ -390,29 +557,62 @@ class Parser {
         fault(at, "expected a condition: in ROOM, has ITEM, here ITEM, not here ITEM or a flag");
     }
 
-    // ": BODY" — a message, changes after "then", or "nothing".
-    StoryBody body(Cursor& cursor) {
+    // One answer a body stands for: its message's variant, with the
+    // variant's conditions.
+    struct Said {
+        StoryConditions conditions;
+        StoryBody body;
+    };
+
+    // ": BODY" — a message, changes after "then", or "nothing": one answer
+    // for each variant of the message. It ends at the end of the line or
+    // at a comma before the next entry of the statement.
+    std::vector<Said> body(Cursor& cursor) {
         StoryBody result;
         if (cursor.take_keyword("nothing")) {
-            cursor.finish();
-            return result;
+            return {{{}, result}};
         }
+        std::vector<Variant> texts{{}};
         bool changes = true;
         if (cursor.next_is(TokenKind::text)) {
-            const Token& text = cursor.expect(TokenKind::text, "a message");
-            result.message = nonempty(text);
-            if (result.message == "*") {
-                fault(text.at, "a message of only '*' says nothing in the tables; leave it out");
-            }
+            texts = message_variants(cursor.expect(TokenKind::text, "a message"));
             changes = cursor.take_keyword("then");
         }
         if (changes) {
             do {
                 result.changes.push_back(change(cursor));
-            } while (cursor.take(TokenKind::comma));
+            } while (cursor.next_is(TokenKind::comma) && cursor.second_is(TokenKind::keyword) &&
+                     cursor.take(TokenKind::comma));
+        }
+        std::vector<Said> said;
+        for (Variant& variant : texts) {
+            StoryBody one = result;
+            if (!variant.text.empty()) {
+                one.message = std::move(variant.text);
+            }
+            said.push_back({std::move(variant.conditions), std::move(one)});
+        }
+        return said;
+    }
+
+    // The variants of a message, none of which may be the tables' "*".
+    std::vector<Variant> message_variants(const Token& text) {
+        std::vector<Variant> texts = variants(text);
+        for (const Variant& variant : texts) {
+            if (variant.text == "*") {
+                fault(text.at, "a message of only '*' says nothing in the tables; leave it out");
+            }
+        }
+        return texts;
+    }
+
+    // Whether the statement goes on with another entry after a comma.
+    static bool another_entry(Cursor& cursor) {
+        if (cursor.take(TokenKind::comma)) {
+            return true;
         }
         cursor.finish();
-        return result;
+        return false;
     }
 
     StoryChange change(Cursor& cursor) {
@@ -500,60 +700,113 @@ class Parser {
         return inner;
     }
 
-    // on COMMAND, ... [if CONDITION] [: BODY], and its block. With a body,
-    // the block goes on the chain the line starts; without, the block is
-    // the chain, under the line's condition.
-    std::size_t on(std::size_t i, Cursor& cursor, const RuleContext& outer) {
-        const std::vector<std::vector<Token>> list = commands(cursor);
-        const SourcePosition at = lines_[i].tokens[0].at;
+    // Adds the answers of one body under each choice of conditions.
+    void add_answers(const RuleContext& context, const std::vector<StoryConditions>& choices,
+                     const std::vector<Said>& said, SourcePosition at) {
+        for (const StoryConditions& conditions : choices) {
+            for (const Said& one : said) {
+                StoryConditions all = conditions;
+                all.insert(all.end(), one.conditions.begin(), one.conditions.end());
+                add_answer(context, all, one.body, at);
+            }
+        }
+    }
+
+    // The entries of one statement, each read by `entry(at, more)`, which
+    // sets `more` when a comma after its answer starts another; answers
+    // the end of the block, which goes with the last.
+    template <typename Entry>
+    std::size_t each_entry(std::size_t i, Cursor& cursor, Entry&& entry) {
+        for (SourcePosition at = lines_[i].tokens[0].at;; at = cursor.where()) {
+            bool more = false;
+            const std::size_t end = entry(at, more);
+            if (!more) {
+                return end;
+            }
+        }
+    }
+
+    // The rules of one entry: each of its commands with the rest of the
+    // entry, in the context `context_of(words)` gives; the cursor is left
+    // after the entry.
+    template <typename ContextOf>
+    std::size_t entry_rules(std::size_t i, Cursor& cursor,
+                            const std::vector<std::vector<Token>>& list, ContextOf&& context_of,
+                            SourcePosition at, std::optional<StoryChange> first_change,
+                            bool& more) {
         std::size_t end = block_end(i);
+        Cursor rest = cursor;
         for (const std::vector<Token>& words : list) {
             Cursor line = cursor;
-            RuleContext context = outer;
-            if (outer.words.empty()) {
-                context.words = words;
-                context.head = add_head(words);
-            } else {
-                context.words.insert(context.words.end(), words.begin(), words.end());
-                context.extended = true;
-            }
-            end = rule_line(i, line, context, at, {});
+            end = rule_line(i, line, context_of(words), at, first_change, more);
+            rest = line;
         }
+        cursor = rest;
         return end;
+    }
+
+    // on COMMAND, ... [if CONDITION] [: BODY], and its block. With a body,
+    // the block goes on the chain the line starts; without, the block is
+    // the chain, under the line's condition. After a body, a comma starts
+    // another entry of the statement.
+    std::size_t on(std::size_t i, Cursor& cursor, const RuleContext& outer) {
+        return each_entry(i, cursor, [&](SourcePosition at, bool& more) {
+            const std::vector<std::vector<Token>> list = commands(cursor);
+            const auto context_of = [&](const std::vector<Token>& words) {
+                RuleContext context = outer;
+                if (outer.words.empty()) {
+                    context.words = words;
+                    context.head = add_head(words);
+                } else {
+                    context.words.insert(context.words.end(), words.begin(), words.end());
+                    context.extended = true;
+                }
+                return context;
+            };
+            return entry_rules(i, cursor, list, context_of, at, std::nullopt, more);
+        });
     }
 
     // exit DIRECTION, ... to ROOM [if CONDITION] [: BODY], in a room: the
     // player goes to ROOM, after the body's message and before its changes.
+    // After a body, a comma starts another exit.
     std::size_t exit(std::size_t i, Cursor& cursor, const RuleContext& room_context) {
-        const std::vector<std::vector<Token>> list = commands(cursor);
-        cursor.expect_keyword("to");
-        const Token& target = cursor.expect(TokenKind::name, "the room the exit leads to");
-        const SourcePosition at = lines_[i].tokens[0].at;
-        std::size_t end = block_end(i);
-        for (const std::vector<Token>& words : list) {
-            Cursor line = cursor;
-            RuleContext context = room_context;
-            context.words = words;
-            context.head = add_head(words);
-            end = rule_line(i, line, context, at, StoryChange{EFFECT_GOTO, target});
-        }
-        return end;
+        return each_entry(i, cursor, [&](SourcePosition at, bool& more) {
+            const std::vector<std::vector<Token>> list = commands(cursor);
+            cursor.expect_keyword("to");
+            const Token& target = cursor.expect(TokenKind::name, "the room the exit leads to");
+            const auto context_of = [&](const std::vector<Token>& words) {
+                RuleContext context = room_context;
+                context.words = words;
+                context.head = add_head(words);
+                return context;
+            };
+            return entry_rules(i, cursor, list, context_of, at, StoryChange{EFFECT_GOTO, target},
+                               more);
+        });
     }
 
+    // The rest of a rule's line and its block; `more` tells whether the
+    // line goes on with another entry, which then owns the block.
     std::size_t rule_line(std::size_t i, Cursor& cursor, const RuleContext& context,
-                          SourcePosition at, std::optional<StoryChange> first_change) {
+                          SourcePosition at, std::optional<StoryChange> first_change, bool& more) {
         std::vector<StoryConditions> choices{{}};
         if (cursor.take_keyword("if")) {
             choices = condition(cursor);
         }
+        more = false;
         ChainState chain;
         if (cursor.take(TokenKind::colon)) {
-            StoryBody answer = body(cursor);
+            std::vector<Said> said = body(cursor);
+            more = another_entry(cursor);
             if (first_change) {
-                answer.changes.insert(answer.changes.begin(), *first_change);
+                for (Said& one : said) {
+                    one.body.changes.insert(one.body.changes.begin(), *first_change);
+                }
             }
-            for (const StoryConditions& conditions : choices) {
-                add_answer(context, conditions, answer, at);
+            add_answers(context, choices, said, at);
+            if (more) {
+                return i + 1;
             }
             chain.may_continue = choices.front().size() > 0;
             if (!chain.may_continue) {
@@ -592,11 +845,10 @@ class Parser {
         const SourcePosition at = cursor.where();
         const std::vector<StoryConditions> choices = chain_step(cursor, chain);
         if (cursor.take(TokenKind::colon)) {
-            const StoryBody answer = body(cursor);
+            const std::vector<Said> said = body(cursor);
+            cursor.finish();
             no_block(i);
-            for (const StoryConditions& conditions : choices) {
-                add_answer(context, conditions, answer, at);
-            }
+            add_answers(context, choices, said, at);
             return i + 1;
         }
         cursor.finish();
@@ -612,31 +864,41 @@ class Parser {
         return end;
     }
 
-    // refuse COMMAND, ...: TEXT — the answer anywhere, where "{command}"
-    // in the text stands for the command in lower case.
+    // refuse COMMAND, ...: TEXT [, COMMAND, ...: TEXT]... — the answer
+    // anywhere, where "{command}" in the text stands for the command in
+    // lower case.
     void refuse(Cursor& cursor) {
-        const std::vector<std::vector<Token>> list = commands(cursor);
-        cursor.expect(TokenKind::colon, "':' and the refusal");
-        const Token& text = cursor.expect(TokenKind::text, "the refusal's text");
-        cursor.finish();
-        for (const std::vector<Token>& words : list) {
-            std::string spoken;
-            for (const Token& word : words) {
-                if (!spoken.empty()) {
-                    spoken += ' ';
+        do {
+            const std::vector<std::vector<Token>> list = commands(cursor);
+            cursor.expect(TokenKind::colon, "':' and the refusal");
+            const Token& text = cursor.expect(TokenKind::text, "the refusal's text");
+            const std::vector<Variant> texts = variants(text);
+            for (const std::vector<Token>& words : list) {
+                RuleContext context;
+                context.words = words;
+                context.head = add_head(words);
+                for (const Variant& variant : texts) {
+                    StoryBody answer;
+                    answer.message = with_command(variant.text, words);
+                    add_answer(context, variant.conditions, std::move(answer), words.front().at);
                 }
-                spoken += lower(word.value);
             }
-            StoryBody answer;
-            answer.message = nonempty(text);
-            for (std::size_t k; (k = answer.message.find("{command}")) != std::string::npos;) {
-                answer.message.replace(k, 9, spoken);
+        } while (another_entry(cursor));
+    }
+
+    // `text` with "{command}" standing for `words` in lower case.
+    static std::string with_command(std::string text, const std::vector<Token>& words) {
+        std::string spoken;
+        for (const Token& word : words) {
+            if (!spoken.empty()) {
+                spoken += ' ';
             }
-            RuleContext context;
-            context.words = words;
-            context.head = add_head(words);
-            add_answer(context, {}, std::move(answer), words.front().at);
+            spoken += lower(word.value);
         }
+        for (std::size_t k; (k = text.find("{command}")) != std::string::npos;) {
+            text.replace(k, 9, spoken);
+        }
+        return text;
     }
 
     static std::string lower(std::string text) {
@@ -646,8 +908,8 @@ class Parser {
         return text;
     }
 
-    // item NAME PHRASE [DESCRIPTION] [at ROOM] [takeable TEXT] [take] [drop],
-    // with "take: BODY" and "drop: BODY" indented under it.
+    // item NAME PHRASE [DESCRIPTION] [at ROOM] [takeable TEXT] [take [TEXT]]
+    // [drop [TEXT]], with "take: BODY" and "drop: BODY" indented under it.
     std::size_t item(std::size_t i, Cursor& cursor, std::optional<Token> room_name) {
         StoryItem entry;
         entry.name = cursor.expect(TokenKind::name, "an item's name");
@@ -667,7 +929,17 @@ class Parser {
         while (cursor.next_is_keyword("take") || cursor.next_is_keyword("drop")) {
             const Token verb = *cursor.peek();
             cursor.take(TokenKind::keyword);
-            carrying(entry.name, verb, default_body(entry.name, verb.value));
+            std::vector<Said> said{{{}, default_body(entry.name, verb.value)}};
+            if (cursor.next_is(TokenKind::text)) {
+                said.clear();
+                for (Variant& variant :
+                     message_variants(cursor.expect(TokenKind::text, "a message"))) {
+                    StoryBody message;
+                    message.message = std::move(variant.text);
+                    said.push_back({std::move(variant.conditions), std::move(message)});
+                }
+            }
+            carrying(entry.name, verb, said);
         }
         cursor.finish();
         model_.items.push_back(entry);
@@ -677,13 +949,13 @@ class Parser {
             if (!line.take_keyword("take") && !line.take_keyword("drop")) {
                 fault(line.where(), "expected take or drop");
             }
-            StoryBody answer = default_body(entry.name, verb.value);
+            std::vector<Said> said{{{}, default_body(entry.name, verb.value)}};
             if (line.take(TokenKind::colon)) {
-                answer = body(line);
+                said = body(line);
             }
             line.finish();
             no_block(j);
-            carrying(entry.name, verb, std::move(answer));
+            carrying(entry.name, verb, said);
             return j + 1;
         });
     }
@@ -696,18 +968,20 @@ class Parser {
     }
 
     // TAKE ITEM where the item lies here, or DROP ITEM while it is carried.
-    void carrying(const Token& item_name, const Token& verb, StoryBody answer) {
+    void carrying(const Token& item_name, const Token& verb, std::vector<Said> said) {
         const bool take = verb.value == "take";
-        Token verb_word{TokenKind::name, take ? "TAKE" : "DROP", verb.at};
+        Token verb_word{TokenKind::name, take ? "TAKE" : "DROP", verb.at, ""};
         Token item_word = item_name;
         item_word.at = verb.at;
         RuleContext context;
         context.words = {verb_word, item_word};
         context.head = add_head(context.words);
-        answer.changes.insert(answer.changes.begin(),
-                              StoryChange{take ? EFFECT_TAKE : EFFECT_DROP, item_name});
-        add_answer(context, {{take ? PREDICATE_ITEM_HERE : PREDICATE_HAS_ITEM, item_name}},
-                   std::move(answer), verb.at);
+        for (Said& one : said) {
+            one.body.changes.insert(one.body.changes.begin(),
+                                    StoryChange{take ? EFFECT_TAKE : EFFECT_DROP, item_name});
+        }
+        add_answers(context, {{{take ? PREDICATE_ITEM_HERE : PREDICATE_HAS_ITEM, item_name}}}, said,
+                    verb.at);
     }
 
     const std::vector<SourceLine>& lines_;
