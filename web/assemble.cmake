@@ -24,6 +24,8 @@ foreach(name IN LISTS PAGE_FILES)
 endforeach()
 put("${MODULE_DIR}/greenhold.js" "greenhold.js")
 put("${MODULE_DIR}/greenhold.wasm" "greenhold.wasm")
+put("${MODULE_DIR}/story_compiler.js" "story_compiler.js")
+put("${MODULE_DIR}/story_compiler.wasm" "story_compiler.wasm")
 put("${TITLE_CARD}" "img/title.webp")
 put("${ROOT}/packaging/greenhold.png" "img/icon.png")
 

@@ -14,6 +14,14 @@ function asBytes(text) {
 
 const SAID_KINDS = { echo: 0, story: 1, note: 2 };
 
+// The source compiler's module (story_source.cpp), loaded the first time a
+// story source is opened.
+let storyCompilerModule = null;
+function storyCompiler() {
+  storyCompilerModule ??= import('./story_compiler.js').then(({ default: create }) => create());
+  return storyCompilerModule;
+}
+
 export class Engine {
   // options: given to the module (for instance wasmBinary, outside a browser).
   static async load(options = {}) {
@@ -74,8 +82,8 @@ export class Engine {
   // Compiles a story source (bytes) with the story language's compiler
   // (story_source.cpp): { tables } in tableFileNames order, as bytes, or
   // { errors }, one "NAME:LINE:COLUMN: error: MESSAGE" line each.
-  compileSource(name, source) {
-    const m = this.module;
+  async compileSource(name, source) {
+    const m = await storyCompiler();
     const nameBytes = encoder.encode(name);
     const sourceBytes = asBytes(source);
     const place = m._greenhold_source_input(nameBytes.length + sourceBytes.length);

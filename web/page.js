@@ -591,7 +591,7 @@ function reinstate({ kept, commands }) {
 // The six tables of a story source, or null when it has errors: they are
 // shown, each at its line and column, and nothing changes.
 async function compiledSource(file) {
-  const compiled = engine.compileSource(file.name, new Uint8Array(await file.arrayBuffer()));
+  const compiled = await engine.compileSource(file.name, new Uint8Array(await file.arrayBuffer()));
   if (compiled.errors) {
     const count = compiled.errors.length;
     loadReport.show(compiled.errors.map((line) => ({ line, progress: false })), true, 'Your story source has errors');
