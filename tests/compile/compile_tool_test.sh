@@ -8,21 +8,7 @@ compile=$1
 play=$2
 check=$3
 source_dir=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-expect_equal() {  # name expected actual
-    if [ "$2" != "$3" ]; then
-        fail "$1"
-        diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | head -20
-    fi
-}
+source "$source_dir/tests/play/expectations.sh"
 
 # The lighthouse compiles to six tables in a new folder, which play it as the
 # committed tables do.
@@ -97,8 +83,4 @@ expect_equal "undecompilable status" 1 "$?"
 version=$(sed -n 's/^project(greenhold VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 expect_equal "version" "greenhold-compile $version" "$("$compile" --version)"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "greenhold-compile: all checks passed"
+finish greenhold-compile
