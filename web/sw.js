@@ -5,10 +5,9 @@
 // (a build half uploaded, or cut short, is refused whole, and the one before
 // goes on serving). After each visit, once the page is playable, the worker
 // asks the server for its files again, in the background: a new sw.js is a
-// new build, installed as
-// above; the same sw.js with other files is a folder edited where it is
-// served, whose files are then kept as they are served. Either way the page
-// is told, and says so.
+// new build, installed as above; the same sw.js with other files is a folder
+// edited where it is served, whose files are then kept as they are served.
+// Either way the page is told, and says so.
 const VERSION = '@CACHE_VERSION@';
 const DIGESTS = {
   @CACHED_DIGESTS@
