@@ -15,7 +15,6 @@ import { chooseTableFiles, readTableFiles } from './own_story.js';
 import { LoadReport } from './load_report.js';
 import { SavedGames } from './saved_games.js';
 import { watchForUpdates } from './updates.js';
-import { opening } from './storage_opening.js';
 
 const $ = (id) => document.getElementById(id);
 const commandInput = $('command');
@@ -800,6 +799,8 @@ async function playFirstStory() {
 }
 
 async function start() {
+  // The storage opens while the engine loads.
+  const opening = stored.openDatabase();
   try {
     engine = await Engine.load();
   } catch (error) {
