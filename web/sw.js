@@ -3,11 +3,11 @@
 // answers from that cache first. The build writes in its version and the
 // SHA-256 digest of every file; an install takes only files that match them
 // (a build half uploaded, or cut short, is refused whole, and the one before
-// goes on serving). After each visit the worker asks the server for its
-// files again, in the background: a new sw.js is a new build, installed as
-// above; the same sw.js with other files is a folder edited where it is
-// served, whose files are then kept as they are served. Either way the page
-// is told, and says so.
+// goes on serving). After each visit, once the page is playable, the worker
+// asks the server for its files again, in the background: a new sw.js is a
+// new build, installed as above; the same sw.js with other files is a folder
+// edited where it is served, whose files are then kept as they are served.
+// Either way the page is told, and says so.
 const VERSION = '@CACHE_VERSION@';
 const DIGESTS = {
   @CACHED_DIGESTS@
@@ -20,6 +20,10 @@ const CURRENT = `${PREFIX}current`;
 const CURRENT_KEY = './current-files.json';
 const SETTLE_MS = 1000;
 const TELL_AGAIN_MS = 2000;
+// The look at the server after a visit waits until the page says it is
+// playable, or this long at most, so that its fetches and digests do not
+// slow the page's load.
+const CHECK_WAIT_MS = 3000;
 
 function hex(buffer) {
   return [...new Uint8Array(buffer)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
@@ -146,6 +150,28 @@ async function checkServer() {
   await tellPages('edited');
 }
 
+// Visits whose look at the server waits for their page: called as a page
+// says it is playable.
+const waitingForPages = new Set();
+
+function pageShownOrLater() {
+  return new Promise((resolve) => {
+    const go = () => {
+      clearTimeout(timer);
+      waitingForPages.delete(go);
+      resolve();
+    };
+    const timer = setTimeout(go, CHECK_WAIT_MS);
+    waitingForPages.add(go);
+  });
+}
+
+self.addEventListener('message', (event) => {
+  if (event.data?.greenhold === 'shown') {
+    [...waitingForPages].forEach((go) => go());
+  }
+});
+
 self.addEventListener('fetch', (event) => {
   const { request } = event;
   if (request.method !== 'GET') {
@@ -158,6 +184,6 @@ self.addEventListener('fetch', (event) => {
       .then((cached) => cached || fetch(request)),
   );
   if (request.mode === 'navigate') {
-    event.waitUntil(checkServer().catch(() => {}));
+    event.waitUntil(pageShownOrLater().then(checkServer).catch(() => {}));
   }
 });

@@ -27,13 +27,15 @@ if ('serviceWorker' in navigator) {
   });
 }
 
-// Registers the worker; `say()` is called for each update taken in, at once
-// for one taken in before.
+// Called once the page is playable: registers the worker, and tells the one
+// in control that it may look for a newer version now; `say()` is called for
+// each update taken in, at once for one taken in before.
 export function watchForUpdates(say) {
   if (!('serviceWorker' in navigator)) {
     return;
   }
   tell = say;
+  navigator.serviceWorker.controller?.postMessage({ greenhold: 'shown' });
   if (heard) {
     say();
   }
