@@ -2,12 +2,12 @@
 #include "symbolic_report.hpp"
 
 #include <chrono>
-#include <fstream>
 #include <iomanip>
 
 #include "dead_states.hpp"
 #include "interpreters_warning.hpp"
 #include "process_memory.hpp"
+#include "save_files.hpp"
 #include "symbolic_search.hpp"
 #include "table_language.hpp"
 #include "util.hpp"
@@ -277,11 +277,10 @@ bool write_dead_states(LoadedTables& loaded, const Options& options, const Analy
         return false;
     }
     const std::string& path = *options.dead_states;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << dead_states_text(*game, dead);
-    file.close();
-    if (!file) {
-        errors << "greenhold-check: cannot write the dead states to " << escaped(path) << "\n";
+    if (const std::optional<std::string> reason =
+            write_file_atomically(path, dead_states_text(*game, dead))) {
+        errors << "greenhold-check: cannot write the dead states to " << escaped(path) << ": "
+               << escaped(*reason) << "\n";
         return false;
     }
     out << "dead-states: " << with_commas(dead.states.size()) << " of the "

@@ -3,12 +3,12 @@
 // in the form compilers use, FILE:LINE:COLUMN: error: MESSAGE.
 #include <sys/stat.h>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "command_line.hpp"
+#include "save_files.hpp"
 #include "story_compiler.hpp"
 #include "story_decompiler.hpp"
 #include "table_files.hpp"
@@ -41,11 +41,9 @@ int problem(const std::string& text, int status) {
     return status;
 }
 
+// Whole or not at all: a failed write leaves the file as it was.
 bool write_file(const std::string& path, const std::string& contents) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << contents;
-    file.close();
-    return !file.fail();
+    return !write_file_atomically(path, contents).has_value();
 }
 
 int compile(const std::string& story_path, const std::string& output) {

@@ -12,20 +12,6 @@ constexpr std::size_t kQueueLimit = 16 * 1024;
 
 }  // namespace
 
-int write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t count = ::write(fd, text.data(), text.size());
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return 0;
-}
-
 void Output::write(std::string_view text) {
     if (failed()) {
         return;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "save_files.hpp"
+
 class Output {
   public:
     explicit Output(int fd) : fd_(fd) {}
@@ -28,7 +30,3 @@ class Output {
     int error_ = 0;
     std::string pending_;
 };
-
-// Writes all of `text` to `fd`, going on after short writes and interrupted
-// calls. Returns 0, or the errno of the failure.
-int write_all(int fd, std::string_view text);

@@ -41,6 +41,10 @@ void discard_new_file(NewFile& file);
 std::optional<std::string> write_file_atomically(const std::string& path,
                                                  std::string_view contents);
 
+// Writes all of `text` to `fd`, going on after short writes and interrupted
+// calls. Returns 0, or the errno of the failure.
+int write_all(int fd, std::string_view text);
+
 struct FileText {
     std::optional<std::string> text;
     std::string error;  // why there is no text

@@ -11,8 +11,21 @@
 #include <cerrno>
 #include <cstring>
 
-#include "output.hpp"
 #include "table_files.hpp"
+
+int write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count = ::write(fd, text.data(), text.size());
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return 0;
+}
 
 namespace {
 
