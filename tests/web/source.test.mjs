@@ -7,7 +7,9 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { enter, logTexts, openPage, sourceDir, startSession, statusText } from './support.mjs';
+import {
+  diagnostics, enter, logTexts, openPage, openStory, sourceDir, startSession, statusText,
+} from './support.mjs';
 
 const LIGHTHOUSE = join(sourceDir, 'examples/lighthouse/lighthouse.story');
 
@@ -21,16 +23,6 @@ after(async () => {
   await session?.close();
   rmSync(scratch, { recursive: true, force: true });
 });
-
-async function openStory(page, paths) {
-  const picker = await page.$('#story-files');
-  await picker.uploadFile(...paths);
-  await page.waitForFunction(() => document.querySelector('#status').textContent !== '', { timeout: 10000 });
-}
-
-function diagnostics(page) {
-  return page.$$eval('#diagnostics:not([hidden]) li', (items) => items.map((item) => item.textContent));
-}
 
 describe('a story source of the player\'s own', () => {
   test('a .story file opened with the file picker is compiled and played', async () => {

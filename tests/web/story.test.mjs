@@ -10,7 +10,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  autosaves, enter, logTexts, openPage, sourceDir, startSession, statusText, waitUntilReady,
+  autosaves, diagnostics, enter, logTexts, openPage, openStory, sourceDir, startSession, statusText,
+  waitUntilReady,
 } from './support.mjs';
 
 const TABLES = ['words.txt', 'flags.txt', 'actions.txt', 'rooms.txt', 'room_ins.txt', 'items.txt'];
@@ -42,16 +43,6 @@ function storyWith(name, changes) {
     writeFileSync(join(directory, table), text);
   }
   return directory;
-}
-
-async function openStory(page, paths) {
-  const picker = await page.$('#story-files');
-  await picker.uploadFile(...paths);
-  await page.waitForFunction(() => document.querySelector('#status').textContent !== '', { timeout: 10000 });
-}
-
-function diagnostics(page) {
-  return page.$$eval('#diagnostics:not([hidden]) li', (items) => items.map((item) => item.textContent));
 }
 
 function logMarkup(page) {

@@ -165,6 +165,21 @@ export function statusText(page) {
   return page.$eval('#status', (element) => element.textContent);
 }
 
+// Opens files with the page's file picker and waits for the page's word on
+// them. The status is cleared first, so a status left by an earlier action
+// (such as "Saved.") is never taken for the answer.
+export async function openStory(page, paths) {
+  await page.$eval('#status', (element) => { element.textContent = ''; });
+  const picker = await page.$('#story-files');
+  await picker.uploadFile(...paths);
+  await page.waitForFunction(() => document.querySelector('#status').textContent !== '', { timeout: 10000 });
+}
+
+// The load report's lines, when it is shown.
+export function diagnostics(page) {
+  return page.$$eval('#diagnostics:not([hidden]) li', (items) => items.map((item) => item.textContent));
+}
+
 export async function pressShortcut(page, letter) {
   await page.keyboard.down('Alt');
   await page.keyboard.press(`Key${letter}`);
