@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "jobs.hpp"
+#include "search/jobs.hpp"
 
 namespace {
 

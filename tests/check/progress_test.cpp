@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "search_fixture.hpp"
-#include "symbolic_search.hpp"
+#include "symbolic/symbolic_search.hpp"
 
 namespace check_test {
 namespace {

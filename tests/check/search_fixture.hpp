@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "fixture_tables.hpp"
-#include "goal_condition.hpp"
-#include "loaded_tables.hpp"
+#include "model/goal_condition.hpp"
+#include "model/loaded_tables.hpp"
+#include "model/reach.hpp"
+#include "model/state_codec.hpp"
 #include "random_story.hpp"
-#include "reach.hpp"
-#include "search.hpp"
-#include "state_codec.hpp"
-#include "transitions.hpp"
+#include "search/search.hpp"
+#include "search/transitions.hpp"
 
 namespace check_test {
 

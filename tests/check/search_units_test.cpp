@@ -8,18 +8,18 @@
 #include <bit>
 #include <random>
 
-#include "bound.hpp"
 #include "fixture_tables.hpp"
-#include "goal_condition.hpp"
-#include "loaded_tables.hpp"
-#include "projection.hpp"
+#include "model/goal_condition.hpp"
+#include "model/loaded_tables.hpp"
+#include "model/reach.hpp"
+#include "model/state_codec.hpp"
 #include "random_story.hpp"
-#include "reach.hpp"
-#include "search.hpp"
+#include "search/bound.hpp"
+#include "search/projection.hpp"
+#include "search/search.hpp"
+#include "search/transitions.hpp"
 #include "search_fixture.hpp"
 #include "snapshot.hpp"
-#include "state_codec.hpp"
-#include "transitions.hpp"
 
 namespace check_test {
 namespace {

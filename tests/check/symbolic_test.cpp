@@ -5,14 +5,14 @@
 
 #include <set>
 
-#include "dead_states.hpp"
 #include "fixture_tables.hpp"
-#include "goal_condition.hpp"
-#include "loaded_tables.hpp"
+#include "model/goal_condition.hpp"
+#include "model/loaded_tables.hpp"
+#include "model/reach.hpp"
 #include "random_story.hpp"
-#include "reach.hpp"
-#include "search.hpp"
-#include "symbolic_search.hpp"
+#include "search/search.hpp"
+#include "symbolic/dead_states.hpp"
+#include "symbolic/symbolic_search.hpp"
 
 namespace check_test {
 namespace {

@@ -12,10 +12,10 @@
 #include <random>
 
 #include "check_runner.hpp"
-#include "dead_states.hpp"
 #include "greenhold.hpp"
+#include "model/table_language.hpp"
 #include "search_fixture.hpp"
-#include "table_language.hpp"
+#include "symbolic/dead_states.hpp"
 
 namespace check_test {
 namespace {

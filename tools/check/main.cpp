@@ -11,15 +11,15 @@
 
 #include <unistd.h>
 
-#include "analyses.hpp"
-#include "checked_output.hpp"
-#include "goal_condition.hpp"
-#include "lint.hpp"
-#include "loaded_tables.hpp"
-#include "map.hpp"
+#include "lint/lint.hpp"
+#include "model/goal_condition.hpp"
+#include "model/loaded_tables.hpp"
 #include "options.hpp"
-#include "story_index.hpp"
-#include "symbolic_report.hpp"
+#include "report/analyses.hpp"
+#include "report/checked_output.hpp"
+#include "report/map.hpp"
+#include "report/story_index.hpp"
+#include "symbolic/symbolic_report.hpp"
 #include "table_files.hpp"
 
 namespace {

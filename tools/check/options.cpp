@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "command_line.hpp"
-#include "process_memory.hpp"
+#include "search/process_memory.hpp"
 
 namespace {
 
@@ -60,7 +60,7 @@ constexpr const char* kUsage =
     "  --all-drops       the explicit search, following every drop\n"
     "  --dead-states FILE  write every state from which the goal can no longer\n"
     "                    be reached to FILE, one line each (the form is in\n"
-    "                    tools/check/dead_states.hpp)\n"
+    "                    tools/check/symbolic/dead_states.hpp)\n"
     "  --count           count the reachable states exactly (symbolic), and\n"
     "                    nothing more\n"
     "  --max-depth N     with --count: count those at most N commands away, and\n"

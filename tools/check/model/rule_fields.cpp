@@ -1,0 +1,35 @@
+// Resolving the names of the rules' predicates and effects.
+#include "model/rule_fields.hpp"
+
+#include "model/table_language.hpp"
+
+std::int32_t record_index(const Game& game, std::size_t table, std::string_view name) {
+    switch (table) {
+        case kRooms:
+            return index_of_name(*game.rooms, name);
+        case kItems:
+            return index_of_name(*game.items, name);
+        case kFlags:
+            return index_of_name(*game.flags, name);
+        default:
+            break;
+    }
+    return kNoRecord;
+}
+
+std::vector<ResolvedRule> resolve_rules(const Game& game) {
+    std::vector<ResolvedRule> rules(static_cast<std::size_t>(game.actions->count));
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        const Action& action = game.actions->entries[r];
+        for (const Predicate& p : action.predicates) {
+            rules[r].predicates.push_back(
+                {p.type, record_index(game, named_table(p.type), p.argument)});
+        }
+        for (const Effect& e : action.effects) {
+            rules[r].effects.push_back(
+                {e.type, record_index(game, named_table(e.type), e.argument)});
+            rules[r].quits = rules[r].quits || e.type == EFFECT_QUIT_GAME;
+        }
+    }
+    return rules;
+}

@@ -1,0 +1,105 @@
+// Name kinds and texts of the table language, from the engine's keyword
+// tables, and rule texts as written.
+#include "model/table_language.hpp"
+
+#include "game.hpp"
+#include "language.hpp"
+#include "typing.hpp"
+#include "util.hpp"
+
+namespace {
+
+std::size_t table_of(NameKind kind) {
+    switch (kind) {
+        case NameKind::room:
+            return kRooms;
+        case NameKind::item:
+            return kItems;
+        case NameKind::flag:
+            return kFlags;
+        case NameKind::none:
+            break;
+    }
+    return kTableCount;
+}
+
+std::string call_text(std::string_view keyword, const std::string& argument) {
+    return std::string(keyword) + "(" + argument + ")";
+}
+
+}  // namespace
+
+std::size_t named_table(PredicateType type) {
+    const PredicateKeyword* keyword = predicate_keyword(type);
+    return keyword == nullptr ? kTableCount : table_of(keyword->argument);
+}
+
+std::size_t named_table(EffectType type) {
+    const EffectKeyword* keyword = effect_keyword(type);
+    return keyword == nullptr ? kTableCount : table_of(keyword->argument);
+}
+
+const char* record_kind(std::size_t table) {
+    return table == kRooms ? "room" : table == kItems ? "item" : "flag";
+}
+
+std::string predicate_text(const Predicate& predicate) {
+    const PredicateKeyword* keyword = predicate_keyword(predicate.type);
+    if (keyword == nullptr) {
+        return "an invalid predicate";
+    }
+    if (predicate.type == PREDICATE_ANY) {
+        return std::string(keyword->keyword);
+    }
+    return call_text(keyword->keyword, predicate.argument);
+}
+
+std::string effect_text(const Effect& effect) {
+    const EffectKeyword* keyword = effect_keyword(effect.type);
+    if (keyword == nullptr) {
+        return "an unknown effect";
+    }
+    return call_text(keyword->keyword, effect.argument);
+}
+
+RawColumns cut_raw_columns(std::string_view line) {
+    RawColumns raw;
+    std::string scratch(line);
+    char* cursor = scratch.data();
+    for (std::string& column : raw.columns) {
+        if (const Piece piece = cut_piece(cursor, "|")) {
+            column = piece.view();
+        }
+    }
+    return raw;
+}
+
+std::string rule_words_text(const LoadedTables& loaded, std::int32_t index) {
+    return cut_raw_columns(loaded.record_text(kActions, index)).columns[0];
+}
+
+std::int32_t action_index(const Game& game, const Action* action) {
+    return static_cast<std::int32_t>(action - game.actions->entries.data());
+}
+
+std::int32_t room_index(const Game& game, const Room* room) {
+    return room == nullptr ? -1 : static_cast<std::int32_t>(room - game.rooms->entries.data());
+}
+
+bool ends_game(const Action& action) {
+    for (const Effect& effect : action.effects) {
+        if (effect.type == EFFECT_QUIT_GAME) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool room_has_description(const Game& game, const Room& room) {
+    for (std::int32_t i = 0; i < game.room_ins->count; ++i) {
+        if (game.room_ins->entries[static_cast<std::size_t>(i)].room == &room) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,90 @@
+// The symbolic search on a SymbolicModel: breadth-first image iteration
+// from the start to the whole reachable set (layer by layer, goal states
+// ending a play), the states that can still reach the goal by preimage
+// iteration, and paths read backwards from the layers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "search/progress_pace.hpp"
+#include "symbolic/symbolic_model.hpp"
+
+struct SymbolicSearchOptions {
+    // The search stops after the first layer by which every one of these
+    // sets has met a layer (none: it goes on to the last layer).
+    std::vector<bdd> targets;
+    std::int32_t max_depth = -1;  // -1: none
+    // Where progress and BDD sizes go, at most every progress_seconds;
+    // none: silent.
+    std::ostream* progress = nullptr;
+    double progress_seconds = kProgressSeconds;
+};
+
+struct SymbolicSearch {
+    std::vector<bdd> layers;  // layer d: the states first reached after d commands
+    bdd reached = bddfalse;
+    std::int32_t goal_depth = -1;             // the first layer holding a goal state
+    std::vector<std::int32_t> target_depths;  // per target: the first layer meeting it, or -1
+    bool complete = false;                    // every reachable state is in `reached`
+    bool out_of_memory = false;               // the node table hit the budget
+    std::size_t peak_nodes = 0;
+    double seconds = 0.0;
+};
+
+SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchOptions& options);
+
+// Every state reachable from the start, by chaining: each group of rules is
+// applied to its own fixpoint before the next, and the sweep over the
+// groups repeats until nothing changes. The sets on the way are far
+// smaller than breadth-first layers; none when the node
+// table ran out.
+std::optional<bdd> reachable_states(const SymbolicModel& model);
+
+// A model whose windows hold every reachable state, and its reachable set;
+// the windows widen until they do or a flag would take more values than the
+// model encodes (see SymbolicModel::unavailable). No reached set when the
+// model is unavailable or the node table ran out.
+struct SymbolicSetup {
+    std::unique_ptr<SymbolicModel> model;  // destroyed after `reached`
+    std::optional<bdd> reached;
+};
+SymbolicSetup build_symbolic(Game& game, const std::vector<Move>& moves, const GoalCondition& goal,
+                             SymbolicBudget budget);
+
+// The reached states from which the goal can still be reached, likewise by
+// chaining backwards; none when the node table ran out.
+std::optional<bdd> alive_states(const SymbolicModel& model, const bdd& reached);
+
+// The steps of a shortest path from the start into `target` (which must meet
+// some layer), and the state it ends in.
+struct SymbolicPath {
+    std::vector<SymbolicStep> steps;
+    std::vector<std::uint32_t> end;
+};
+std::optional<SymbolicPath> shortest_path(const SymbolicModel& model,
+                                          const std::vector<bdd>& layers, const bdd& target);
+
+// A rule of the action table that leads from a state that can reach the
+// goal into one that cannot: the dead states it enters, and the states it
+// enters them from.
+struct SymbolicDeadRule {
+    std::int32_t rule;
+    StateCount states;
+    bdd sources;
+};
+// In table order.
+std::vector<SymbolicDeadRule> dead_rules(const SymbolicModel& model, const bdd& alive,
+                                         const bdd& dead);
+// A shortest path whose last step is the rule's, into a dead state; none
+// when the layers hold none of its sources.
+std::optional<SymbolicPath> path_into_dead(const SymbolicModel& model,
+                                           const std::vector<bdd>& layers,
+                                           const SymbolicDeadRule& entry, const bdd& dead);
+
+// A 128-bit count with commas.
+std::string count_text(StateCount count);
