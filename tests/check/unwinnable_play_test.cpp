@@ -13,7 +13,7 @@
 
 #include "check_runner.hpp"
 #include "greenhold.hpp"
-#include "model/table_language.hpp"
+#include "model/resolved_rules.hpp"
 #include "search_fixture.hpp"
 #include "symbolic/dead_states.hpp"
 

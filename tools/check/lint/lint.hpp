@@ -58,3 +58,6 @@ void lint_rules(const LoadedTables& loaded, Findings& findings);
 
 // All of the above, sorted: what loading found, and the checks of the game.
 Findings& lint_all(LoadedTables& loaded);
+
+// Whether any room description belongs to `room`.
+bool room_has_description(const Game& game, const Room& room);

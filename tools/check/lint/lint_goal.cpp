@@ -4,7 +4,7 @@
 #include "lint/lint.hpp"
 #include "model/goal_condition.hpp"
 #include "model/reach.hpp"
-#include "model/table_language.hpp"
+#include "model/table_text.hpp"
 #include "moves.hpp"
 #include "snapshot.hpp"
 

@@ -6,7 +6,6 @@
 
 #include "lint/lint.hpp"
 #include "lint/suggest.hpp"
-#include "model/table_language.hpp"
 #include "util.hpp"
 
 namespace {

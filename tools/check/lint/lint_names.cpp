@@ -6,8 +6,9 @@
 #include "language.hpp"
 #include "lint/lint.hpp"
 #include "lint/suggest.hpp"
-#include "model/rule_fields.hpp"
-#include "model/table_language.hpp"
+#include "model/resolved_rules.hpp"
+#include "model/table_text.hpp"
+#include "moves.hpp"
 #include "typing.hpp"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "lint/lint.hpp"
-#include "model/rule_fields.hpp"
-#include "model/table_language.hpp"
+#include "model/resolved_rules.hpp"
+#include "model/table_text.hpp"
 
 namespace {
 

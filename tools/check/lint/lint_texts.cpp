@@ -3,7 +3,7 @@
 // such text up to its first other character, and no digits as 0).
 #include "lint/lint.hpp"
 #include "log_lines.hpp"
-#include "model/table_language.hpp"
+#include "model/table_text.hpp"
 
 namespace {
 

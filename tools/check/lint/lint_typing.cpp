@@ -4,7 +4,6 @@
 #include <string>
 
 #include "lint/lint.hpp"
-#include "model/table_language.hpp"
 #include "typing.hpp"
 #include "util.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lint/lint.hpp"
-#include "model/table_language.hpp"
+#include "model/resolved_rules.hpp"
 
 namespace {
 
@@ -184,4 +184,13 @@ void lint_usage(const LoadedTables& loaded, Findings& findings) {
     check_flags(loaded, uses, findings);
     check_rooms(loaded, uses, findings);
     first_of_name(loaded, *loaded.game->items, kItems, "item", findings);
+}
+
+bool room_has_description(const Game& game, const Room& room) {
+    for (std::int32_t i = 0; i < game.room_ins->count; ++i) {
+        if (game.room_ins->entries[static_cast<std::size_t>(i)].room == &room) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -2,9 +2,9 @@
 #include "model/goal_condition.hpp"
 
 #include "lint/suggest.hpp"
-#include "model/rule_fields.hpp"
+#include "model/resolved_rules.hpp"
 #include "model/state_codec.hpp"
-#include "model/table_language.hpp"
+#include "model/table_text.hpp"
 #include "options.hpp"
 #include "report/finding.hpp"
 #include "util.hpp"

@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "lint/suggest.hpp"
-#include "model/rule_fields.hpp"
-#include "model/table_language.hpp"
+#include "model/resolved_rules.hpp"
+#include "model/table_text.hpp"
 #include "snapshot.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "lint/lint.hpp"
 #include "model/goal_condition.hpp"
 #include "model/reach.hpp"
-#include "model/table_language.hpp"
+#include "model/table_text.hpp"
 #include "report/analysis_goal.hpp"
 #include "report/interpreters_warning.hpp"
 #include "search/bound.hpp"

@@ -13,7 +13,7 @@
 #include <set>
 #include <vector>
 
-#include "model/table_language.hpp"
+#include "model/table_text.hpp"
 
 extern char** environ;
 

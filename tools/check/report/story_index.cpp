@@ -5,7 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "model/table_language.hpp"
+#include "model/resolved_rules.hpp"
+#include "model/table_text.hpp"
 
 namespace {
 

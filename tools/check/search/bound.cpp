@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "model/loaded_tables.hpp"
-#include "model/rule_fields.hpp"
+#include "model/resolved_rules.hpp"
 #include "model/state_codec.hpp"
 #include "search/search.hpp"
 #include "search/transitions.hpp"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "model/reach.hpp"
-#include "model/rule_fields.hpp"
+#include "model/resolved_rules.hpp"
 #include "model/state_codec.hpp"
 #include "util.hpp"
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <iomanip>
 
-#include "model/table_language.hpp"
+#include "model/table_text.hpp"
 #include "report/interpreters_warning.hpp"
 #include "save_files.hpp"
 #include "search/process_memory.hpp"

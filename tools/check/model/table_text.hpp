@@ -1,7 +1,6 @@
-// What the checker needs to know about the table language, all derived from
-// the engine's keyword tables: which table a predicate's or effect's name
-// refers to, the texts of predicates, effects and rules as written, and
-// which synonyms a player can type.
+// The tables' texts as the checker quotes them: predicates, effects and
+// rules as written (the keywords from the engine's tables), the columns of a
+// raw line, and what a record of a table is called.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +9,6 @@
 
 #include "action.hpp"
 #include "model/loaded_tables.hpp"
-#include "moves.hpp"  // typable_synonym, changes_state
-
-// The table a predicate's or effect's argument names: kRooms, kItems,
-// kFlags, or kTableCount when it names nothing.
-std::size_t named_table(PredicateType type);
-std::size_t named_table(EffectType type);
 
 // What a record of a table is called in a sentence: "room", "item", "flag".
 const char* record_kind(std::size_t table);
@@ -37,8 +30,3 @@ RawColumns cut_raw_columns(std::string_view line);
 // The index of a record in its table, from its address.
 std::int32_t action_index(const Game& game, const Action* action);
 std::int32_t room_index(const Game& game, const Room* room);
-
-bool ends_game(const Action& action);
-
-// Whether any room description belongs to `room`.
-bool room_has_description(const Game& game, const Room& room);

@@ -1,6 +1,6 @@
-// Name kinds and texts of the table language, from the engine's keyword
-// tables, and rule texts as written.
-#include "model/table_language.hpp"
+// Texts of the table language, from the engine's keyword tables, and rule
+// texts as written.
+#include "model/table_text.hpp"
 
 #include "game.hpp"
 #include "language.hpp"
@@ -9,35 +9,11 @@
 
 namespace {
 
-std::size_t table_of(NameKind kind) {
-    switch (kind) {
-        case NameKind::room:
-            return kRooms;
-        case NameKind::item:
-            return kItems;
-        case NameKind::flag:
-            return kFlags;
-        case NameKind::none:
-            break;
-    }
-    return kTableCount;
-}
-
 std::string call_text(std::string_view keyword, const std::string& argument) {
     return std::string(keyword) + "(" + argument + ")";
 }
 
 }  // namespace
-
-std::size_t named_table(PredicateType type) {
-    const PredicateKeyword* keyword = predicate_keyword(type);
-    return keyword == nullptr ? kTableCount : table_of(keyword->argument);
-}
-
-std::size_t named_table(EffectType type) {
-    const EffectKeyword* keyword = effect_keyword(type);
-    return keyword == nullptr ? kTableCount : table_of(keyword->argument);
-}
 
 const char* record_kind(std::size_t table) {
     return table == kRooms ? "room" : table == kItems ? "item" : "flag";
@@ -84,22 +60,4 @@ std::int32_t action_index(const Game& game, const Action* action) {
 
 std::int32_t room_index(const Game& game, const Room* room) {
     return room == nullptr ? -1 : static_cast<std::int32_t>(room - game.rooms->entries.data());
-}
-
-bool ends_game(const Action& action) {
-    for (const Effect& effect : action.effects) {
-        if (effect.type == EFFECT_QUIT_GAME) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool room_has_description(const Game& game, const Room& room) {
-    for (std::int32_t i = 0; i < game.room_ins->count; ++i) {
-        if (game.room_ins->entries[static_cast<std::size_t>(i)].room == &room) {
-            return true;
-        }
-    }
-    return false;
 }

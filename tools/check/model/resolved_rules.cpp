@@ -1,7 +1,36 @@
-// Resolving the names of the rules' predicates and effects.
-#include "model/rule_fields.hpp"
+// Resolving the names of the rules' predicates and effects: the table each
+// keyword's argument names, and the record play finds by that name.
+#include "model/resolved_rules.hpp"
 
-#include "model/table_language.hpp"
+#include "language.hpp"
+
+namespace {
+
+std::size_t table_of(NameKind kind) {
+    switch (kind) {
+        case NameKind::room:
+            return kRooms;
+        case NameKind::item:
+            return kItems;
+        case NameKind::flag:
+            return kFlags;
+        case NameKind::none:
+            break;
+    }
+    return kTableCount;
+}
+
+}  // namespace
+
+std::size_t named_table(PredicateType type) {
+    const PredicateKeyword* keyword = predicate_keyword(type);
+    return keyword == nullptr ? kTableCount : table_of(keyword->argument);
+}
+
+std::size_t named_table(EffectType type) {
+    const EffectKeyword* keyword = effect_keyword(type);
+    return keyword == nullptr ? kTableCount : table_of(keyword->argument);
+}
 
 std::int32_t record_index(const Game& game, std::size_t table, std::string_view name) {
     switch (table) {
@@ -32,4 +61,13 @@ std::vector<ResolvedRule> resolve_rules(const Game& game) {
         }
     }
     return rules;
+}
+
+bool ends_game(const Action& action) {
+    for (const Effect& effect : action.effects) {
+        if (effect.type == EFFECT_QUIT_GAME) {
+            return true;
+        }
+    }
+    return false;
 }

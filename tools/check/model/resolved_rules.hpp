@@ -1,15 +1,22 @@
 // The rules with every name resolved as play resolves it: the first room,
-// item or flag of that name, by index, or none. The analyses reason about
-// which parts of a state a rule reads and writes from these.
+// item or flag of that name, by index, or none, and the table each keyword's
+// argument names. The analyses reason about which parts of a state a rule
+// reads and writes from these.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "game.hpp"
+#include "model/table_index.hpp"
 #include "util.hpp"
 
 constexpr std::int32_t kNoRecord = -1;
+
+// The table a predicate's or effect's argument names: kRooms, kItems,
+// kFlags, or kTableCount when it names nothing.
+std::size_t named_table(PredicateType type);
+std::size_t named_table(EffectType type);
 
 struct ResolvedPredicate {
     PredicateType type;
@@ -29,6 +36,9 @@ struct ResolvedRule {
 
 // By rule index.
 std::vector<ResolvedRule> resolve_rules(const Game& game);
+
+// Whether an effect of the rule ends the game.
+bool ends_game(const Action& action);
 
 // The record of `table` (kRooms, kItems or kFlags) that play finds by
 // `name`, by index, or kNoRecord.
