@@ -23,8 +23,6 @@ class StateCodec {
     StateCodec(const ReachableValues& values, const BlindItems& blind = {});
 
     std::size_t words() const { return words_; }
-    std::size_t flag_count() const { return flags_.size(); }
-    std::size_t item_count() const { return items_.size(); }
     bool blind(std::size_t item) const { return items_[item].blind; }
 
     // False when a value lies outside its set, which a sound analysis never

@@ -53,11 +53,3 @@ RawColumns cut_raw_columns(std::string_view line) {
 std::string rule_words_text(const LoadedTables& loaded, std::int32_t index) {
     return cut_raw_columns(loaded.record_text(kActions, index)).columns[0];
 }
-
-std::int32_t action_index(const Game& game, const Action* action) {
-    return static_cast<std::int32_t>(action - game.actions->entries.data());
-}
-
-std::int32_t room_index(const Game& game, const Room* room) {
-    return room == nullptr ? -1 : static_cast<std::int32_t>(room - game.rooms->entries.data());
-}

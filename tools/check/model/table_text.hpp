@@ -26,7 +26,3 @@ struct RawColumns {
     std::string columns[5];
 };
 RawColumns cut_raw_columns(std::string_view line);
-
-// The index of a record in its table, from its address.
-std::int32_t action_index(const Game& game, const Action* action);
-std::int32_t room_index(const Game& game, const Room* room);

@@ -2,10 +2,10 @@
 // and after a set number of commands.
 #include "search/explore.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <random>
 
+#include "model/resolved_rules.hpp"
 #include "search/key_map.hpp"
 #include "snapshot.hpp"
 
@@ -27,10 +27,8 @@ void note_typed(Game& game, const Move& move, ExploreResult& result) {
     }
 }
 
-bool ends_game(const Action* winner) {
-    return winner != nullptr &&
-           std::any_of(winner->effects.begin(), winner->effects.end(),
-                       [](const Effect& e) { return e.type == EFFECT_QUIT_GAME; });
+bool winner_quits(const Action* winner) {
+    return winner != nullptr && ends_game(*winner);
 }
 
 class Player {
@@ -69,14 +67,14 @@ std::pair<const Move*, const Action*> Player::choose() {
     for (std::size_t tries = 0; tries < 4 * moves_.size(); ++tries) {
         const Move& move = moves_[random_() % moves_.size()];
         const Action* winner = find_action(game_, move.command);
-        if (!ends_game(winner)) {
+        if (!winner_quits(winner)) {
             return {&move, winner};
         }
     }
     std::vector<std::pair<const Move*, const Action*>> open;
     for (const Move& move : moves_) {
         const Action* winner = find_action(game_, move.command);
-        if (!ends_game(winner)) {
+        if (!winner_quits(winner)) {
             open.emplace_back(&move, winner);
         }
     }

@@ -58,8 +58,3 @@ void KeyMap::grow() {
         }
     }
 }
-
-void KeyMap::clear() {
-    count_ = 0;
-    slots_.assign(kFirstSlots * stride(), 0);
-}

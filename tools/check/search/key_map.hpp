@@ -21,7 +21,6 @@ class KeyMap {
     // is stored then.
     template <typename Make>
     std::uint32_t find_or_add(const std::uint64_t* key, Make&& make);
-    void clear();
 
   private:
     // A slot: the key's words, then a word of kUsed and the value.

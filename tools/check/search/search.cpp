@@ -444,7 +444,6 @@ bool Searcher::settle_dead_states() {
         return false;
     }
     std::vector<ChunkOut> outs(1, ChunkOut(model_.words()));
-    std::vector<std::uint64_t> from(model_.words());
     for (const PrunedDrop& drop : now) {
         const std::uint64_t* key = result_.states.key(drop.from);
         workers_[0].play(key, drop.move, [&](const Outcome& o) {
