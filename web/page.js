@@ -31,6 +31,7 @@ const loadReport = new LoadReport({
   section: $('diagnostics'),
   heading: $('diagnostics-heading'),
   list: $('diagnostic-lines'),
+  summary: $('findings-summary'),
   pointer: $('diagnostics-pointer'),
 });
 
@@ -434,6 +435,7 @@ function showGame(lines) {
   loadReport.show(lines ?? [], game.tables !== null, 'What the engine said while loading your story');
   $('story-name').textContent = game.tables ? '(your story)' : '';
   $('builtin-story').hidden = game.tables === null;
+  $('story-map').hidden = game.tables === null;
   storyLog.show(game.opening, game.turns);
   revealNewest();
 }
@@ -591,7 +593,14 @@ function reinstate({ kept, commands }) {
 // The six tables of a story source, or null when it has errors: they are
 // shown, each at its line and column, and nothing changes.
 async function compiledSource(file) {
-  const compiled = await engine.compileSource(file.name, new Uint8Array(await file.arrayBuffer()));
+  let tools;
+  try {
+    tools = await authorTools();
+  } catch (error) {
+    setStatus(`The story compiler could not be loaded: ${error.message}. Nothing has changed.`);
+    return null;
+  }
+  const compiled = tools.compileSource(file.name, new Uint8Array(await file.arrayBuffer()));
   if (compiled.errors) {
     const count = compiled.errors.length;
     loadReport.show(compiled.errors.map((line) => ({ line, progress: false })), true, 'Your story source has errors');
@@ -628,6 +637,7 @@ async function openStory(files) {
   if (!outcome.made) {
     reinstate(previous);
     loadReport.show(outcome.lines, true, 'Your story could not be played');
+    await showFindings(tables, 'Your story could not be played: what greenhold-check finds');
     setStatus(
       outcome.error
         ? `Your story could not be played: ${outcome.error.message}. Nothing else has changed.`
@@ -636,11 +646,71 @@ async function openStory(files) {
     focusCommand();
     return;
   }
+  await showFindings(tables, 'What greenhold-check finds in your story');
   const refused = database ? await stored.writeOwnStory(database, tables) : 'the browser has no storage for it';
   const refusedLines = LoadReport.refusedCount(outcome.lines);
   const playing = refusedLines > 0 ? `Playing your story, with ${refusedLines} ${refusedLines === 1 ? 'line' : 'lines'} refused` : 'Playing your story';
   setStatus(refused ? `${playing}; it will not be here after a reload: ${refused}.` : `${playing}.`);
   focusCommand();
+}
+
+// --- A story of the player's own: greenhold-check's findings and the map --------
+// The author's tools (authoring.js and its module) and the map's view are
+// loaded only when a story of one's own is opened or mapped.
+
+function authorTools() {
+  return import('./authoring.js').then((authoring) => authoring.authorTools());
+}
+
+// Shows greenhold-check's plain check of the story just opened in the place
+// of what the engine reported; when the checker cannot be loaded, the
+// engine's lines stay.
+async function showFindings(tables, heading) {
+  try {
+    const tools = await authorTools();
+    loadReport.showFindings(tools.check(tables), heading);
+  } catch (error) {
+    console.info(`greenhold: the checker could not be run: ${error.message}`);
+  }
+}
+
+let mapView = null;
+
+async function openMap() {
+  try {
+    const [tools, { MapView }] = await Promise.all([authorTools(), import('./story_map.js')]);
+    const map = tools.map(game.tables);
+    if (!map.made) {
+      setStatus('Your story makes no game, so it has no map.');
+      return;
+    }
+    mapView ??= new MapView({
+      dialog: $('map-dialog'),
+      summary: $('map-summary'),
+      drawing: $('map-drawing'),
+      list: $('map-list'),
+      download: $('map-download'),
+    });
+    mapView.show(map);
+  } catch (error) {
+    setStatus(`The map could not be drawn: ${error.message}.`);
+  }
+}
+
+// As the restart dialog: the command line takes the focus anew.
+function closeMap() {
+  $('map-dialog').close();
+  commandInput.blur();
+  focusCommand();
+}
+
+function wireMap() {
+  $('story-map').addEventListener('click', openMap);
+  $('map-close').addEventListener('click', closeMap);
+  $('map-dialog').addEventListener('cancel', (event) => {
+    event.preventDefault();
+    closeMap();
+  });
 }
 
 async function playBuiltinStory() {
@@ -758,6 +828,7 @@ function wire() {
     closeRestartDialog();
   });
   acceptDroppedFiles();
+  wireMap();
   wireMenu($('bar'), $('menu'), focusCommand);
   followResizes(() => storyLog.newest(), $('bar'), $('foot'));
   wireSettings($('settings-form'), setStatus, () => engine.warnUnwinnable(warnsUnwinnable()));

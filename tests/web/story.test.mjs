@@ -1,5 +1,5 @@
 // Playing a story of one's own: six table files opened with the file picker
-// or dropped on the page; the engine's load diagnostics above the log; table
+// or dropped on the page; greenhold-check's findings above the log; table
 // text holding markup shown as text, under a policy that runs no inline
 // script; the story's own words before the page's; saves kept apart per story.
 import assert from 'node:assert/strict';
@@ -56,8 +56,9 @@ describe('a story of the player\'s own', () => {
     assert.equal(await statusText(page), 'Playing your story.');
     assert.deepEqual(await logTexts(page), [HALL, 'There is <i>a lamp</i> here.']);
     assert.deepEqual(await diagnostics(page), [
-      'loaded words', 'loaded flags', 'actions.txt:3: Unknown effect <SCRIPT>', 'loaded actions', 'loaded rooms',
-      'loaded room ins', 'loaded items',
+      './words.txt:4: warning: no rule uses the word \'LAMP\', so a command that starts with it is answered "I don\'t know how to ..."',
+      './flags.txt:1: warning: flag \'WAVED\' is changed but never tested',
+      './actions.txt:3:81: error: Unknown effect <SCRIPT>; the effect does nothing',
     ]);
     await enter(page, 'WAVE');
     assert.equal((await logTexts(page)).at(-1), 'You wave. <a href="https://example.invalid/">Click</a>');
@@ -156,8 +157,9 @@ describe('a story of the player\'s own', () => {
     const shown = await logTexts(page);
     await openStory(page, tablePaths(storyWith('no-rooms', { 'rooms.txt': '' })));
     assert.match(await statusText(page), /no room to start in/);
-    assert.equal(await page.$eval('#diagnostics-heading', (heading) => heading.textContent), 'Your story could not be played');
-    assert.ok((await diagnostics(page)).includes('loaded rooms'));
+    assert.equal(await page.$eval('#diagnostics-heading', (heading) => heading.textContent),
+      'Your story could not be played: what greenhold-check finds');
+    assert.ok((await diagnostics(page)).includes('./rooms.txt: error: the room table is empty, so there is no room to start in'));
     assert.deepEqual(await logTexts(page), shown);
     await enter(page, 'TAKE BARREL');
     assert.equal((await logTexts(page)).at(-1), 'The full barrel is heavy, but you take it with you.');
@@ -168,7 +170,7 @@ describe('a story of the player\'s own', () => {
     const room = readFileSync(join(markupDir, 'room_ins.txt'), 'utf8');
     await openStory(page, tablePaths(storyWith('control-byte', { 'room_ins.txt': `${room}HALL|*|2|A\u0007bell\n` })));
     const lines = await diagnostics(page);
-    assert.ok(lines.some((line) => /^room_ins\.txt:2: /.test(line)), lines.join('\n'));
+    assert.ok(lines.some((line) => /^\.\/room_ins\.txt:2: error: /.test(line)), lines.join('\n'));
   });
 });
 
@@ -212,8 +214,8 @@ describe('a large story of one\'s own', () => {
     assert.deepEqual(await logTexts(page), [HALL, 'There is <i>a lamp</i> here.']);
     assert.equal(await page.$eval('#story-name', (name) => name.textContent), '(your story)');
     const lines = await diagnostics(page);
-    assert.ok(lines.length < 20, `${lines.length} lines shown`);
-    assert.match(lines.find((line) => /more like it/.test(line)) ?? '', /^words\.txt:\d+: \.\.\. and [\d,]+ more like it, up to line 300005$/);
+    assert.equal(lines.filter((line) => / line refused$/.test(line)).length, 3, 'three refusals shown, the rest folded');
+    assert.match(lines.find((line) => /more like it/.test(line)) ?? '', /^\.\/words\.txt:\d+: error: \.\.\. and [\d,]+ more like it, up to line 300005$/);
     await enter(page, 'WAVE');
     await page.reload();
     await waitUntilReady(page);
@@ -229,16 +231,17 @@ describe('what the page says about a story that loads with problems', () => {
     const bells = Array.from({ length: 10 }, () => 'HALL|*|2|A\u0007bell\n').join('');
     await openStory(page, tablePaths(storyWith('bells', { 'room_ins.txt': `${room}${bells}` })));
     assert.equal(await statusText(page), 'Playing your story, with 10 lines refused.');
-    const bell = 'the line holds the control byte 0x07, which no table text may hold; line refused';
+    const bell = 'error: the line holds the control byte 0x07, which no table text may hold; line refused';
     const lines = await diagnostics(page);
-    assert.deepEqual(lines.filter((line) => line.startsWith('room_ins.txt')), [
-      `room_ins.txt:2: ${bell}`,
-      `room_ins.txt:3: ${bell}`,
-      `room_ins.txt:4: ${bell}`,
-      'room_ins.txt:5: ... and 7 more like it, up to line 11',
+    assert.deepEqual(lines.filter((line) => line.startsWith('./room_ins.txt')), [
+      `./room_ins.txt:2: ${bell}`,
+      `./room_ins.txt:3: ${bell}`,
+      `./room_ins.txt:4: ${bell}`,
+      './room_ins.txt:5: error: ... and 7 more like it, up to line 11',
     ]);
-    assert.ok(lines.includes('actions.txt:3: Unknown effect <SCRIPT>'));
-    assert.match(await page.$eval('#diagnostics-pointer', (pointer) => (pointer.hidden ? '' : pointer.textContent)), /greenhold-check --tables/);
+    assert.ok(lines.includes('./actions.txt:3:81: error: Unknown effect <SCRIPT>; the effect does nothing'));
+    assert.equal(await page.$eval('#findings-summary', (summary) => summary.textContent), 'greenhold-check: 11 errors, 2 warnings');
+    assert.match(await page.$eval('#diagnostics-pointer', (pointer) => (pointer.hidden ? '' : pointer.textContent)), /greenhold-check --tables \. prints/);
   });
 });
 
