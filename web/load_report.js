@@ -1,10 +1,8 @@
 // What is said about a story, shown above the log: for a story the player
-// has just opened, greenhold-check's findings, the very lines its plain
-// check prints, errors and warnings marked apart, with the command that
-// prints them and the searches it can run beyond; otherwise the lines the
-// engine reported while loading (all of them for a story of the player's
-// own, only its problems for the built-in one). Then the lookups that
-// failed during play. The engine's lines are folded as greenhold-check folds
+// has just opened, greenhold-check's findings (made by author_page.js);
+// otherwise the lines the engine reported while loading (all of them for a
+// story of the player's own, only its problems for the built-in one). Then
+// the lookups that failed during play. The engine's lines are folded as greenhold-check folds
 // its findings: after three of one message in one table the rest are
 // counted ("... and 12 more like it, up to line 40"), and after 500 lines of
 // one table the rest are only counted. A line never turns into markup.
@@ -79,61 +77,6 @@ function listItems(texts) {
   return fragment;
 }
 
-// A finding's line, its severity ("error", "warning", "note": the word the
-// line holds after its place) marked, the text itself unchanged.
-function findingItem({ severity, text }) {
-  const item = document.createElement('li');
-  item.className = `finding finding-${severity}`;
-  const word = `${severity}: `;
-  // 1 when the line holds no such word (it always does).
-  const start = text.startsWith(word) ? 0 : text.indexOf(`: ${word}`) + 2;
-  if (start === 1) {
-    item.textContent = text;
-    return item;
-  }
-  const mark = document.createElement('strong');
-  mark.className = 'severity';
-  mark.textContent = severity;
-  item.append(text.slice(0, start), mark, text.slice(start + severity.length));
-  return item;
-}
-
-function findingItems(findings) {
-  const fragment = document.createDocumentFragment();
-  for (const finding of findings) {
-    fragment.append(findingItem(finding));
-  }
-  return fragment;
-}
-
-function code(text) {
-  const element = document.createElement('code');
-  element.textContent = text;
-  return element;
-}
-
-// Where greenhold-check says more: after its findings, the command that
-// printed them and its searches; else the command to run.
-function pointerTo(check) {
-  if (!check) {
-    return [
-      'Every finding, with its file and line: ',
-      code('greenhold-check --tables FOLDER'),
-      ', run on the folder of these six files.',
-    ];
-  }
-  return [
-    'These are the lines that ',
-    code(check.command),
-    check.command.endsWith(' .') ? ' prints, run in the folder of these six files. ' : ' prints. ',
-    'Its searches go further than the page: with ',
-    code('--solve'),
-    ' it finds the shortest solution, with ',
-    code('--dead-ends'),
-    ' every state from which the story can no longer be won.',
-  ];
-}
-
 // The diagnostics section of the page.
 export class LoadReport {
   constructor({ section, heading, list, summary, pointer }) {
@@ -144,8 +87,10 @@ export class LoadReport {
     this.pointer = pointer;
     this.during = [];
     this.loaded = [];
-    this.check = null;
+    this.findings = null;
     this.ownStory = false;
+    // What the pointer says without findings: the page's own words.
+    this.pointerText = [...pointer.childNodes].map((node) => node.cloneNode(true));
   }
 
   // entries: [{ line, progress }] as reported while loading.
@@ -153,16 +98,17 @@ export class LoadReport {
     const lines = entries.filter((entry) => ownStory || !entry.progress).map((entry) => entry.line);
     this.ownStory = ownStory;
     this.loaded = foldLines(lines);
-    this.check = null;
+    this.findings = null;
     this.during = [];
     this.heading.textContent = heading;
     this.render();
   }
 
-  // greenhold-check's plain check of the story in play ({ findings,
-  // summary, command }), in the place of what the engine reported.
-  showFindings(check, heading) {
-    this.check = check;
+  // greenhold-check's findings of the story in play, in the place of what
+  // the engine reported: { items() and pointer(), which make their nodes
+  // anew at each call, and summary, a text }.
+  showFindings(findings, heading) {
+    this.findings = findings;
     this.heading.textContent = heading;
     this.render();
   }
@@ -178,17 +124,14 @@ export class LoadReport {
   }
 
   render() {
+    const { findings } = this;
     const during = listItems(foldLines(this.during));
-    if (this.check) {
-      this.list.replaceChildren(findingItems(this.check.findings), during);
-    } else {
-      this.list.replaceChildren(listItems(this.loaded), during);
-    }
-    this.summary.textContent = this.check ? this.check.summary : '';
-    this.summary.hidden = !this.check;
-    this.pointer.replaceChildren(...pointerTo(this.check));
+    this.list.replaceChildren(findings ? findings.items() : listItems(this.loaded), during);
+    this.summary.textContent = findings ? findings.summary : '';
+    this.summary.hidden = !findings;
+    this.pointer.replaceChildren(...(findings ? findings.pointer() : this.pointerText.map((node) => node.cloneNode(true))));
     this.pointer.hidden = !this.ownStory;
-    this.section.hidden = !this.check && this.list.childElementCount === 0;
+    this.section.hidden = !findings && this.list.childElementCount === 0;
   }
 
   // How many lines the engine refused while loading.

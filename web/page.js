@@ -593,14 +593,14 @@ function reinstate({ kept, commands }) {
 // The six tables of a story source, or null when it has errors: they are
 // shown, each at its line and column, and nothing changes.
 async function compiledSource(file) {
-  let tools;
+  const source = new Uint8Array(await file.arrayBuffer());
+  let compiled;
   try {
-    tools = await authorTools();
+    compiled = await (await authorPage()).compileSource(file.name, source);
   } catch (error) {
     setStatus(`The story compiler could not be loaded: ${error.message}. Nothing has changed.`);
     return null;
   }
-  const compiled = tools.compileSource(file.name, new Uint8Array(await file.arrayBuffer()));
   if (compiled.errors) {
     const count = compiled.errors.length;
     loadReport.show(compiled.errors.map((line) => ({ line, progress: false })), true, 'Your story source has errors');
@@ -655,11 +655,11 @@ async function openStory(files) {
 }
 
 // --- A story of the player's own: greenhold-check's findings and the map --------
-// The author's tools (authoring.js and its module) and the map's view are
-// loaded only when a story of one's own is opened or mapped.
+// The author's views (author_page.js and what it brings) are loaded only
+// when a story of one's own is opened or mapped.
 
-function authorTools() {
-  return import('./authoring.js').then((authoring) => authoring.authorTools());
+function authorPage() {
+  return import('./author_page.js');
 }
 
 // Shows greenhold-check's plain check of the story just opened in the place
@@ -667,50 +667,24 @@ function authorTools() {
 // engine's lines stay.
 async function showFindings(tables, heading) {
   try {
-    const tools = await authorTools();
-    loadReport.showFindings(tools.check(tables), heading);
+    loadReport.showFindings(await (await authorPage()).findingsOf(tables), heading);
   } catch (error) {
     console.info(`greenhold: the checker could not be run: ${error.message}`);
   }
 }
 
-let mapView = null;
-
 async function openMap() {
   try {
-    const [tools, { MapView }] = await Promise.all([authorTools(), import('./story_map.js')]);
-    const map = tools.map(game.tables);
-    if (!map.made) {
-      setStatus('Your story makes no game, so it has no map.');
-      return;
-    }
-    mapView ??= new MapView({
-      dialog: $('map-dialog'),
-      summary: $('map-summary'),
-      drawing: $('map-drawing'),
-      list: $('map-list'),
-      download: $('map-download'),
+    const shown = await (await authorPage()).showMap(game.tables, () => {
+      commandInput.blur();
+      focusCommand();
     });
-    mapView.show(map);
+    if (!shown) {
+      setStatus('Your story makes no game, so it has no map.');
+    }
   } catch (error) {
     setStatus(`The map could not be drawn: ${error.message}.`);
   }
-}
-
-// As the restart dialog: the command line takes the focus anew.
-function closeMap() {
-  $('map-dialog').close();
-  commandInput.blur();
-  focusCommand();
-}
-
-function wireMap() {
-  $('story-map').addEventListener('click', openMap);
-  $('map-close').addEventListener('click', closeMap);
-  $('map-dialog').addEventListener('cancel', (event) => {
-    event.preventDefault();
-    closeMap();
-  });
 }
 
 async function playBuiltinStory() {
@@ -828,7 +802,7 @@ function wire() {
     closeRestartDialog();
   });
   acceptDroppedFiles();
-  wireMap();
+  $('story-map').addEventListener('click', openMap);
   wireMenu($('bar'), $('menu'), focusCommand);
   followResizes(() => storyLog.newest(), $('bar'), $('foot'));
   wireSettings($('settings-form'), setStatus, () => engine.warnUnwinnable(warnsUnwinnable()));

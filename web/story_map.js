@@ -322,21 +322,70 @@ export function mapSummary(map) {
     'The start is drawn bold, the goal with a double border, a room no rule leads to dashed.';
 }
 
+function html(name, attributes = {}, text = null) {
+  const made = document.createElement(name);
+  for (const [key, value] of Object.entries(attributes)) {
+    made.setAttribute(key, value);
+  }
+  if (text !== null) {
+    made.textContent = text;
+  }
+  return made;
+}
+
+// The dialog, made once: its heading, what the drawing shows, the drawing
+// (a region that scrolls, reached with the keyboard), the list, and its
+// buttons.
+function mapDialog() {
+  const dialog = html('dialog', {
+    id: 'map-dialog', class: 'confirm map-dialog', 'aria-labelledby': 'map-heading', 'aria-describedby': 'map-summary',
+  });
+  const buttons = html('div', { class: 'confirm-buttons' });
+  buttons.append(
+    html('button', { type: 'button', id: 'map-download' }, 'Download the map as DOT'),
+    html('button', { type: 'button', id: 'map-close' }, 'Close'),
+  );
+  dialog.append(
+    html('h2', { id: 'map-heading' }, 'Map of your story'),
+    html('p', { id: 'map-summary', class: 'map-summary' }),
+    html('div', { id: 'map-drawing', class: 'map-drawing', role: 'region', 'aria-label': 'Drawing of the map', tabindex: '0' }),
+    html('h3', { id: 'map-list-heading', class: 'map-list-heading' }, 'Rooms and their exits'),
+    html('ul', { id: 'map-list', class: 'map-list', 'aria-labelledby': 'map-list-heading' }),
+    buttons,
+  );
+  document.body.append(dialog);
+  return dialog;
+}
+
 // The dialog: shows a map ({ rooms, exits, dot }) and offers its DOT.
+// `closed` is called once it has closed.
 export class MapView {
-  constructor({ dialog, summary, drawing, list, download }) {
-    Object.assign(this, { dialog, summary, drawing, list });
+  constructor(closed) {
+    this.dialog = mapDialog();
     this.dot = '';
-    download.addEventListener('click', () => this.downloadDot());
+    const close = () => {
+      this.dialog.close();
+      closed();
+    };
+    this.part('map-download').addEventListener('click', () => this.downloadDot());
+    this.part('map-close').addEventListener('click', close);
+    this.dialog.addEventListener('cancel', (event) => {
+      event.preventDefault();
+      close();
+    });
+  }
+
+  part(id) {
+    return this.dialog.querySelector(`#${id}`);
   }
 
   show(map) {
-    this.summary.textContent = mapSummary(map);
-    this.drawing.replaceChildren(drawMap(map));
-    this.list.replaceChildren(...mapListItems(map));
+    this.part('map-summary').textContent = mapSummary(map);
+    this.part('map-drawing').replaceChildren(drawMap(map));
+    this.part('map-list').replaceChildren(...mapListItems(map));
     this.dot = map.dot;
     this.dialog.showModal();
-    this.drawing.focus({ preventScroll: true });
+    this.part('map-drawing').focus({ preventScroll: true });
   }
 
   downloadDot() {

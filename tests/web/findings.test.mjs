@@ -115,10 +115,26 @@ describe('greenhold-check\'s findings, for a story one opens', () => {
     assert.equal((await page.$$eval('#log p', (lines) => lines.map((line) => line.textContent))).at(-1), 'You enter your hut.');
   });
 
+  test('a lookup that fails during play is told after the findings, which stay', async () => {
+    const folder = join(scratch, 'dig');
+    cpSync(FLAWED, folder, { recursive: true });
+    writeFileSync(join(folder, 'words.txt'), readFileSync(join(folder, 'words.txt'), 'utf8').replace('DIG\n', 'DIG|DIG\n'));
+    const page = await openPage(session);
+    await openStory(page, tablePaths(folder));
+    const native = nativeCheck(folder, '--tables', '.');
+    for (const command of ['OPEN DOOR', 'NORTH', 'DIG']) {
+      await enter(page, command);
+    }
+    const lines = await shownCheck(page);
+    assert.deepEqual(lines.slice(0, native.length - 1), native.slice(0, -1));
+    assert.match(lines.at(-2), /^while playing: .*\bGARDEN\b/);
+    assert.equal(lines.at(-1), native.at(-1));
+  });
+
   test('the built-in story loads neither checker nor map; a story of one\'s own brings both', async () => {
     const page = await openPage(session);
     await enter(page, 'WEST');
-    const authorFiles = ['author_tools.js', 'author_tools.wasm', 'authoring.js', 'story_map.js'];
+    const authorFiles = ['author_page.js', 'author.css', 'author_tools.js', 'author_tools.wasm', 'authoring.js', 'story_map.js'];
     assert.deepEqual((await fetched(page)).filter((name) => authorFiles.includes(name)), []);
     assert.equal(await page.$eval('#story-map', (button) => button.hidden), true);
     await openStory(page, tablePaths(FLAWED));

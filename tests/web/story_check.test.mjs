@@ -7,29 +7,20 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import {
-  cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync,
+  cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync,
 } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import { after, test } from 'node:test';
-import { sourceDir } from './support.mjs';
+import {
+  authorToolsNode, requireBuilt, sourceDir, startNodeModule,
+} from './support.mjs';
 
-const modulePath = process.env.GREENHOLD_STORY_SOURCE_WASM ?? join(sourceDir, 'build/web-build/greenhold-story-source.js');
 const checker = process.env.GREENHOLD_CHECK ?? join(sourceDir, 'build/release/tools/check/greenhold-check');
 const TABLES = ['words.txt', 'flags.txt', 'actions.txt', 'rooms.txt', 'room_ins.txt', 'items.txt'];
 
-for (const path of [modulePath, checker]) {
-  if (!existsSync(path)) {
-    throw new Error(`${path} is missing: run make build and make web first`);
-  }
-}
-
-// The module's binary is handed over: this emscripten would fetch it, which
-// node cannot do from a file path.
-const module = await createRequire(import.meta.url)(modulePath)({
-  wasmBinary: readFileSync(modulePath.replace(/\.js$/, '.wasm')),
-});
+requireBuilt([authorToolsNode, checker]);
+const module = await startNodeModule(authorToolsNode);
 
 const scratch = mkdtempSync(join(tmpdir(), 'story-check-'));
 after(() => rmSync(scratch, { recursive: true, force: true }));

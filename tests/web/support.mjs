@@ -6,6 +6,7 @@
 // its autosaves, and catch its downloads.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -18,6 +19,25 @@ export function requireSite() {
   if (!existsSync(join(siteDir, 'index.html')) || !existsSync(join(siteDir, 'greenhold.wasm'))) {
     throw new Error(`${siteDir} holds no built page: run make web first`);
   }
+}
+
+// The page's author tools built for node (the module of story_source.cpp and
+// story_check.cpp), and the native tools the tests hold it against; each
+// must have been built.
+export const authorToolsNode = process.env.GREENHOLD_STORY_SOURCE_WASM ?? join(sourceDir, 'build/web-build/greenhold-story-source.js');
+
+export function requireBuilt(paths) {
+  for (const path of paths) {
+    if (!existsSync(path)) {
+      throw new Error(`${path} is missing: run make build and make web first`);
+    }
+  }
+}
+
+// A module of the page built for node, started. Its binary is handed over:
+// this emscripten would fetch it, which node cannot do from a file path.
+export function startNodeModule(path) {
+  return createRequire(import.meta.url)(path)({ wasmBinary: readFileSync(path.replace(/\.js$/, '.wasm')) });
 }
 
 export function walkthrough() {
