@@ -29,9 +29,9 @@
 
 #include "author_module.hpp"
 #include "json_text.hpp"
-#include "loaded_tables.hpp"
-#include "map.hpp"
-#include "plain_check.hpp"
+#include "model/loaded_tables.hpp"
+#include "report/map.hpp"
+#include "report/plain_check.hpp"
 
 namespace {
 
