@@ -91,7 +91,7 @@ function labelWidth(exit) {
 }
 
 // Where every node is drawn: { nodes (with x, y, width), width, height }.
-export function mapLayout(map) {
+function mapLayout(map) {
   const graph = mapNodes(map);
   const columns = placeInColumns(map, graph);
   let x = MARGIN;
@@ -240,7 +240,7 @@ function arrowMarker() {
 }
 
 // The drawing: an SVG element, every text in it set as text.
-export function drawMap(map) {
+function drawMap(map) {
   const layout = mapLayout(map);
   const svg = element('svg', {
     width: layout.width, height: layout.height, viewBox: `0 0 ${layout.width} ${layout.height}`, class: 'map-svg',
@@ -305,7 +305,7 @@ function exitItems(exits) {
 
 // The map as a list: every room with what is known of it and its exits,
 // then the exits from any room.
-export function mapListItems(map) {
+function mapListItems(map) {
   const { nodes, anyRoom } = mapNodes(map);
   const items = [...nodes.values()].map((node) => {
     const notes = node.room ? [...roomNotes(node.room), node.room.place] : ['no room has this name'];
@@ -317,7 +317,7 @@ export function mapListItems(map) {
   return items;
 }
 
-export function mapSummary(map) {
+function mapSummary(map) {
   return `${countText(map)}, each room in a column by how many moves it is from the start. ` +
     'The start is drawn bold, the goal with a double border, a room no rule leads to dashed.';
 }
