@@ -627,6 +627,7 @@ async function openStory(files) {
     focusCommand();
     return;
   }
+  const findings = await checkedStory(tables);
   const previous = keepGame();
   let outcome;
   try {
@@ -637,7 +638,7 @@ async function openStory(files) {
   if (!outcome.made) {
     reinstate(previous);
     loadReport.show(outcome.lines, true, 'Your story could not be played');
-    await showFindings(tables, 'Your story could not be played: what greenhold-check finds');
+    showFindings(findings, 'Your story could not be played: what greenhold-check finds');
     setStatus(
       outcome.error
         ? `Your story could not be played: ${outcome.error.message}. Nothing else has changed.`
@@ -646,7 +647,7 @@ async function openStory(files) {
     focusCommand();
     return;
   }
-  await showFindings(tables, 'What greenhold-check finds in your story');
+  showFindings(findings, 'What greenhold-check finds in your story');
   const refused = database ? await stored.writeOwnStory(database, tables) : 'the browser has no storage for it';
   const refusedLines = LoadReport.refusedCount(outcome.lines);
   const playing = refusedLines > 0 ? `Playing your story, with ${refusedLines} ${refusedLines === 1 ? 'line' : 'lines'} refused` : 'Playing your story';
@@ -662,14 +663,22 @@ function authorPage() {
   return import('./author_page.js');
 }
 
-// Shows greenhold-check's plain check of the story just opened in the place
-// of what the engine reported; when the checker cannot be loaded, the
-// engine's lines stay.
-async function showFindings(tables, heading) {
+// greenhold-check's plain check of the tables of a story being opened, made
+// before it is played; null when the checker cannot be loaded.
+async function checkedStory(tables) {
   try {
-    loadReport.showFindings(await (await authorPage()).findingsOf(tables), heading);
+    return await (await authorPage()).findingsOf(tables);
   } catch (error) {
     console.info(`greenhold: the checker could not be run: ${error.message}`);
+    return null;
+  }
+}
+
+// Shows the findings in the place of what the engine reported; without
+// them, the engine's lines stay.
+function showFindings(findings, heading) {
+  if (findings) {
+    loadReport.showFindings(findings, heading);
   }
 }
 
