@@ -385,7 +385,7 @@ export async function removeUnplayed(db, keep, now = Date.now()) {
 const OWN_STORY = 'own';
 
 // Its tables (six byte arrays), or null; a stored entry of any other shape
-// is removed and read as none.
+// is removed and read as none. The number of tables may be a promise of it.
 export async function readOwnStory(db, tableCount) {
   try {
     const stored = await request(db.transaction(STORIES, 'readonly').objectStore(STORIES).get(OWN_STORY));
@@ -393,7 +393,8 @@ export async function readOwnStory(db, tableCount) {
       return null;
     }
     const { tables } = stored;
-    if (Array.isArray(tables) && tables.length === tableCount && tables.every((table) => table instanceof Uint8Array)) {
+    const count = await tableCount;
+    if (Array.isArray(tables) && tables.length === count && tables.every((table) => table instanceof Uint8Array)) {
       return tables;
     }
     await forgetOwnStory(db);

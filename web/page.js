@@ -785,19 +785,22 @@ function closeSettings() {
 }
 
 // The story the player last opened, as stored (moved out of local storage,
-// where earlier pages kept it), or null.
-async function storedOwnStory() {
-  const count = engine.tableFileNames.length;
-  const earlier = saves.readOwnStory(count);
-  if (earlier === null || (database && (await stored.writeOwnStory(database, earlier)) === null)) {
+// where earlier pages kept it), or null. Read while the engine loads: the
+// storage as it opens, the number of tables a story has once the engine
+// says it.
+async function storedOwnStory(opening, tableCount) {
+  const db = await opening;
+  const fromDatabase = db ? stored.readOwnStory(db, tableCount) : null;
+  const earlier = saves.readOwnStory(await tableCount);
+  if (earlier === null || (db && (await stored.writeOwnStory(db, earlier)) === null)) {
     saves.forgetOwnStory();
   }
-  return earlier ?? (database ? stored.readOwnStory(database, count) : null);
+  return earlier ?? fromDatabase;
 }
 
-// Plays the story the player last opened, or else the built-in one.
-async function playFirstStory() {
-  const ownTables = await storedOwnStory();
+// Plays the given story of the player's own (null: none), or else the
+// built-in one.
+async function playFirstStory(ownTables) {
   if (ownTables) {
     try {
       if ((await play(ownTables)).made) {
@@ -816,10 +819,16 @@ async function playFirstStory() {
 }
 
 async function start() {
-  // The storage opens while the engine loads.
+  // The storage opens, and the story opened last time is read from it,
+  // while the engine loads.
+  const loading = Engine.load();
   const opening = stored.openDatabase();
+  const ownStory = storedOwnStory(
+    opening,
+    loading.then((loaded) => loaded.tableFileNames.length),
+  ).catch(() => null);
   try {
-    engine = await Engine.load();
+    engine = await loading;
   } catch (error) {
     $('loading').textContent = `The story could not be loaded: ${error.message}`;
     return;
@@ -836,9 +845,11 @@ async function start() {
       focusCommand();
     },
   });
+  // The page's buttons and keys are wired while the game's autosave is read.
+  const playing = playFirstStory(await ownStory);
   describePageCommands();
   wire();
-  await playFirstStory();
+  await playing;
   $('title-card').hidden = true;
   commandInput.disabled = false;
   focusCommand();
