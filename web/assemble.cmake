@@ -33,7 +33,8 @@ endforeach()
 # imports, engine.js left to be imported (the page asks for both at once).
 # A module the page imports only when needed (import()) becomes a chunk of
 # its own, with what it shares with the page in another. The source
-# compiler's module stays a file of its own, imported when first needed.
+# compiler's glue stays a file of its own, imported when first needed, and
+# is only made smaller.
 file(REMOVE_RECURSE "${STAGE_DIR}")
 file(MAKE_DIRECTORY "${STAGE_DIR}/sources" "${STAGE_DIR}/bundled")
 foreach(name IN LISTS PAGE_SCRIPTS)
@@ -50,13 +51,13 @@ macro(bundle)
 endmacro()
 bundle(engine.js --outfile=../bundled/engine.js --external:./story_compiler.js)
 bundle(page.js --splitting --outdir=../bundled --chunk-names=[name]-[hash] --external:./engine.js)
+bundle("${MODULE_DIR}/story_compiler.js" --outfile=../bundled/story_compiler.js)
 file(GLOB bundles RELATIVE "${STAGE_DIR}/bundled" "${STAGE_DIR}/bundled/*.js")
 foreach(name IN LISTS bundles)
     put("${STAGE_DIR}/bundled/${name}" "${name}")
 endforeach()
 
 put("${MODULE_DIR}/greenhold.wasm" "greenhold.wasm")
-put("${MODULE_DIR}/story_compiler.js" "story_compiler.js")
 put("${MODULE_DIR}/story_compiler.wasm" "story_compiler.wasm")
 put("${TITLE_CARD}" "img/title.webp")
 put("${ROOT}/packaging/greenhold.png" "img/icon.png")

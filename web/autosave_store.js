@@ -1,4 +1,6 @@
-// The autosave, kept in IndexedDB apart for each story: one record a turn,
+// The autosave, kept in IndexedDB apart for each story and version of its
+// texts (an edited story takes up the autosave of the version before, when
+// the engine can resume it, and moves it under its own): one record a turn,
 // one a state of the session (its save text, numbered as the session
 // numbers them), and one record of the game (its opening, how many turns
 // and states it has, when it was last played). The log and the states only
@@ -62,6 +64,33 @@ export function openDatabase() {
     opening.onerror = () => resolve(null);
     opening.onblocked = () => resolve(null);
   });
+}
+
+// The key a story's autosave is kept under: its identity (the name of the
+// room it starts in, which an edit keeps) and the version of its texts, so
+// that two stories that start in rooms of one name keep their games apart.
+export function autosaveKey(story, version) {
+  return `${story} ${version}`;
+}
+
+// The keys of the stored games of a story (by its identity) other than
+// `key`, most recently played first: other versions of it, or other stories
+// that start in a room of the same name. `games` is storedGames()'s list.
+export function otherVersions(games, story, key) {
+  return games
+    .filter((game) => game.story !== key && (game.story === story || game.story.startsWith(`${story} `)))
+    .sort((a, b) => b.playedAt - a.playedAt)
+    .map((game) => game.story);
+}
+
+// Every stored game's key and when it was last played, or null when the
+// storage cannot be read.
+export async function storedGames(db) {
+  try {
+    return (await allGames(db)).map(({ story, playedAt }) => ({ story, playedAt }));
+  } catch {
+    return null;
+  }
 }
 
 function recordsFrom(story, index) {
@@ -186,15 +215,15 @@ export class Autosave {
   // unconfirmed }; turns or states are null when some are missing.
   // Unconfirmed: the game holds what this tab handed over before a reload
   // and IndexedDB had not confirmed (then to be written again).
-  async read() {
-    const transaction = this.db.transaction([GAMES, TURNS, STATES], 'readonly');
-    const [meta, turnRecords, stateRecords] = await Promise.all([
-      request(transaction.objectStore(GAMES).get(this.story)),
-      request(transaction.objectStore(TURNS).getAll(recordsFrom(this.story, 0))),
-      request(transaction.objectStore(STATES).getAll(recordsFrom(this.story, 0))),
-    ]);
+  // Options: inStorage false when the storage is known to hold no game of
+  // this key (only the tab's own record is read); keepJournal to leave that
+  // record as it is (a game read to see whether it can be taken up).
+  async read({ inStorage = true, keepJournal = false } = {}) {
+    const [meta, turnRecords, stateRecords] = inStorage ? await this.readStored() : [undefined, [], []];
     const journal = this.journal.read();
-    this.journal.clear();
+    if (!keepJournal) {
+      this.journal.clear();
+    }
     if (meta === undefined && journal?.turnsFrom !== 0) {
       return null;
     }
@@ -233,6 +262,15 @@ export class Autosave {
       this.storedStates = journal.statesFrom;
     }
     return game;
+  }
+
+  readStored() {
+    const transaction = this.db.transaction([GAMES, TURNS, STATES], 'readonly');
+    return Promise.all([
+      request(transaction.objectStore(GAMES).get(this.story)),
+      request(transaction.objectStore(TURNS).getAll(recordsFrom(this.story, 0))),
+      request(transaction.objectStore(STATES).getAll(recordsFrom(this.story, 0))),
+    ]);
   }
 
   // Writes what the game ({ opening, turns, states }) holds beyond what is
@@ -344,7 +382,7 @@ export class Autosave {
     return true;
   }
 
-  // Forgets the stored game of this story (a damaged one).
+  // Forgets the stored game of this key (a damaged one, or one moved).
   async remove() {
     await removeGame(this.db, this.story);
     this.journal.clear();

@@ -36,6 +36,9 @@ const loadReport = new LoadReport({
 
 let engine = null;
 let database = null; // IndexedDB, or null where the browser has none
+// The stored games' keys as read while the engine loaded (see
+// stored.storedGames), for the first game only: later ones read them anew.
+let gamesAtStart = null;
 let savedGames = null;
 // { story, tables (null: the built-in story), opening, turns, states, path,
 //   autosave (null: not kept), autosaveFailed (why the last write failed) }:
@@ -149,7 +152,7 @@ function makeGame(tables) {
     turns: [],
     states: [],
     path: [],
-    autosave: database ? new stored.Autosave(database, made.story) : null,
+    autosave: database ? new stored.Autosave(database, stored.autosaveKey(made.story, made.version)) : null,
     autosaveFailed: null,
   };
   keep(newGame, made.opening.step);
@@ -276,16 +279,69 @@ function endOf(played) {
   return played.turns.at(-1)?.end ?? 'none';
 }
 
+// The stored games' keys and when each was last played, or null.
+function gamesListing() {
+  const games = gamesAtStart ?? stored.storedGames(database);
+  gamesAtStart = null;
+  return games;
+}
+
+// Why a stored game cannot be taken up into the game just made, or null
+// once it has been (the engine then plays it): { damaged } or { refused }
+// (the engine's reason), and { otherVersion } when it was kept with
+// another version of the story.
+function takeUp(saved) {
+  if (saved.turns === null || saved.states === null) {
+    return { damaged: 'some of its turns are missing' };
+  }
+  const problem = storedGameProblem(saved);
+  if (problem) {
+    return { damaged: problem };
+  }
+  const resumed = engine.resume(saved.states, pathOf(saved.turns));
+  return resumed.refused ? { refused: resumed.refused } : { otherVersion: resumed.otherVersion };
+}
+
+// The stored game of another version of the story (or of another story
+// that starts in a room of the same name) that the engine takes up, most
+// recently played first: null, or { saved, otherVersion }, the game's
+// `moved` being its autosave, to remove once the game is kept under the
+// story's own key. Games it does not take up are left as they are.
+async function otherVersionGame(made, games) {
+  for (const key of stored.otherVersions(games, made.story, made.autosave.story)) {
+    const other = new stored.Autosave(database, key);
+    try {
+      const saved = await other.read({ keepJournal: true });
+      const taken = saved && takeUp(saved);
+      if (taken && !taken.damaged && !taken.refused) {
+        return { saved: { ...saved, moved: other }, otherVersion: taken.otherVersion };
+      }
+    } catch {
+      // A game that cannot be read is not this one.
+    }
+  }
+  return null;
+}
+
 // The stored game of the game just made: null, { saved, otherVersion } or
-// { damaged }. An autosave an earlier page kept in local storage is taken
-// up too.
+// { damaged }. The autosave of another version of its story is taken up
+// when it has none of its own, and one an earlier page kept in local
+// storage too.
 async function readStoredGame(made) {
   let saved = null;
   if (made.autosave) {
+    const games = await gamesListing();
     try {
-      saved = await made.autosave.read();
+      const inStorage = games === null || games.some((game) => game.story === made.autosave.story);
+      saved = await made.autosave.read({ inStorage });
     } catch {
       return { damaged: 'the browser storage could not be read' };
+    }
+    if (saved === null && games !== null) {
+      const other = await otherVersionGame(made, games);
+      if (other !== null) {
+        return other;
+      }
     }
   }
   if (saved === null) {
@@ -300,15 +356,11 @@ async function readStoredGame(made) {
       earlier: earlier.story,
     };
   }
-  if (saved.turns === null || saved.states === null) {
-    return { damaged: 'some of its turns are missing' };
+  const taken = takeUp(saved);
+  if (taken.damaged || taken.refused) {
+    return { damaged: taken.damaged ?? taken.refused };
   }
-  const problem = storedGameProblem(saved);
-  if (problem) {
-    return { damaged: problem };
-  }
-  const resumed = engine.resume(saved.states, pathOf(saved.turns));
-  return resumed.refused ? { damaged: resumed.refused } : { saved, otherVersion: resumed.otherVersion };
+  return { saved, otherVersion: taken.otherVersion };
 }
 
 // Takes up the stored game of the game just made, if it has one. Returns
@@ -327,7 +379,11 @@ async function resume(made) {
   }
   const { saved } = found;
   Object.assign(made, { turns: saved.turns, states: saved.states, path: pathOf(saved.turns) });
-  if (saved.earlier && made.autosave) {
+  if (saved.moved && made.autosave) {
+    if ((await made.autosave.sync(made)) === null) {
+      await saved.moved.remove().catch(() => {});
+    }
+  } else if (saved.earlier && made.autosave) {
     if ((await made.autosave.sync(made)) === null) {
       saves.removeAutosave(saved.earlier);
     }
@@ -827,6 +883,7 @@ async function start() {
     opening,
     loading.then((loaded) => loaded.tableFileNames.length),
   ).catch(() => null);
+  gamesAtStart = opening.then((db) => db && stored.storedGames(db));
   try {
     engine = await loading;
   } catch (error) {
@@ -854,7 +911,7 @@ async function start() {
   commandInput.disabled = false;
   focusCommand();
   if (database) {
-    stored.removeUnplayed(database, game.story);
+    stored.removeUnplayed(database, game.autosave.story);
   }
   watchForUpdates(showUpdated);
 }
