@@ -44,25 +44,52 @@ export function refusalOf(error) {
   return error && error.name === 'QuotaExceededError' ? 'the browser storage is full' : 'the browser refused to store it';
 }
 
+// Whether the database opened: every use of it waits for this.
+let opened = Promise.resolve(true);
+
+async function usable() {
+  if (!(await opened)) {
+    throw new DOMException('the browser storage could not be opened', 'InvalidStateError');
+  }
+}
+
+// Opens the page's database: resolves to { db, fresh }, db null where the
+// browser has none. A database made just now (a first visit) holds nothing:
+// it is handed over at once, fresh, while its stores are still being made,
+// and every use of it here waits until they are.
 export function openDatabase() {
+  let settle;
+  opened = new Promise((resolve) => {
+    settle = resolve;
+  });
   return new Promise((resolve) => {
+    const fail = () => {
+      settle(false);
+      resolve({ db: null, fresh: false });
+    };
     let opening;
     try {
       opening = indexedDB.open(DATABASE, 1);
     } catch {
-      resolve(null);
+      fail();
       return;
     }
-    opening.onupgradeneeded = () => {
+    opening.onupgradeneeded = (event) => {
       const db = opening.result;
       db.createObjectStore(GAMES, { keyPath: 'story' });
       db.createObjectStore(TURNS, { keyPath: ['story', 'index'] });
       db.createObjectStore(STATES, { keyPath: ['story', 'index'] });
       db.createObjectStore(STORIES, { keyPath: 'name' });
+      if (event.oldVersion === 0) {
+        resolve({ db, fresh: true });
+      }
     };
-    opening.onsuccess = () => resolve(opening.result);
-    opening.onerror = () => resolve(null);
-    opening.onblocked = () => resolve(null);
+    opening.onsuccess = () => {
+      settle(true);
+      resolve({ db: opening.result, fresh: false });
+    };
+    opening.onerror = fail;
+    opening.onblocked = fail;
   });
 }
 
@@ -264,9 +291,10 @@ export class Autosave {
     return game;
   }
 
-  readStored() {
+  async readStored() {
+    await usable();
     const transaction = this.db.transaction([GAMES, TURNS, STATES], 'readonly');
-    return Promise.all([
+    return await Promise.all([
       request(transaction.objectStore(GAMES).get(this.story)),
       request(transaction.objectStore(TURNS).getAll(recordsFrom(this.story, 0))),
       request(transaction.objectStore(STATES).getAll(recordsFrom(this.story, 0))),
@@ -319,6 +347,7 @@ export class Autosave {
   }
 
   async put({ opening, turns, states, counts }) {
+    await usable();
     const transaction = this.db.transaction([GAMES, TURNS, STATES], 'readwrite');
     const done = finished(transaction);
     const games = transaction.objectStore(GAMES);
@@ -356,6 +385,7 @@ export class Autosave {
   // when even that small write is taken.
   async markUnsaved() {
     try {
+      await usable();
       const transaction = this.db.transaction(GAMES, 'readwrite');
       const done = finished(transaction);
       const games = transaction.objectStore(GAMES);
@@ -393,10 +423,12 @@ export class Autosave {
 }
 
 async function allGames(db) {
+  await usable();
   return request(db.transaction(GAMES, 'readonly').objectStore(GAMES).getAll());
 }
 
 async function removeGame(db, story) {
+  await usable();
   const transaction = db.transaction([GAMES, TURNS, STATES], 'readwrite');
   const done = finished(transaction);
   transaction.objectStore(GAMES).delete(story);
@@ -426,6 +458,7 @@ const OWN_STORY = 'own';
 // is removed and read as none. The number of tables may be a promise of it.
 export async function readOwnStory(db, tableCount) {
   try {
+    await usable();
     const stored = await request(db.transaction(STORIES, 'readonly').objectStore(STORIES).get(OWN_STORY));
     if (stored === undefined) {
       return null;
@@ -445,6 +478,7 @@ export async function readOwnStory(db, tableCount) {
 // Returns null, or why the browser refused.
 export async function writeOwnStory(db, tables) {
   try {
+    await usable();
     const transaction = db.transaction(STORIES, 'readwrite');
     const done = finished(transaction);
     transaction.objectStore(STORIES).put({ name: OWN_STORY, tables });
@@ -457,6 +491,7 @@ export async function writeOwnStory(db, tables) {
 
 export async function forgetOwnStory(db) {
   try {
+    await usable();
     const transaction = db.transaction(STORIES, 'readwrite');
     const done = finished(transaction);
     transaction.objectStore(STORIES).delete(OWN_STORY);

@@ -845,8 +845,8 @@ function closeSettings() {
 // storage as it opens, the number of tables a story has once the engine
 // says it.
 async function storedOwnStory(opening, tableCount) {
-  const db = await opening;
-  const fromDatabase = db ? stored.readOwnStory(db, tableCount) : null;
+  const { db, fresh } = await opening;
+  const fromDatabase = db && !fresh ? stored.readOwnStory(db, tableCount) : null;
   const earlier = saves.readOwnStory(await tableCount);
   if (earlier === null || (db && (await stored.writeOwnStory(db, earlier)) === null)) {
     saves.forgetOwnStory();
@@ -883,14 +883,14 @@ async function start() {
     opening,
     loading.then((loaded) => loaded.tableFileNames.length),
   ).catch(() => null);
-  gamesAtStart = opening.then((db) => db && stored.storedGames(db));
+  gamesAtStart = opening.then(({ db, fresh }) => (fresh ? [] : db && stored.storedGames(db)));
   try {
     engine = await loading;
   } catch (error) {
     $('loading').textContent = `The story could not be loaded: ${error.message}`;
     return;
   }
-  database = await opening;
+  ({ db: database } = await opening);
   savedGames = new SavedGames({
     story: () => game.story,
     saveText: () => engine.save(),
