@@ -17,17 +17,6 @@ macro(put source target)
     list(APPEND site_files "${target}")
 endmacro()
 
-foreach(name IN LISTS PAGE_FILES)
-    if(name STREQUAL "index.html")
-        # The page names the version it was built from (in its transcripts).
-        set(GREENHOLD_VERSION "${VERSION}")
-        configure_file("${SOURCE_DIR}/index.html" "${SITE_DIR}/index.html" @ONLY)
-        list(APPEND site_files "index.html")
-    elseif(NOT name STREQUAL "sw.js")
-        put("${SOURCE_DIR}/${name}" "${name}")
-    endif()
-endforeach()
-
 # The scripts, staged beside the module's glue (which engine.js imports),
 # then bundled: engine.js with the glue; page.js with every other script it
 # imports, engine.js left to be imported (the page asks for both at once).
@@ -50,11 +39,40 @@ macro(bundle)
     endif()
 endmacro()
 bundle(engine.js --outfile=../bundled/engine.js --external:./story_compiler.js)
-bundle(page.js --splitting --outdir=../bundled --chunk-names=[name]-[hash] --external:./engine.js)
+bundle(page.js --splitting --outdir=../bundled --chunk-names=[name]-[hash] --external:./engine.js
+       --metafile=../page-bundle.json)
 bundle("${MODULE_DIR}/story_compiler.js" --outfile=../bundled/story_compiler.js)
 file(GLOB bundles RELATIVE "${STAGE_DIR}/bundled" "${STAGE_DIR}/bundled/*.js")
 foreach(name IN LISTS bundles)
     put("${STAGE_DIR}/bundled/${name}" "${name}")
+endforeach()
+
+# What page.js imports as it starts (engine.js, and a chunk it shares with a
+# module imported when needed) is asked for beside it, from the page's head.
+file(READ "${STAGE_DIR}/page-bundle.json" bundle_report)
+string(JSON imports GET "${bundle_report}" outputs ../bundled/page.js imports)
+string(JSON import_count LENGTH "${imports}")
+set(MODULE_PRELOADS "")
+math(EXPR last_import "${import_count} - 1")
+foreach(index RANGE ${last_import})
+    string(JSON kind GET "${imports}" ${index} kind)
+    string(JSON path GET "${imports}" ${index} path)
+    if(kind STREQUAL "import-statement")
+        get_filename_component(name "${path}" NAME)
+        string(APPEND MODULE_PRELOADS "<link rel=\"modulepreload\" href=\"${name}\">\n")
+    endif()
+endforeach()
+string(STRIP "${MODULE_PRELOADS}" MODULE_PRELOADS)
+
+foreach(name IN LISTS PAGE_FILES)
+    if(name STREQUAL "index.html")
+        # The page names the version it was built from (in its transcripts).
+        set(GREENHOLD_VERSION "${VERSION}")
+        configure_file("${SOURCE_DIR}/index.html" "${SITE_DIR}/index.html" @ONLY)
+        list(APPEND site_files "index.html")
+    elseif(NOT name STREQUAL "sw.js")
+        put("${SOURCE_DIR}/${name}" "${name}")
+    endif()
 endforeach()
 
 put("${MODULE_DIR}/greenhold.wasm" "greenhold.wasm")
