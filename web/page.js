@@ -286,10 +286,10 @@ function gamesListing() {
   return games;
 }
 
-// Why a stored game cannot be taken up into the game just made, or null
-// once it has been (the engine then plays it): { damaged } or { refused }
-// (the engine's reason), and { otherVersion } when it was kept with
-// another version of the story.
+// Takes up a stored game into the game just made: { damaged } or
+// { refused } (the engine's reason) when it cannot be, nothing having
+// changed; else { otherVersion } (whether it was kept with another version
+// of the story), the engine then playing it.
 function takeUp(saved) {
   if (saved.turns === null || saved.states === null) {
     return { damaged: 'some of its turns are missing' };
