@@ -9,8 +9,12 @@ ASAN := build/asan
 FUZZ := build/fuzz
 WEB := build/web
 WEB_BUILD := build/web-build
-# An earlier build of the page to measure beside this one in make bench.
-WEB_BASELINE ?=
+# The page whose load times make bench measures this one's beside (a
+# commit), built in a folder of its own: the page before the player's
+# session, its saved games, dialogs and checks of own stories came in. Its
+# goal: this page at most 10 % slower to its first prompt.
+WEB_BASELINE ?= 501751e
+WEB_BASELINE_DIR := build/web-baseline
 # The page the autosave's figures are measured beside: the last one that
 # wrote the whole game at every turn.
 AUTOSAVE_BASELINE ?= 88b5d54
@@ -74,7 +78,8 @@ bench: build web
 	@if [ -f $(RELEASE)/tests/bench/frame_probe.so ]; then \
 	  bash tests/bench/window_figures.sh $(RELEASE)/greenhold $(RELEASE)/tests/bench/frame_probe.so; \
 	else echo "window figures: measured only in the SDL2 adapter build"; fi
-	@node tests/web/bench.mjs $(WEB) $(WEB_BASELINE)
+	@JOBS=$(JOBS) bash tests/web/baseline_site.sh $(WEB_BASELINE) $(WEB_BASELINE_DIR)
+	@node tests/web/bench.mjs $(WEB) $(WEB_BASELINE_DIR)/site
 	@node $(WEB_BUILD)/greenhold-warning-figures.js tests/play/walkthrough.commands
 	@JOBS=$(JOBS) bash tests/web/baseline_site.sh $(AUTOSAVE_BASELINE) $(AUTOSAVE_BASELINE_DIR)
 	@node tests/web/autosave_bench.mjs $(WEB) $(AUTOSAVE_BASELINE_DIR)/site

@@ -16,7 +16,7 @@ packages=(
     x11-xserver-utils
     libedit-dev libbsd-dev tmux libxxhash-dev
     libbdd-dev graphviz
-    emscripten chromium nodejs python3
+    emscripten esbuild chromium nodejs python3
     vim
 )
 # npm comes with some builds of nodejs; Debian packages it apart.

@@ -1,4 +1,6 @@
-// The autosave, kept in IndexedDB apart for each story: one record a turn,
+// The autosave, kept in IndexedDB apart for each story and version of its
+// texts (an edited story takes up the autosave of the version before, when
+// the engine can resume it, and moves it under its own): one record a turn,
 // one a state of the session (its save text, numbered as the session
 // numbers them), and one record of the game (its opening, how many turns
 // and states it has, when it was last played). The log and the states only
@@ -42,26 +44,80 @@ export function refusalOf(error) {
   return error && error.name === 'QuotaExceededError' ? 'the browser storage is full' : 'the browser refused to store it';
 }
 
+// Whether the database opened: every use of it waits for this.
+let opened = Promise.resolve(true);
+
+async function usable() {
+  if (!(await opened)) {
+    throw new DOMException('the browser storage could not be opened', 'InvalidStateError');
+  }
+}
+
+// Opens the page's database: resolves to { db, fresh }, db null where the
+// browser has none. A database made just now (a first visit) holds nothing:
+// it is handed over at once, fresh, while its stores are still being made,
+// and every use of it here waits until they are.
 export function openDatabase() {
+  let settle;
+  opened = new Promise((resolve) => {
+    settle = resolve;
+  });
   return new Promise((resolve) => {
+    const fail = () => {
+      settle(false);
+      resolve({ db: null, fresh: false });
+    };
     let opening;
     try {
       opening = indexedDB.open(DATABASE, 1);
     } catch {
-      resolve(null);
+      fail();
       return;
     }
-    opening.onupgradeneeded = () => {
+    opening.onupgradeneeded = (event) => {
       const db = opening.result;
       db.createObjectStore(GAMES, { keyPath: 'story' });
       db.createObjectStore(TURNS, { keyPath: ['story', 'index'] });
       db.createObjectStore(STATES, { keyPath: ['story', 'index'] });
       db.createObjectStore(STORIES, { keyPath: 'name' });
+      if (event.oldVersion === 0) {
+        resolve({ db, fresh: true });
+      }
     };
-    opening.onsuccess = () => resolve(opening.result);
-    opening.onerror = () => resolve(null);
-    opening.onblocked = () => resolve(null);
+    opening.onsuccess = () => {
+      settle(true);
+      resolve({ db: opening.result, fresh: false });
+    };
+    opening.onerror = fail;
+    opening.onblocked = fail;
   });
+}
+
+// The key a story's autosave is kept under: its identity (the name of the
+// room it starts in, which an edit keeps) and the version of its texts, so
+// that two stories that start in rooms of one name keep their games apart.
+export function autosaveKey(story, version) {
+  return `${story} ${version}`;
+}
+
+// The keys of the stored games of a story (by its identity) other than
+// `key`, most recently played first: other versions of it, or other stories
+// that start in a room of the same name. `games` is storedGames()'s list.
+export function otherVersions(games, story, key) {
+  return games
+    .filter((game) => game.story !== key && (game.story === story || game.story.startsWith(`${story} `)))
+    .sort((a, b) => b.playedAt - a.playedAt)
+    .map((game) => game.story);
+}
+
+// Every stored game's key and when it was last played, or null when the
+// storage cannot be read.
+export async function storedGames(db) {
+  try {
+    return (await allGames(db)).map(({ story, playedAt }) => ({ story, playedAt }));
+  } catch {
+    return null;
+  }
 }
 
 function recordsFrom(story, index) {
@@ -186,15 +242,15 @@ export class Autosave {
   // unconfirmed }; turns or states are null when some are missing.
   // Unconfirmed: the game holds what this tab handed over before a reload
   // and IndexedDB had not confirmed (then to be written again).
-  async read() {
-    const transaction = this.db.transaction([GAMES, TURNS, STATES], 'readonly');
-    const [meta, turnRecords, stateRecords] = await Promise.all([
-      request(transaction.objectStore(GAMES).get(this.story)),
-      request(transaction.objectStore(TURNS).getAll(recordsFrom(this.story, 0))),
-      request(transaction.objectStore(STATES).getAll(recordsFrom(this.story, 0))),
-    ]);
+  // Options: inStorage false when the storage is known to hold no game of
+  // this key (only the tab's own record is read); keepJournal to leave that
+  // record as it is (a game read to see whether it can be taken up).
+  async read({ inStorage = true, keepJournal = false } = {}) {
+    const [meta, turnRecords, stateRecords] = inStorage ? await this.readStored() : [undefined, [], []];
     const journal = this.journal.read();
-    this.journal.clear();
+    if (!keepJournal) {
+      this.journal.clear();
+    }
     if (meta === undefined && journal?.turnsFrom !== 0) {
       return null;
     }
@@ -233,6 +289,16 @@ export class Autosave {
       this.storedStates = journal.statesFrom;
     }
     return game;
+  }
+
+  async readStored() {
+    await usable();
+    const transaction = this.db.transaction([GAMES, TURNS, STATES], 'readonly');
+    return await Promise.all([
+      request(transaction.objectStore(GAMES).get(this.story)),
+      request(transaction.objectStore(TURNS).getAll(recordsFrom(this.story, 0))),
+      request(transaction.objectStore(STATES).getAll(recordsFrom(this.story, 0))),
+    ]);
   }
 
   // Writes what the game ({ opening, turns, states }) holds beyond what is
@@ -281,6 +347,7 @@ export class Autosave {
   }
 
   async put({ opening, turns, states, counts }) {
+    await usable();
     const transaction = this.db.transaction([GAMES, TURNS, STATES], 'readwrite');
     const done = finished(transaction);
     const games = transaction.objectStore(GAMES);
@@ -318,6 +385,7 @@ export class Autosave {
   // when even that small write is taken.
   async markUnsaved() {
     try {
+      await usable();
       const transaction = this.db.transaction(GAMES, 'readwrite');
       const done = finished(transaction);
       const games = transaction.objectStore(GAMES);
@@ -344,7 +412,7 @@ export class Autosave {
     return true;
   }
 
-  // Forgets the stored game of this story (a damaged one).
+  // Forgets the stored game of this key (a damaged one, or one moved).
   async remove() {
     await removeGame(this.db, this.story);
     this.journal.clear();
@@ -355,10 +423,12 @@ export class Autosave {
 }
 
 async function allGames(db) {
+  await usable();
   return request(db.transaction(GAMES, 'readonly').objectStore(GAMES).getAll());
 }
 
 async function removeGame(db, story) {
+  await usable();
   const transaction = db.transaction([GAMES, TURNS, STATES], 'readwrite');
   const done = finished(transaction);
   transaction.objectStore(GAMES).delete(story);
@@ -385,15 +455,17 @@ export async function removeUnplayed(db, keep, now = Date.now()) {
 const OWN_STORY = 'own';
 
 // Its tables (six byte arrays), or null; a stored entry of any other shape
-// is removed and read as none.
+// is removed and read as none. The number of tables may be a promise of it.
 export async function readOwnStory(db, tableCount) {
   try {
+    await usable();
     const stored = await request(db.transaction(STORIES, 'readonly').objectStore(STORIES).get(OWN_STORY));
     if (stored === undefined) {
       return null;
     }
     const { tables } = stored;
-    if (Array.isArray(tables) && tables.length === tableCount && tables.every((table) => table instanceof Uint8Array)) {
+    const count = await tableCount;
+    if (Array.isArray(tables) && tables.length === count && tables.every((table) => table instanceof Uint8Array)) {
       return tables;
     }
     await forgetOwnStory(db);
@@ -406,6 +478,7 @@ export async function readOwnStory(db, tableCount) {
 // Returns null, or why the browser refused.
 export async function writeOwnStory(db, tables) {
   try {
+    await usable();
     const transaction = db.transaction(STORIES, 'readwrite');
     const done = finished(transaction);
     transaction.objectStore(STORIES).put({ name: OWN_STORY, tables });
@@ -418,6 +491,7 @@ export async function writeOwnStory(db, tables) {
 
 export async function forgetOwnStory(db) {
   try {
+    await usable();
     const transaction = db.transaction(STORIES, 'readwrite');
     const done = finished(transaction);
     transaction.objectStore(STORIES).delete(OWN_STORY);

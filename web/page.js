@@ -37,6 +37,9 @@ const loadReport = new LoadReport({
 
 let engine = null;
 let database = null; // IndexedDB, or null where the browser has none
+// The stored games' keys as read while the engine loaded (see
+// stored.storedGames), for the first game only: later ones read them anew.
+let gamesAtStart = null;
 let savedGames = null;
 // { story, tables (null: the built-in story), opening, turns, states, path,
 //   autosave (null: not kept), autosaveFailed (why the last write failed) }:
@@ -150,7 +153,7 @@ function makeGame(tables) {
     turns: [],
     states: [],
     path: [],
-    autosave: database ? new stored.Autosave(database, made.story) : null,
+    autosave: database ? new stored.Autosave(database, stored.autosaveKey(made.story, made.version)) : null,
     autosaveFailed: null,
   };
   keep(newGame, made.opening.step);
@@ -277,16 +280,69 @@ function endOf(played) {
   return played.turns.at(-1)?.end ?? 'none';
 }
 
+// The stored games' keys and when each was last played, or null.
+function gamesListing() {
+  const games = gamesAtStart ?? stored.storedGames(database);
+  gamesAtStart = null;
+  return games;
+}
+
+// Takes up a stored game into the game just made: { damaged } or
+// { refused } (the engine's reason) when it cannot be, nothing having
+// changed; else { otherVersion } (whether it was kept with another version
+// of the story), the engine then playing it.
+function takeUp(saved) {
+  if (saved.turns === null || saved.states === null) {
+    return { damaged: 'some of its turns are missing' };
+  }
+  const problem = storedGameProblem(saved);
+  if (problem) {
+    return { damaged: problem };
+  }
+  const resumed = engine.resume(saved.states, pathOf(saved.turns));
+  return resumed.refused ? { refused: resumed.refused } : { otherVersion: resumed.otherVersion };
+}
+
+// The stored game of another version of the story (or of another story
+// that starts in a room of the same name) that the engine takes up, most
+// recently played first: null, or { saved, otherVersion }, the game's
+// `moved` being its autosave, to remove once the game is kept under the
+// story's own key. Games it does not take up are left as they are.
+async function otherVersionGame(made, games) {
+  for (const key of stored.otherVersions(games, made.story, made.autosave.story)) {
+    const other = new stored.Autosave(database, key);
+    try {
+      const saved = await other.read({ keepJournal: true });
+      const taken = saved && takeUp(saved);
+      if (taken && !taken.damaged && !taken.refused) {
+        return { saved: { ...saved, moved: other }, otherVersion: taken.otherVersion };
+      }
+    } catch {
+      // A game that cannot be read is not this one.
+    }
+  }
+  return null;
+}
+
 // The stored game of the game just made: null, { saved, otherVersion } or
-// { damaged }. An autosave an earlier page kept in local storage is taken
-// up too.
+// { damaged }. The autosave of another version of its story is taken up
+// when it has none of its own, and one an earlier page kept in local
+// storage too.
 async function readStoredGame(made) {
   let saved = null;
   if (made.autosave) {
+    const games = await gamesListing();
     try {
-      saved = await made.autosave.read();
+      const inStorage = games === null || games.some((game) => game.story === made.autosave.story);
+      saved = await made.autosave.read({ inStorage });
     } catch {
       return { damaged: 'the browser storage could not be read' };
+    }
+    if (saved === null && games !== null) {
+      const other = await otherVersionGame(made, games);
+      if (other !== null) {
+        return other;
+      }
     }
   }
   if (saved === null) {
@@ -301,15 +357,11 @@ async function readStoredGame(made) {
       earlier: earlier.story,
     };
   }
-  if (saved.turns === null || saved.states === null) {
-    return { damaged: 'some of its turns are missing' };
+  const taken = takeUp(saved);
+  if (taken.damaged || taken.refused) {
+    return { damaged: taken.damaged ?? taken.refused };
   }
-  const problem = storedGameProblem(saved);
-  if (problem) {
-    return { damaged: problem };
-  }
-  const resumed = engine.resume(saved.states, pathOf(saved.turns));
-  return resumed.refused ? { damaged: resumed.refused } : { saved, otherVersion: resumed.otherVersion };
+  return { saved, otherVersion: taken.otherVersion };
 }
 
 // Takes up the stored game of the game just made, if it has one. Returns
@@ -328,7 +380,11 @@ async function resume(made) {
   }
   const { saved } = found;
   Object.assign(made, { turns: saved.turns, states: saved.states, path: pathOf(saved.turns) });
-  if (saved.earlier && made.autosave) {
+  if (saved.moved && made.autosave) {
+    if ((await made.autosave.sync(made)) === null) {
+      await saved.moved.remove().catch(() => {});
+    }
+  } else if (saved.earlier && made.autosave) {
     if ((await made.autosave.sync(made)) === null) {
       saves.removeAutosave(saved.earlier);
     }
@@ -839,19 +895,22 @@ function closeSettings() {
 }
 
 // The story the player last opened, as stored (moved out of local storage,
-// where earlier pages kept it), or null.
-async function storedOwnStory() {
-  const count = engine.tableFileNames.length;
-  const earlier = saves.readOwnStory(count);
-  if (earlier === null || (database && (await stored.writeOwnStory(database, earlier)) === null)) {
+// where earlier pages kept it), or null. Read while the engine loads: the
+// storage as it opens, the number of tables a story has once the engine
+// says it.
+async function storedOwnStory(opening, tableCount) {
+  const { db, fresh } = await opening;
+  const fromDatabase = db && !fresh ? stored.readOwnStory(db, tableCount) : null;
+  const earlier = saves.readOwnStory(await tableCount);
+  if (earlier === null || (db && (await stored.writeOwnStory(db, earlier)) === null)) {
     saves.forgetOwnStory();
   }
-  return earlier ?? (database ? stored.readOwnStory(database, count) : null);
+  return earlier ?? fromDatabase;
 }
 
-// Plays the story the player last opened, or else the built-in one.
-async function playFirstStory() {
-  const ownTables = await storedOwnStory();
+// Plays the given story of the player's own (null: none), or else the
+// built-in one.
+async function playFirstStory(ownTables) {
   if (ownTables) {
     try {
       if ((await play(ownTables)).made) {
@@ -870,15 +929,22 @@ async function playFirstStory() {
 }
 
 async function start() {
-  // The storage opens while the engine loads.
+  // The storage opens, and the story opened last time is read from it,
+  // while the engine loads.
+  const loading = Engine.load();
   const opening = stored.openDatabase();
+  const ownStory = storedOwnStory(
+    opening,
+    loading.then((loaded) => loaded.tableFileNames.length),
+  ).catch(() => null);
+  gamesAtStart = opening.then(({ db, fresh }) => (fresh ? [] : db && stored.storedGames(db)));
   try {
-    engine = await Engine.load();
+    engine = await loading;
   } catch (error) {
     $('loading').textContent = `The story could not be loaded: ${error.message}`;
     return;
   }
-  database = await opening;
+  ({ db: database } = await opening);
   savedGames = new SavedGames({
     story: () => game.story,
     saveText: () => engine.save(),
@@ -890,14 +956,16 @@ async function start() {
       focusCommand();
     },
   });
+  // The page's buttons and keys are wired while the game's autosave is read.
+  const playing = playFirstStory(await ownStory);
   describePageCommands();
   wire();
-  await playFirstStory();
+  await playing;
   $('title-card').hidden = true;
   commandInput.disabled = false;
   focusCommand();
   if (database) {
-    stored.removeUnplayed(database, game.story);
+    stored.removeUnplayed(database, game.autosave.story);
   }
   watchForUpdates(showUpdated);
 }

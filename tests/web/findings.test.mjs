@@ -134,13 +134,17 @@ describe('greenhold-check\'s findings, for a story one opens', () => {
   test('the built-in story loads neither checker nor map; a story of one\'s own brings both', async () => {
     const page = await openPage(session);
     await enter(page, 'WEST');
-    const authorFiles = ['author_page.js', 'author.css', 'author_tools.js', 'author_tools.wasm', 'authoring.js', 'story_map.js'];
-    assert.deepEqual((await fetched(page)).filter((name) => authorFiles.includes(name)), []);
+    // The author's views (a chunk of the page's scripts), their styles, and
+    // the author tools' module and its glue.
+    const authorFiles = [/^author_page-\w+\.js$/, /^author\.css$/, /^author_tools\.js$/, /^author_tools\.wasm$/];
+    const authorFetched = async () => (await fetched(page)).filter((name) => authorFiles.some((file) => file.test(name)));
+    assert.deepEqual(await authorFetched(), []);
     assert.equal(await page.$eval('#story-map', (button) => button.hidden), true);
     await openStory(page, tablePaths(FLAWED));
     await page.click('#story-map');
     await page.waitForSelector('#map-dialog[open] svg');
-    assert.deepEqual((await fetched(page)).filter((name) => authorFiles.includes(name)).sort(), authorFiles.sort());
+    const brought = await authorFetched();
+    assert.ok(authorFiles.every((file) => brought.some((name) => file.test(name))), brought.join(', '));
   });
 });
 

@@ -127,6 +127,13 @@ describe('save and restore', () => {
   }
 });
 
+// The story's identity, which earlier pages kept its autosave under in local
+// storage: the first part of the key of an autosave the page keeps now (the
+// identity and the version of the story's texts).
+function storyOf(game) {
+  return game.meta.story.split(' ')[0];
+}
+
 describe('the autosave', () => {
   test('a reload comes back to the same place, log and all, and says so', async () => {
     const page = await openPage(session);
@@ -203,7 +210,7 @@ describe('the autosave', () => {
             localStorage.setItem(`greenhold:${story}:autosave`, text);
             indexedDB.deleteDatabase('greenhold');
           },
-          game.meta.story,
+          storyOf(game),
           damaged.earlier(),
         );
       } else {
@@ -226,7 +233,7 @@ describe('the autosave', () => {
     await page.evaluate((story, text) => {
       localStorage.setItem(`greenhold:${story}:autosave`, text);
       indexedDB.deleteDatabase('greenhold');
-    }, game.meta.story, JSON.stringify({
+    }, storyOf(game), JSON.stringify({
       format: 'greenhold-autosave 1',
       opening: game.meta.opening,
       turns: game.turns.map((turn, index) => ({ command: turn.command, texts: turn.texts, before: game.states[index] })),

@@ -235,7 +235,7 @@ describe('offline', () => {
         }
         return kept.sort();
       });
-      for (const file of ['/', '/index.html', '/greenhold.js', '/greenhold.wasm', '/style.css', '/page.js',
+      for (const file of ['/', '/index.html', '/engine.js', '/greenhold.wasm', '/style.css', '/page.js',
         '/manifest.webmanifest', '/img/title.webp', '/img/icon.png']) {
         assert.ok(cached.includes(file), `${file} is kept for offline play`);
       }

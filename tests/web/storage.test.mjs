@@ -1,13 +1,15 @@
 // The autosave where it can fail: two tabs playing one story, a browser
 // storage that fills up, a reload at once after Enter, autosaves of stories
-// left unplayed for long; and what the page then says, which must be true.
+// left unplayed for long, one kept under the key earlier pages wrote; and
+// what the page then says, which must be true.
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  autosaved, autosaves, enter, enterAll, logTexts, openPage, startSession, statusText, waitUntilReady,
+  autosaved, autosaves, enter, enterAll, logTexts, openPage, replaceAutosave, startSession, statusText,
+  waitUntilReady,
 } from './support.mjs';
 
 let session;
@@ -181,5 +183,45 @@ describe('autosaves of other stories', () => {
     assert.ok(!kept.includes('0123456789abcdef'), 'the one unplayed for 400 days is gone');
     assert.ok(kept.includes('fedcba9876543210'), 'the one played 3 days ago stays');
     assert.equal(kept.length, 2);
+  });
+});
+
+describe('an autosave kept under the story\'s identity alone, as earlier pages kept it', () => {
+  test('is taken up, and moved under the key of the story\'s version', async () => {
+    const page = await openPage(session);
+    await enterAll(page, ['OPEN LOCKER', 'WEST']);
+    const [game] = await autosaved(page, 2);
+    const key = game.meta.story;
+    const identity = key.split(' ')[0];
+    assert.notEqual(identity, key, 'the key names the version too');
+    await replaceAutosave(page, { ...game, meta: { ...game.meta, story: identity } });
+    await page.evaluate(async (removed) => {
+      const db = await new Promise((resolve) => {
+        const opening = indexedDB.open('greenhold');
+        opening.onsuccess = () => resolve(opening.result);
+      });
+      const transaction = db.transaction(['games', 'turns', 'states'], 'readwrite');
+      transaction.objectStore('games').delete(removed);
+      for (const name of ['turns', 'states']) {
+        transaction.objectStore(name).delete(IDBKeyRange.bound([removed, 0], [removed, Infinity]));
+      }
+      await new Promise((resolve) => {
+        transaction.oncomplete = resolve;
+      });
+      db.close();
+    }, key);
+    assert.deepEqual((await autosaves(page)).map((kept) => kept.meta.story), [identity]);
+    await page.reload();
+    await waitUntilReady(page);
+    assert.deepEqual(await echoes(page), ['>OPEN LOCKER', '>WEST']);
+    assert.match(await noticeText(page), /Resumed your game from last time, as stored after turn 2\./);
+    const keys = async () => (await autosaves(page)).map((kept) => kept.meta.story);
+    for (let tries = 0; tries < 200 && (await keys()).includes(identity); tries += 1) {
+      await new Promise((resolve) => setTimeout(resolve, 25));
+    }
+    assert.deepEqual(await keys(), [key], 'kept under the new key only');
+    await enter(page, 'I');
+    const [moved] = await autosaved(page, 3);
+    assert.equal(moved.turns.length, 3, 'and the game goes on there');
   });
 });

@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  autosaves, diagnostics, enter, logTexts, openPage, openStory, sourceDir, startSession, statusText,
+  autosaved, autosaves, diagnostics, enter, logTexts, openPage, openStory, sourceDir, startSession, statusText,
   waitUntilReady,
 } from './support.mjs';
 
@@ -149,6 +149,42 @@ describe('a story of the player\'s own', () => {
       'Restored the saved game. The save was made with another version of this story.');
     await enter(page, 'WAVE');
     assert.equal((await logTexts(page)).at(-1), 'You wave! <a href="https://example.invalid/">Click</a>');
+  });
+
+  test('two stories that start in rooms of one name keep their games apart, and neither is lost', async () => {
+    const page = await openPage(session);
+    const actions = readFileSync(join(markupDir, 'actions.txt'), 'utf8');
+    // Its first room is the markup story's HALL; its flag is another, so
+    // that neither story's game can be taken up by the other.
+    const other = storyWith('same-first-room', {
+      'flags.txt': 'RANG|0\n',
+      'actions.txt': actions.replace('ENABLE(WAVED)', 'ENABLE(RANG)').replace('You wave.', 'You ring.'),
+    });
+    const noticeShown = () => page.$eval('#notice', (notice) => (notice.hidden ? null : notice.querySelector('#notice-text').textContent));
+    const opening = [HALL, 'There is <i>a lamp</i> here.'];
+    const waved = 'You wave. <a href="https://example.invalid/">Click</a>';
+    const rang = 'You ring. <a href="https://example.invalid/">Click</a>';
+
+    await openStory(page, tablePaths(markupDir));
+    await enter(page, 'WAVE');
+    await autosaved(page, 1);
+    await openStory(page, tablePaths(other));
+    assert.equal(await statusText(page), 'Playing your story.');
+    assert.equal(await noticeShown(), null, 'the other story\'s game is no game of this one to resume');
+    assert.deepEqual(await logTexts(page), opening, 'this story starts afresh');
+    await enter(page, 'WAVE');
+    assert.equal((await logTexts(page)).at(-1), rang);
+    for (let tries = 0; tries < 200 && (await autosaves(page)).filter((game) => game.meta.count === 1).length < 2; tries += 1) {
+      await new Promise((resolve) => setTimeout(resolve, 25));
+    }
+    assert.equal((await autosaves(page)).length, 2, 'an autosave for each story');
+
+    for (const [story, answer] of [[markupDir, waved], [other, rang]]) {
+      await openStory(page, tablePaths(story));
+      // A move in the story's one room reaches its end: the game is shown ended.
+      assert.equal(await noticeShown(), 'You have reached the end of the story.');
+      assert.deepEqual(await logTexts(page), [...opening, '>WAVE', answer], 'its own game is taken up');
+    }
   });
 
   test('tables with no room to start in are refused with their diagnostics, and the story in play goes on', async () => {
