@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iomanip>
 #include <iostream>
 #include <new>
 
@@ -20,6 +21,8 @@
 #include "report/map.hpp"
 #include "report/story_index.hpp"
 #include "symbolic/symbolic_report.hpp"
+#include "symbolic/symbolic_search.hpp"
+#include "symbolic/symbolic_verdicts.hpp"
 #include "table_files.hpp"
 
 namespace {
@@ -58,6 +61,27 @@ void print_summary(const Findings& findings, std::ostream& out) {
     const std::size_t warnings = findings.count(Severity::warning);
     out << "greenhold-check: " << with_commas(errors) << (errors == 1 ? " error, " : " errors, ")
         << with_commas(warnings) << (warnings == 1 ? " warning\n" : " warnings\n");
+}
+
+// Whether the findings of rules that never win, descriptions never shown and
+// rooms never entered are exact; `verdicts` is null after --explicit.
+void print_verdicts_line(const PlayVerdicts* verdicts, std::ostream& out) {
+    const std::string approximate =
+        ": the rules that never win, descriptions never shown and rooms never entered found "
+        "above are certain, but there may be more\n";
+    if (verdicts == nullptr) {
+        out << "verdicts: from the tables alone, as --explicit searches state by state"
+            << approximate;
+        return;
+    }
+    if (!verdicts->exact()) {
+        out << "verdicts: from the tables alone, as " << escaped(verdicts->unavailable)
+            << approximate;
+        return;
+    }
+    out << "verdicts: exact: which rules win, which descriptions are shown and which rooms are "
+           "entered, over all "
+        << count_text(verdicts->states) << " states play can reach, past the goal too\n";
 }
 
 // --map and --index: what the tables hold, printed instead of the findings.
@@ -109,9 +133,21 @@ int check(const Options& options) {
         std::cerr << "greenhold-check: " << escaped(goal_error) << "\n";
         return 2;
     }
-    Findings& findings = lint_all(*loaded);
+    // --count and --dead-states do what they say and nothing more.
+    const bool searching = options.solve || options.dead_ends;
+    std::optional<PlayVerdicts> verdicts;
+    if (loaded->game != nullptr && searching && !options.explicit_search) {
+        verdicts = play_verdicts(*loaded->game, collect_moves(*loaded->game), options.memory);
+        std::cerr << "verdicts: the reachable set of play in " << std::fixed << std::setprecision(2)
+                  << verdicts->reach_seconds << " s, the verdicts in "
+                  << verdicts->seconds - verdicts->reach_seconds << " s\n";
+    }
+    Findings& findings = lint_all(*loaded, verdicts && verdicts->exact() ? &*verdicts : nullptr);
     for (const Finding& finding : findings.all()) {
         std::cout << located(finding, *files, loaded->folder) << "\n";
+    }
+    if (loaded->game != nullptr && searching) {
+        print_verdicts_line(verdicts ? &*verdicts : nullptr, std::cout);
     }
     if (loaded->game != nullptr && analyses) {
         run_analyses(*loaded, options, findings, std::cout, std::cerr);
