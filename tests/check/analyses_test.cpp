@@ -487,6 +487,14 @@ TEST(SolveTest, AnUntestedCounterDoesNotDefeatTheSolver) {
     tables.actions += "PUSH|*|1|Click.|INCREMENT(F0)\n";
     const Outcome run = run_check_on(tables, "--solve --dead-ends");
     EXPECT_EQ(run.status, 0) << run.errors;
+    // The states of play past the garden, the counter left out: no number
+    // of them is claimed without saying so.
+    EXPECT_EQ(lines_starting(run, "verdicts: "),
+              (std::vector<std::string>{
+                  "verdicts: exact: which rules win, which descriptions are shown and which "
+                  "rooms are entered, over every state play can reach, past the goal too (4 "
+                  "once reduced exactly: the flag F0 is counted without bound but tested by no "
+                  "rule or description, so it leaves the state)"}));
     ASSERT_GE(run.lines.size(), 10u);
     EXPECT_EQ(std::vector<std::string>(run.lines.end() - 10, run.lines.end()),
               (std::vector<std::string>{

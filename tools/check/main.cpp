@@ -80,8 +80,18 @@ void print_verdicts_line(const PlayVerdicts* verdicts, std::ostream& out) {
         return;
     }
     out << "verdicts: exact: which rules win, which descriptions are shown and which rooms are "
-           "entered, over all "
-        << count_text(verdicts->states) << " states play can reach, past the goal too\n";
+           "entered, over ";
+    if (verdicts->reductions.empty()) {
+        out << "all " << count_text(verdicts->states)
+            << " states play can reach, past the goal too\n";
+        return;
+    }
+    out << "every state play can reach, past the goal too (" << count_text(verdicts->states)
+        << " once reduced exactly:";
+    for (std::size_t i = 0; i < verdicts->reductions.size(); ++i) {
+        out << (i == 0 ? " " : "; ") << escaped(verdicts->reductions[i]);
+    }
+    out << ")\n";
 }
 
 // --map and --index: what the tables hold, printed instead of the findings.

@@ -12,8 +12,8 @@
 #include <map>
 
 #include "model/goal_condition.hpp"
-#include "symbolic/symbolic_search.hpp"
 #include "model/table_text.hpp"
+#include "symbolic/symbolic_search.hpp"
 
 namespace {
 
@@ -309,7 +309,9 @@ void Judge::judge_descriptions(PlayVerdicts& v) const {
     const auto rooms = static_cast<std::size_t>(game_.rooms->count);
     std::vector<Described> looks(rooms, Described(count));
     std::vector<Described> entries(rooms, Described(count));  // as if each were the first
-    note({model_.start(), {}}, start_room_, looks[static_cast<std::size_t>(start_room_)]);
+    if (start_room_ >= 0) {
+        note({model_.start(), {}}, start_room_, looks[static_cast<std::size_t>(start_room_)]);
+    }
     for (std::int32_t r = 0; r < game_.actions->count; ++r) {
         if (!v.rule_wins[static_cast<std::size_t>(r)]) {
             continue;
@@ -393,6 +395,7 @@ PlayVerdicts play_verdicts(Game& game, const std::vector<Move>& moves, std::size
     {
         const Judge judge(game, moves, *setup.model, *setup.reached);
         v.states = setup.model->count(*setup.reached);
+        v.reductions = setup.model->reductions();
         judge.judge_rules(v);
         judge.judge_rooms(v);
         judge.judge_descriptions(v);

@@ -34,10 +34,11 @@ struct NeverReason {
 struct PlayVerdicts {
     // Why the verdicts could not be found exactly; empty when they were.
     std::string unavailable;
-    StateCount states = 0;        // the states play can reach
-    double reach_seconds = 0.0;   // the reachable set
-    double seconds = 0.0;         // in all
-    std::vector<bool> rule_wins;  // by rule
+    StateCount states = 0;                // the states play can reach, counted after `reductions`
+    std::vector<std::string> reductions;  // the model's exact reductions, as sentences
+    double reach_seconds = 0.0;           // the reachable set
+    double seconds = 0.0;                 // in all
+    std::vector<bool> rule_wins;          // by rule
     std::vector<bool> room_entered;
     std::vector<bool> description_shown;
     // For each rule, description or room that never wins, is never shown or
