@@ -149,6 +149,43 @@ GoalCondition goal_of(const Game& game, const std::string& condition) {
     return goal.value_or(GoalCondition::room(game, game.rooms->count - 1));
 }
 
+// The explicit search following every drop on two threads, over every
+// state it reaches (it goes on past the first goal state), within `most`
+// states.
+struct ExplicitSearch {
+    ExplicitSearch(const Tables& tables, Game& game, const std::vector<Move>& moves,
+                   const GoalCondition& goal, const ReachableValues& reach, std::size_t most)
+        : codec(reach),
+          model(game, moves, codec),
+          pool(2),
+          workers(workers_for(tables)),
+          result(run(game, goal, most)) {}
+
+    std::vector<Transitions> workers_for(const Tables& tables) const {
+        std::vector<Transitions> all;
+        for (unsigned j = 0; j < pool.size(); ++j) {
+            all.emplace_back(model, quiet_game(texts_of(tables)));
+        }
+        return all;
+    }
+    SearchResult run(Game& game, const GoalCondition& goal, std::size_t most) {
+        std::vector<std::uint64_t> start(codec.words());
+        EXPECT_TRUE(codec.encode(take_snapshot(game), start.data()));
+        SearchOptions options;
+        options.goal = goal;
+        options.follow_all_drops = true;
+        options.stop_at_goal = false;
+        options.max_states = most;
+        return search(model, workers, pool, start.data(), options);
+    }
+
+    const StateCodec codec;
+    const MoveModel model;
+    JobPool pool;
+    std::vector<Transitions> workers;
+    const SearchResult result;
+};
+
 ExplicitVerdicts explicit_verdicts(const Tables& tables, const std::string& condition) {
     const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
     const std::vector<Move> moves = collect_moves(*game);
@@ -158,21 +195,8 @@ ExplicitVerdicts explicit_verdicts(const Tables& tables, const std::string& cond
     if (reach.goal_commands < 0) {
         return verdicts;  // proved without a search; not what is compared here
     }
-    const StateCodec codec(reach);
-    const MoveModel model(*game, moves, codec);
-    JobPool pool(2);
-    std::vector<Transitions> workers;
-    for (unsigned j = 0; j < pool.size(); ++j) {
-        workers.emplace_back(model, quiet_game(texts_of(tables)));
-    }
-    std::vector<std::uint64_t> start(codec.words());
-    EXPECT_TRUE(codec.encode(take_snapshot(*game), start.data()));
-    SearchOptions options;
-    options.goal = goal;
-    options.follow_all_drops = true;
-    options.stop_at_goal = false;
-    options.max_states = 50000;
-    const SearchResult result = search(model, workers, pool, start.data(), options);
+    ExplicitSearch explicit_search(tables, *game, moves, goal, reach, 50000);
+    const SearchResult& result = explicit_search.result;
     if (result.stopped()) {
         return verdicts;
     }
@@ -183,11 +207,13 @@ ExplicitVerdicts explicit_verdicts(const Tables& tables, const std::string& cond
             path_to(result, moves, static_cast<std::uint32_t>(result.first_goal)).size());
     }
     const std::vector<std::uint8_t> alive =
-        can_reach_goal(result, model, workers, pool, goal, SIZE_MAX);
+        can_reach_goal(result, explicit_search.model, explicit_search.workers, explicit_search.pool,
+                       goal, SIZE_MAX);
     verdicts.dead = static_cast<std::size_t>(std::count(alive.begin(), alive.end(), 0));
     if (alive[0] != 0) {
         for (const DeadEndEntry& entry :
-             dead_end_entries(result, model, workers, pool, alive, goal)) {
+             dead_end_entries(result, explicit_search.model, explicit_search.workers,
+                              explicit_search.pool, alive, goal)) {
             verdicts.dead_end_rules.insert(entry.rule);
         }
     }
@@ -294,28 +320,16 @@ std::optional<std::vector<bool>> explicit_rules_won(const Tables& tables) {
     const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
     const std::vector<Move> moves = collect_moves(*game);
     const GoalCondition goal = GoalCondition::never();
-    const StateCodec codec(over_approximate(*game, moves, goal));
-    const MoveModel model(*game, moves, codec);
-    JobPool pool(2);
-    std::vector<Transitions> workers;
-    for (unsigned j = 0; j < pool.size(); ++j) {
-        workers.emplace_back(model, quiet_game(texts_of(tables)));
-    }
-    std::vector<std::uint64_t> start(codec.words());
-    EXPECT_TRUE(codec.encode(take_snapshot(*game), start.data()));
-    SearchOptions options;
-    options.goal = goal;
-    options.follow_all_drops = true;
-    options.stop_at_goal = false;
-    options.max_states = 5000;
-    const SearchResult result = search(model, workers, pool, start.data(), options);
+    ExplicitSearch explicit_search(tables, *game, moves, goal, over_approximate(*game, moves, goal),
+                                   5000);
+    const SearchResult& result = explicit_search.result;
     if (result.stopped()) {
         return std::nullopt;
     }
     std::vector<bool> won(static_cast<std::size_t>(game->actions->count), false);
     for (std::uint32_t id = 0; id < result.states.size(); ++id) {
         for (std::uint32_t move = 0; move < moves.size(); ++move) {
-            workers[0].play(result.states.key(id), move, [&](const Outcome& o) {
+            explicit_search.workers[0].play(result.states.key(id), move, [&](const Outcome& o) {
                 if (o.rule >= 0) {
                     won[static_cast<std::size_t>(o.rule)] = true;
                 }

@@ -195,6 +195,10 @@ int finish(CheckedOutput& out, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version fit stdio's buffer whole, so the flush in finish()
+    // is their one write and its failure keeps its reason.
+    static char help_buffer[1 << 14];
+    std::setvbuf(stdout, help_buffer, _IOFBF, sizeof help_buffer);
     CheckedOutput out(STDOUT_FILENO);
     // std::cout writes into `out` until main returns, and never after.
     const struct Redirect {
