@@ -752,7 +752,8 @@ TEST(VerdictTest, WithoutTheSymbolicSearchTheLintsFindingsStayAndSaySo) {
     const Outcome state_by_state = run_check_on(Tables{}, "--solve --explicit");
     EXPECT_EQ(lines_starting(state_by_state, "verdicts: "),
               (std::vector<std::string>{
-                  "verdicts: from the tables alone, as --explicit searches state by state" +
+                  "verdicts: from the tables alone, as the search runs state by state "
+                  "(--explicit, --all-drops)" +
                   approximate}));
 }
 

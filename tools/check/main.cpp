@@ -64,13 +64,15 @@ void print_summary(const Findings& findings, std::ostream& out) {
 }
 
 // Whether the findings of rules that never win, descriptions never shown and
-// rooms never entered are exact; `verdicts` is null after --explicit.
+// rooms never entered are exact; `verdicts` is null after --explicit or
+// --all-drops.
 void print_verdicts_line(const PlayVerdicts* verdicts, std::ostream& out) {
     const std::string approximate =
         ": the rules that never win, descriptions never shown and rooms never entered found "
         "above are certain, but there may be more\n";
     if (verdicts == nullptr) {
-        out << "verdicts: from the tables alone, as --explicit searches state by state"
+        out << "verdicts: from the tables alone, as the search runs state by state (--explicit, "
+               "--all-drops)"
             << approximate;
         return;
     }
@@ -148,6 +150,8 @@ int check(const Options& options) {
     std::optional<PlayVerdicts> verdicts;
     if (loaded->game != nullptr && searching && !options.explicit_search) {
         verdicts = play_verdicts(*loaded->game, collect_moves(*loaded->game), options.memory);
+    }
+    if (verdicts && verdicts->exact()) {
         std::cerr << "verdicts: the reachable set of play in " << std::fixed << std::setprecision(2)
                   << verdicts->reach_seconds << " s, the verdicts in "
                   << verdicts->seconds - verdicts->reach_seconds << " s\n";
