@@ -28,8 +28,8 @@
 
 #include "game.hpp"
 #include "model/goal_condition.hpp"
-#include "moves.hpp"
 #include "model/resolved_rules.hpp"
+#include "moves.hpp"
 #include "snapshot.hpp"
 
 // An exact count of states.
