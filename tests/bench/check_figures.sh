@@ -25,6 +25,12 @@ run=$("$check" --solve --dead-ends 2>&1)
 states=$(sed -n 's/^search: symbolic, over every state: \([0-9,]*\) states reachable.*/\1/p' <<<"$run")
 sed -n 's/^symbolic: \(.*\)/check symbolic (greenhold-check --solve --dead-ends): '"$states"' states; \1/p' <<<"$run"
 grep -E '^(solve: proved shortest|dead-ends: )' <<<"$run" | sed 's/^/check symbolic: /'
+# The exact verdicts of that run: every rule, description and room judged
+# over every state of play, past the goal too; and the plain check beside it.
+sed -n 's/^verdicts: \(the reachable set.*\)/check verdicts (--solve --dead-ends): \1/p' <<<"$run"
+grep '^verdicts: exact' <<<"$run" | sed 's/^/check /'
+TIMEFORMAT='check plain (greenhold-check, the lint alone): %R s'
+time "$check" >/dev/null
 # The count-only run, timed by the shell.
 TIMEFORMAT='check symbolic (greenhold-check --count): %R s'
 time "$check" --count | sed -n 's/^count: /check symbolic count: /p'

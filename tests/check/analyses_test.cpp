@@ -1,5 +1,7 @@
 // --explore, --solve and --dead-ends on small fixtures with known answers,
 // and --solve on the shipped story, whose solution greenhold-play replays.
+#include <functional>
+
 #include "check_runner.hpp"
 #include "walkthrough.hpp"
 
@@ -79,6 +81,8 @@ TEST(SolveTest, TypesEachWordWithItsShortestSynonymWhereTheFirstOnesDoNotFit) {
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.lines,
               (std::vector<std::string>{
+                  "verdicts: exact: which rules win, which descriptions are shown and which "
+                  "rooms are entered, over all 2 states play can reach, past the goal too",
                   "search: goal room GOAL (rooms.txt:2), 1 moves, every state",
                   "search: symbolic, over every state: 2 states reachable (1-bit states)",
                   "solve: proved shortest: 1 command:",
@@ -340,8 +344,18 @@ TEST(DeadEndsTest, ShippedStoryHasOneRuleIntoDeadEnds) {
                   "them:",
                   "dead-ends: DROP BARREL: greenhold-play and the page warn at once after it: "
                   "their search from there finds every state left, and none is in 'END_OF_GAME'"}));
+    // The lint's findings sorted by line, then the dead end. Watering the
+    // plants destroys the full barrel before the gate out of the compound
+    // opens, and the gloves lie in the cabin, behind its robot.
     EXPECT_EQ(lines_starting(run, "data/actions.txt:"),
               (std::vector<std::string>{
+                  "data/actions.txt:103: warning: the rule never wins (exact, over every state "
+                  "play can reach): its predicates never hold together",
+                  "data/actions.txt:107: warning: the rule never wins (exact, over every state "
+                  "play can reach): its predicates never hold together",
+                  "data/actions.txt:141: warning: the rule never wins (exact, over every state "
+                  "play can reach): whenever it holds, a rule of higher rank holds too: one of "
+                  "those on lines 142 and 143",
                   "data/actions.txt:57: warning: dead end: after DROP BARREL (here in HUT) the "
                   "goal 'END_OF_GAME' can no longer be reached; it enters 40 of those states "
                   "itself; shortest: WEST, TAKE BARREL, EAST, DROP BARREL (4 commands)"}));
@@ -352,6 +366,9 @@ TEST(DeadEndsTest, LampStoryDeadEndIsFoundByDefault) {
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.lines,
               (std::vector<std::string>{
+                  // Past the goal too: the lamp taken back in daylight.
+                  "verdicts: exact: which rules win, which descriptions are shown and which "
+                  "rooms are entered, over all 8 states play can reach, past the goal too",
                   "search: goal room DAYLIGHT (rooms.txt:3), 4 moves, every state",
                   "search: symbolic, over every state: 7 states reachable (5-bit states)",
                   "dead-ends: 1 of the 7 states reachable cannot reach DAYLIGHT; the rules that "
@@ -470,13 +487,21 @@ TEST(SolveTest, AnUntestedCounterDoesNotDefeatTheSolver) {
     tables.actions += "PUSH|*|1|Click.|INCREMENT(F0)\n";
     const Outcome run = run_check_on(tables, "--solve --dead-ends");
     EXPECT_EQ(run.status, 0) << run.errors;
+    // The states of play past the garden, the counter left out: no number
+    // of them is claimed without saying so.
+    EXPECT_EQ(lines_starting(run, "verdicts: "),
+              (std::vector<std::string>{
+                  "verdicts: exact: which rules win, which descriptions are shown and which "
+                  "rooms are entered, over every state play can reach, past the goal too (4 "
+                  "once reduced exactly: the flag F0 is counted without bound but tested by no "
+                  "rule or description, so it leaves the state)"}));
     ASSERT_GE(run.lines.size(), 10u);
     EXPECT_EQ(std::vector<std::string>(run.lines.end() - 10, run.lines.end()),
               (std::vector<std::string>{
                   "search: goal room GARDEN (rooms.txt:2), 7 moves, every state",
                   "search: symbolic, over every state: 4 states reachable (3-bit states)",
                   "search: exact reduction: the flag F0 is counted without bound but tested by "
-                  "no rule, so it leaves the state",
+                  "no rule or description, so it leaves the state",
                   "solve: proved shortest: 3 commands:", "  TAKE KEY", "  OPEN DOOR", "  NORTH",
                   "solve: exhaustive: no state fewer commands away is in GARDEN; the commands "
                   "replay through the engine",
@@ -574,7 +599,162 @@ TEST(ExploreTest, CountsTheSearchsWinsToo) {
                   .size(),
               1u);
     EXPECT_EQ(lines_starting(run, "actions.txt:"),
-              (std::vector<std::string>{"actions.txt:9: note: TAKE KEY (priority 20) never won"}));
+              (std::vector<std::string>{
+                  "actions.txt:9: warning: the rule never wins (exact, over every state play can "
+                  "reach): its predicates never hold together",
+                  "actions.txt:9: note: TAKE KEY (priority 20) never won"}));
+}
+
+// ---- exact verdicts over play
+
+// Each case changes the working fixture so that a rule never wins, a
+// description is never shown or a room is never entered in play: the
+// findings of those kinds in the plain check (the tables alone) and with
+// --solve (every state play can reach, exactly).
+struct VerdictCase {
+    const char* name;
+    std::function<void(Tables&)> edit;
+    std::vector<std::string> plain;
+    std::vector<std::string> exact;
+};
+
+const std::string kExact = " (exact, over every state play can reach): ";
+const std::string kDescribed =
+    " as the room is described (on entering it for the first time, or looking around)";
+
+const VerdictCase kVerdictCases[] = {
+    // The key lies in the hall and is only ever carried from there.
+    {"rule_whose_predicates_never_hold_together_in_play",
+     [](Tables& t) { t.actions += "TAKE KEY|IN(GARDEN) & ITEM_HERE(KEY)|20|Taken.|TAKE(KEY)\n"; },
+     {},
+     {"actions.txt:7: warning: the rule never wins" + kExact +
+      "its predicates never hold together"}},
+    // The door is open only in the hall and the garden, whose own rules
+    // rank higher.
+    {"rule_outranked_wherever_it_holds",
+     [](Tables& t) {
+         t.actions +=
+             "LOOK DOOR|ENABLED(DOOR_OPEN)|5|It is open.|\nLOOK DOOR|IN(HALL)|10|A door.|\n"
+             "LOOK DOOR|IN(GARDEN)|10|A door.|\n";
+     },
+     {},
+     {"actions.txt:7: warning: the rule never wins" + kExact +
+      "whenever it holds, a rule of higher rank holds too: one of those on lines 8 and 9"}},
+    {"rule_the_lint_finds_is_judged_exactly_instead",
+     [](Tables& t) { t.actions += "LOOK KEY|*|-2|A key.|\n"; },
+     {"actions.txt:7: warning: the rule never wins: its priority -2 is below -1"},
+     {"actions.txt:7: warning: the rule never wins" + kExact + "its priority -2 is below -1"}},
+    {"description_whose_predicate_never_holds_there",
+     [](Tables& t) { t.room_ins += "GARDEN|ITEM_HERE(KEY)|2|A key on the grass.\n"; },
+     {},
+     {"room_ins.txt:3: warning: the description is never shown" + kExact +
+      "ITEM_HERE(KEY) never holds" + kDescribed}},
+    // With no rule that looks around, a room is described on its first
+    // entry only, before the player has been back in the hall.
+    {"description_that_would_need_a_second_entry",
+     [](Tables& t) {
+         t.actions.replace(t.actions.find("LOOK|*|1|*|LOOK_ROOM()"), 22, "LOOK|*|1|You look.|");
+         t.actions.replace(t.actions.find("GOTO(HALL)"), 10, "GOTO(HALL) & ENABLE(BEEN_BACK)");
+         t.flags += "BEEN_BACK|0\n";
+         t.room_ins += "GARDEN|ENABLED(BEEN_BACK)|2|The garden again.\n";
+     },
+     {},
+     {"room_ins.txt:3: warning: the description is never shown" + kExact +
+      "ENABLED(BEEN_BACK) never holds" + kDescribed}},
+    // Entering describes the garden before the flag is set, looking around
+    // after: both descriptions are shown.
+    {"descriptions_shown_midway_through_a_rule_and_after_it",
+     [](Tables& t) {
+         t.actions.replace(t.actions.find("GOTO(GARDEN)"), 12, "GOTO(GARDEN) & ENABLE(SEEN)");
+         t.flags += "SEEN|0\n";
+         t.room_ins += "GARDEN|ENABLED(SEEN)|2|The garden, seen.\n";
+     },
+     {},
+     {}},
+    {"room_whose_only_way_in_never_wins",
+     [](Tables& t) {
+         t.words += "DOWN|DOWN\n";
+         t.rooms = "HALL\nCELLAR\nGARDEN\n";
+         t.room_ins += "CELLAR|*|1|A cellar.\n";
+         t.actions += "DOWN|IN(GARDEN) & ITEM_HERE(KEY)|10|Down.|GOTO(CELLAR)\n";
+     },
+     {},
+     {"actions.txt:7: warning: the rule never wins" + kExact + "its predicates never hold together",
+      "rooms.txt:2: warning: room 'CELLAR' is never entered" + kExact +
+          "the one rule that leads to it never wins: actions.txt:7",
+      "room_ins.txt:3: warning: the description is never shown" + kExact +
+          "its room 'CELLAR' is never entered"}},
+    {"room_no_goto_leads_to",
+     [](Tables& t) {
+         t.rooms = "HALL\nCELLAR\nGARDEN\n";
+         t.room_ins += "CELLAR|*|1|A cellar.\n";
+     },
+     {"rooms.txt:2: warning: no GOTO leads to room 'CELLAR', so it is never entered"},
+     {"rooms.txt:2: warning: room 'CELLAR' is never entered" + kExact + "no GOTO leads to it",
+      "room_ins.txt:3: warning: the description is never shown" + kExact +
+          "its room 'CELLAR' is never entered"}},
+};
+
+// The findings about the actions, rooms and descriptions tables, in order.
+std::vector<std::string> verdict_findings(const Outcome& run) {
+    std::vector<std::string> found;
+    for (const std::string& line : run.lines) {
+        if (line.rfind("actions.txt:", 0) == 0 || line.rfind("rooms.txt:", 0) == 0 ||
+            line.rfind("room_ins.txt:", 0) == 0) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+class VerdictTest : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(VerdictTest, ThePlainCheckTellsFromTheTablesAndSolveExactly) {
+    Tables tables;
+    GetParam().edit(tables);
+    const Outcome plain = run_check_on(tables);
+    EXPECT_EQ(verdict_findings(plain), GetParam().plain);
+    EXPECT_TRUE(lines_starting(plain, "verdicts: ").empty());
+    const Outcome solved = run_check_on(tables, "--solve");
+    EXPECT_EQ(solved.status, 0) << solved.errors;
+    EXPECT_EQ(verdict_findings(solved), GetParam().exact);
+    EXPECT_EQ(lines_starting(solved, "verdicts: exact: ").size(), 1u);
+    EXPECT_EQ(solution_commands(solved),
+              (std::vector<std::string>{"TAKE KEY", "OPEN DOOR", "NORTH"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, VerdictTest, testing::ValuesIn(kVerdictCases),
+                         [](const testing::TestParamInfo<VerdictCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Where the exact verdicts are not found, the lint's stay, and the run
+// says that they are the tables' alone.
+TEST(VerdictTest, WithoutTheSymbolicSearchTheLintsFindingsStayAndSaySo) {
+    Tables tables;
+    tables.words += "PUSH|PUSH\nPULL|PULL\n";
+    tables.flags += "COUNT|0\n";
+    tables.actions +=
+        "PUSH|*|1|Click.|INCREMENT(COUNT)\nPULL|*|1|Clack.|DECREMENT(COUNT)\n"
+        "LOOK KEY|*|-2|A key.|\nLOOK DOOR|ENABLED(COUNT)|5|A door.|\n";
+    const std::string approximate =
+        ": the rules that never win, descriptions never shown and rooms never entered found "
+        "above are certain, but there may be more";
+    const Outcome unbounded = run_check_on(tables, "--solve");
+    EXPECT_EQ(verdict_findings(unbounded),
+              (std::vector<std::string>{
+                  "actions.txt:9: warning: the rule never wins: its priority -2 is below -1"}));
+    EXPECT_EQ(lines_starting(unbounded, "verdicts: "),
+              (std::vector<std::string>{
+                  "verdicts: from the tables alone, as the flag COUNT is counted up and down "
+                  "past 4096 values and tested, which the symbolic search cannot encode" +
+                  approximate}));
+    const Outcome state_by_state = run_check_on(Tables{}, "--solve --explicit");
+    EXPECT_EQ(lines_starting(state_by_state, "verdicts: "),
+              (std::vector<std::string>{
+                  "verdicts: from the tables alone, as the search runs state by state "
+                  "(--explicit, --all-drops)" +
+                  approximate}));
 }
 
 TEST(ExploreTest, BudgetBoundsTheStatesCounted) {

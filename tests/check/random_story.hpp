@@ -11,8 +11,10 @@
 namespace check_test {
 
 // A random story of a few rooms, items and flags, rules over them, and a
-// way through that may or may not exist.
-inline Tables random_story(std::mt19937& random) {
+// way through that may or may not exist. With `descriptions`, rooms have
+// descriptions under conditions (some none that always holds) and effects
+// look around too; each description's text is its own.
+inline Tables random_story(std::mt19937& random, bool descriptions = false) {
     const auto pick = [&](std::uint32_t n) { return random() % n; };
     const std::vector<std::string> rooms{"R0", "R1", "R2", "R3"};
     const std::vector<std::string> items{"I0", "I1", "I2"};
@@ -45,10 +47,12 @@ inline Tables random_story(std::mt19937& random) {
         }
     };
     const auto effect = [&]() -> std::string {
-        switch (pick(8)) {
+        switch (pick(descriptions ? 9 : 8)) {
             case 0:
             case 1:
                 return "GOTO(" + rooms[pick(4)] + ")";
+            case 8:
+                return "LOOK_ROOM()";
             case 2:
                 return "TAKE(" + items[pick(3)] + ")";
             case 3:
@@ -79,6 +83,20 @@ inline Tables random_story(std::mt19937& random) {
         }
         t.actions += words + "|" + predicates + "|" + std::to_string(pick(4) * 5) + "|Done.|" +
                      effects + "\n";
+    }
+    if (descriptions) {
+        t.room_ins.clear();
+        for (std::size_t r = 0; r < rooms.size(); ++r) {
+            const std::string room = rooms[r];
+            if (pick(3) != 0 || r == 0) {  // the table is never empty
+                t.room_ins += room + "|*|1|Room " + room + ".\n";
+            }
+            for (std::uint32_t v = pick(3); v > 0; --v) {
+                t.room_ins += room + "|" + predicate() + "|" +
+                              std::to_string(static_cast<int>(pick(5)) - 2) + "|Room " + room +
+                              ", variant " + std::to_string(v) + ".\n";
+            }
+        }
     }
     return t;
 }

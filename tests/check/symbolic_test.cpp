@@ -1,9 +1,10 @@
 // The symbolic search in process: the dead states of small stories exactly,
 // their text form, a look-up of the engine's own states in them, and its
-// verdicts against the explicit search's on random stories.
+// verdicts against the explicit search's and the engine's on random stories.
 #include <gtest/gtest.h>
 
 #include <set>
+#include <unordered_set>
 
 #include "fixture_tables.hpp"
 #include "model/goal_condition.hpp"
@@ -13,6 +14,7 @@
 #include "search/search.hpp"
 #include "symbolic/dead_states.hpp"
 #include "symbolic/symbolic_search.hpp"
+#include "symbolic/symbolic_verdicts.hpp"
 
 namespace check_test {
 namespace {
@@ -147,6 +149,43 @@ GoalCondition goal_of(const Game& game, const std::string& condition) {
     return goal.value_or(GoalCondition::room(game, game.rooms->count - 1));
 }
 
+// The explicit search following every drop on two threads, over every
+// state it reaches (it goes on past the first goal state), within `most`
+// states.
+struct ExplicitSearch {
+    ExplicitSearch(const Tables& tables, Game& game, const std::vector<Move>& moves,
+                   const GoalCondition& goal, const ReachableValues& reach, std::size_t most)
+        : codec(reach),
+          model(game, moves, codec),
+          pool(2),
+          workers(workers_for(tables)),
+          result(run(game, goal, most)) {}
+
+    std::vector<Transitions> workers_for(const Tables& tables) const {
+        std::vector<Transitions> all;
+        for (unsigned j = 0; j < pool.size(); ++j) {
+            all.emplace_back(model, quiet_game(texts_of(tables)));
+        }
+        return all;
+    }
+    SearchResult run(Game& game, const GoalCondition& goal, std::size_t most) {
+        std::vector<std::uint64_t> start(codec.words());
+        EXPECT_TRUE(codec.encode(take_snapshot(game), start.data()));
+        SearchOptions options;
+        options.goal = goal;
+        options.follow_all_drops = true;
+        options.stop_at_goal = false;
+        options.max_states = most;
+        return search(model, workers, pool, start.data(), options);
+    }
+
+    const StateCodec codec;
+    const MoveModel model;
+    JobPool pool;
+    std::vector<Transitions> workers;
+    const SearchResult result;
+};
+
 ExplicitVerdicts explicit_verdicts(const Tables& tables, const std::string& condition) {
     const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
     const std::vector<Move> moves = collect_moves(*game);
@@ -156,21 +195,8 @@ ExplicitVerdicts explicit_verdicts(const Tables& tables, const std::string& cond
     if (reach.goal_commands < 0) {
         return verdicts;  // proved without a search; not what is compared here
     }
-    const StateCodec codec(reach);
-    const MoveModel model(*game, moves, codec);
-    JobPool pool(2);
-    std::vector<Transitions> workers;
-    for (unsigned j = 0; j < pool.size(); ++j) {
-        workers.emplace_back(model, quiet_game(texts_of(tables)));
-    }
-    std::vector<std::uint64_t> start(codec.words());
-    EXPECT_TRUE(codec.encode(take_snapshot(*game), start.data()));
-    SearchOptions options;
-    options.goal = goal;
-    options.follow_all_drops = true;
-    options.stop_at_goal = false;
-    options.max_states = 50000;
-    const SearchResult result = search(model, workers, pool, start.data(), options);
+    ExplicitSearch explicit_search(tables, *game, moves, goal, reach, 50000);
+    const SearchResult& result = explicit_search.result;
     if (result.stopped()) {
         return verdicts;
     }
@@ -181,11 +207,13 @@ ExplicitVerdicts explicit_verdicts(const Tables& tables, const std::string& cond
             path_to(result, moves, static_cast<std::uint32_t>(result.first_goal)).size());
     }
     const std::vector<std::uint8_t> alive =
-        can_reach_goal(result, model, workers, pool, goal, SIZE_MAX);
+        can_reach_goal(result, explicit_search.model, explicit_search.workers, explicit_search.pool,
+                       goal, SIZE_MAX);
     verdicts.dead = static_cast<std::size_t>(std::count(alive.begin(), alive.end(), 0));
     if (alive[0] != 0) {
         for (const DeadEndEntry& entry :
-             dead_end_entries(result, model, workers, pool, alive, goal)) {
+             dead_end_entries(result, explicit_search.model, explicit_search.workers,
+                              explicit_search.pool, alive, goal)) {
             verdicts.dead_end_rules.insert(entry.rule);
         }
     }
@@ -281,6 +309,150 @@ TEST_P(SymbolicVersusExplicit, VerdictsEqualTheExplicitSearchOnRandomStories) {
 std::string goal_name(const testing::TestParamInfo<RandomGoal>& info) {
     const char* const names[] = {"LastRoom", "ItemAndFlag", "ItemNotHere"};
     return names[info.index];
+}
+
+// ---- play past any goal: what ever wins, is shown and is entered
+
+// The rules that win some move in some state of play (a goal no state meets,
+// so play ends only by a rule that ends the game), as the explicit search
+// following every drop stores them; none when it stops at its budget.
+std::optional<std::vector<bool>> explicit_rules_won(const Tables& tables) {
+    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    const std::vector<Move> moves = collect_moves(*game);
+    const GoalCondition goal = GoalCondition::never();
+    ExplicitSearch explicit_search(tables, *game, moves, goal, over_approximate(*game, moves, goal),
+                                   5000);
+    const SearchResult& result = explicit_search.result;
+    if (result.stopped()) {
+        return std::nullopt;
+    }
+    std::vector<bool> won(static_cast<std::size_t>(game->actions->count), false);
+    for (std::uint32_t id = 0; id < result.states.size(); ++id) {
+        for (std::uint32_t move = 0; move < moves.size(); ++move) {
+            explicit_search.workers[0].play(result.states.key(id), move, [&](const Outcome& o) {
+                if (o.rule >= 0) {
+                    won[static_cast<std::size_t>(o.rule)] = true;
+                }
+            });
+        }
+    }
+    return won;
+}
+
+// Hears which descriptions the engine shows, by their texts.
+class DescriptionsHeard final : public Narrator {
+  public:
+    explicit DescriptionsHeard(const Game& game) {
+        for (std::int32_t d = 0; d < game.room_ins->count; ++d) {
+            texts_.emplace_back(game.room_ins->entries[static_cast<std::size_t>(d)].description);
+        }
+        shown.assign(texts_.size(), false);
+    }
+    void say(std::string_view text) override {
+        const auto at = std::find(texts_.begin(), texts_.end(), text);
+        if (at != texts_.end()) {
+            shown[static_cast<std::size_t>(at - texts_.begin())] = true;
+        }
+    }
+    std::vector<bool> shown;
+
+  private:
+    std::vector<std::string> texts_;
+};
+
+struct SnapshotHash {
+    std::size_t operator()(const Snapshot& s) const { return snapshot_hash(s); }
+};
+
+// Play through the engine itself, visited marks and all: every state the
+// moves reach from the start until a rule ends the game, each move played
+// with find_action and carry_out_action. The random stories' counters are
+// kept as the rules tell them apart: F0 is only raised, so its values from
+// 1 up act alike, and F1 only lowered, so its values up to 0 do. None past
+// `most` states.
+struct EnginePlay {
+    std::vector<bool> rules, descriptions, rooms;
+};
+std::optional<EnginePlay> engine_play(const Tables& tables, std::size_t most) {
+    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    const std::vector<Move> moves = collect_moves(*game);
+    auto narrator = std::make_unique<DescriptionsHeard>(*game);
+    DescriptionsHeard& heard = *narrator;
+    game->narrator = std::move(narrator);
+    EnginePlay play;
+    play.rules.assign(static_cast<std::size_t>(game->actions->count), false);
+    play.rooms.assign(static_cast<std::size_t>(game->rooms->count), false);
+    if (const RoomIn* first = find_room_in(*game)) {  // shown as the game started
+        heard.shown[static_cast<std::size_t>(first - game->room_ins->entries.data())] = true;
+    }
+    std::unordered_set<Snapshot, SnapshotHash> seen{take_snapshot(*game)};
+    std::vector<Snapshot> todo{take_snapshot(*game)};
+    while (!todo.empty()) {
+        const Snapshot state = std::move(todo.back());
+        todo.pop_back();
+        for (std::size_t r = 0; r < state.visited.size(); ++r) {
+            play.rooms[r] = play.rooms[r] || state.visited[r];
+        }
+        for (const Move& move : moves) {
+            restore_snapshot(*game, state);
+            const Action* winner = find_action(*game, move.command);
+            if (winner == nullptr) {
+                continue;
+            }
+            play.rules[static_cast<std::size_t>(winner - game->actions->entries.data())] = true;
+            carry_out_action(*game, *winner);
+            Snapshot next = take_snapshot(*game);
+            for (std::size_t r = 0; r < next.visited.size(); ++r) {
+                play.rooms[r] = play.rooms[r] || next.visited[r];
+            }
+            next.flags[0] = std::min(next.flags[0], 1);
+            next.flags[1] = std::max(next.flags[1], 0);
+            if (!next.quit && seen.insert(next).second) {
+                if (seen.size() > most) {
+                    return std::nullopt;
+                }
+                todo.push_back(std::move(next));
+            }
+        }
+    }
+    play.descriptions = heard.shown;
+    return play;
+}
+
+// On random stories, the rules that ever win are those the explicit search
+// over all of play sees win, and the rules, descriptions and rooms that win,
+// are shown and are entered are those the engine's own play shows, visited
+// marks and all, wherever the explicit play finishes.
+TEST(PlayVerdictsTest, EqualTheExplicitSearchAndTheEngineOnRandomStories) {
+    std::mt19937 random(2047);
+    int compared = 0;
+    int never_shown = 0;
+    int never_won = 0;
+    for (int story = 0; story < kRandomStories; ++story) {
+        const Tables tables = random_story(random, true);
+        const std::optional<EnginePlay> play = engine_play(tables, 20000);
+        const std::optional<std::vector<bool>> won =
+            play ? explicit_rules_won(tables) : std::nullopt;
+        if (!won) {
+            continue;
+        }
+        const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+        const PlayVerdicts verdicts =
+            play_verdicts(*game, collect_moves(*game), std::size_t{64} << 20);
+        ASSERT_TRUE(verdicts.exact()) << verdicts.unavailable << "\n" << tables.actions;
+        EXPECT_EQ(verdicts.rule_wins, *won) << tables.actions;
+        EXPECT_EQ(verdicts.rule_wins, play->rules) << tables.actions;
+        EXPECT_EQ(verdicts.room_entered, play->rooms) << tables.actions;
+        EXPECT_EQ(verdicts.description_shown, play->descriptions)
+            << tables.actions << tables.room_ins;
+        ++compared;
+        never_won += std::count(won->begin(), won->end(), false) > 0 ? 1 : 0;
+        never_shown += std::count(play->descriptions.begin(), play->descriptions.end(), false) > 0;
+    }
+    EXPECT_GT(compared, kRandomStories / 4) << "too few random stories finished to compare";
+    EXPECT_GT(never_won, compared / 4) << "too few random stories have rules that never win";
+    EXPECT_GT(never_shown, compared / 4) << "too few random stories have descriptions never shown";
+    RecordProperty("compared", compared);
 }
 
 INSTANTIATE_TEST_SUITE_P(Goals, SymbolicVersusExplicit,

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iomanip>
 #include <iostream>
 #include <new>
 
@@ -21,6 +22,8 @@
 #include "report/plain_check.hpp"
 #include "report/story_index.hpp"
 #include "symbolic/symbolic_report.hpp"
+#include "symbolic/symbolic_search.hpp"
+#include "symbolic/symbolic_verdicts.hpp"
 #include "table_files.hpp"
 
 namespace {
@@ -41,6 +44,39 @@ std::optional<TableFiles> read_tables(const Options& options) {
         std::cerr << "greenhold-check: " << error << "\n";
     }
     return files;
+}
+
+// Whether the findings of rules that never win, descriptions never shown and
+// rooms never entered are exact; `verdicts` is null after --explicit or
+// --all-drops.
+void print_verdicts_line(const PlayVerdicts* verdicts, std::ostream& out) {
+    const std::string approximate =
+        ": the rules that never win, descriptions never shown and rooms never entered found "
+        "above are certain, but there may be more\n";
+    if (verdicts == nullptr) {
+        out << "verdicts: from the tables alone, as the search runs state by state (--explicit, "
+               "--all-drops)"
+            << approximate;
+        return;
+    }
+    if (!verdicts->exact()) {
+        out << "verdicts: from the tables alone, as " << escaped(verdicts->unavailable)
+            << approximate;
+        return;
+    }
+    out << "verdicts: exact: which rules win, which descriptions are shown and which rooms are "
+           "entered, over ";
+    if (verdicts->reductions.empty()) {
+        out << "all " << count_text(verdicts->states)
+            << " states play can reach, past the goal too\n";
+        return;
+    }
+    out << "every state play can reach, past the goal too (" << count_text(verdicts->states)
+        << " once reduced exactly:";
+    for (std::size_t i = 0; i < verdicts->reductions.size(); ++i) {
+        out << (i == 0 ? " " : "; ") << escaped(verdicts->reductions[i]);
+    }
+    out << ")\n";
 }
 
 // --map and --index: what the tables hold, printed instead of the findings.
@@ -89,10 +125,26 @@ int check(const Options& options) {
         std::cerr << "greenhold-check: " << escaped(goal_error) << "\n";
         return 2;
     }
+    // --count and --dead-states do what they say and nothing more.
+    const bool searching = options.solve || options.dead_ends;
+    std::optional<PlayVerdicts> verdicts;
+    if (loaded->game != nullptr && searching && !options.explicit_search) {
+        verdicts = play_verdicts(*loaded->game, collect_moves(*loaded->game), options.memory);
+    }
+    if (verdicts && verdicts->exact()) {
+        std::cerr << "verdicts: the reachable set of play in " << std::fixed << std::setprecision(2)
+                  << verdicts->reach_seconds << " s, the verdicts in "
+                  << verdicts->seconds - verdicts->reach_seconds << " s\n";
+    }
     // The analyses say themselves whether the goal can be reached.
-    Findings& findings = analyses ? lint_all(*loaded) : lint_plain_check(*loaded);
+    Findings& findings =
+        analyses ? lint_all(*loaded, verdicts && verdicts->exact() ? &*verdicts : nullptr)
+                 : lint_plain_check(*loaded);
     for (const Finding& finding : findings.all()) {
         std::cout << located_finding(finding, *files, loaded->folder) << "\n";
+    }
+    if (loaded->game != nullptr && searching) {
+        print_verdicts_line(verdicts ? &*verdicts : nullptr, std::cout);
     }
     if (loaded->game != nullptr && analyses) {
         run_analyses(*loaded, options, findings, std::cout, std::cerr);
@@ -130,6 +182,10 @@ int finish(CheckedOutput& out, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version fit stdio's buffer whole, so the flush in finish()
+    // is their one write and its failure keeps its reason.
+    static char help_buffer[1 << 14];
+    std::setvbuf(stdout, help_buffer, _IOFBF, sizeof help_buffer);
     CheckedOutput out(STDOUT_FILENO);
     // std::cout writes into `out` until main returns, and never after.
     const struct Redirect {

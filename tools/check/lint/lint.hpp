@@ -34,9 +34,16 @@ void lint_names(const LoadedTables& loaded, Findings& findings);
 // Texts the log cannot wrap at spaces, and numbers that are not numbers.
 void lint_texts(const LoadedTables& loaded, Findings& findings);
 
+// The verdicts over every state play can reach (symbolic_verdicts.hpp):
+// given, exact, they take the place of what the lint tells from the tables
+// alone about rules that never win, descriptions never shown and rooms
+// never entered.
+struct PlayVerdicts;
+
 // Rooms never entered, flags never changed or tested, words no rule uses,
 // synonyms and names listed twice, rooms without a description.
-void lint_usage(const LoadedTables& loaded, Findings& findings);
+void lint_usage(const LoadedTables& loaded, Findings& findings,
+                const PlayVerdicts* exact = nullptr);
 
 // Synonyms no command reaches, text that is not ASCII, rooms entered with
 // no description that holds.
@@ -54,10 +61,11 @@ Finding unreachable_goal_finding(const LoadedTables& loaded, const std::vector<M
                                  const ReachableValues& reach, const GoalCondition& goal);
 
 // Rules and descriptions that can never win.
-void lint_rules(const LoadedTables& loaded, Findings& findings);
+void lint_rules(const LoadedTables& loaded, Findings& findings,
+                const PlayVerdicts* exact = nullptr);
 
 // All of the above, sorted: what loading found, and the checks of the game.
-Findings& lint_all(LoadedTables& loaded);
+Findings& lint_all(LoadedTables& loaded, const PlayVerdicts* exact = nullptr);
 
 // Whether any room description belongs to `room`.
 bool room_has_description(const Game& game, const Room& room);

@@ -1,13 +1,15 @@
 // Finds rules and descriptions that can certainly never win the priority
 // search: a priority below -1, predicates that never hold together, a room
 // the player is never in, or another candidate that holds whenever they do
-// and always ranks higher.
+// and always ranks higher. Where the verdicts over every state play can
+// reach were found, they take the place of these, exactly.
 #include <algorithm>
 #include <set>
 
 #include "lint/lint.hpp"
 #include "model/resolved_rules.hpp"
 #include "model/table_text.hpp"
+#include "symbolic/play_verdicts.hpp"
 
 namespace {
 
@@ -158,13 +160,72 @@ bool can_match(const Action& action) {
     return true;
 }
 
+// "the one on line 4", "one of those on lines 4, 9 and 12".
+std::string lines_text(const LoadedTables& loaded, std::size_t table,
+                       const std::vector<std::int32_t>& records) {
+    if (records.size() == 1) {
+        return "the one on line " + std::to_string(loaded.record_line(table, records[0]));
+    }
+    std::string text = "one of those on lines ";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == records.size() ? " and " : ", ";
+        text += std::to_string(loaded.record_line(table, records[i]));
+    }
+    return text;
+}
+
+constexpr const char* kExact = " (exact, over every state play can reach): ";
+
+std::string exact_rule_reason(const LoadedTables& loaded, const Action& r,
+                              const NeverReason& reason) {
+    switch (reason.kind) {
+        case NeverReason::Kind::low_priority:
+            return "its priority " + std::to_string(r.priority) + " is below -1";
+        case NeverReason::Kind::outranked:
+            return "whenever it holds, a rule of higher rank holds too: " +
+                   lines_text(loaded, kActions, reason.by);
+        default:
+            break;
+    }
+    return reason.predicate.empty() ? "its predicates never hold together"
+                                    : reason.predicate + " never holds";
+}
+
+std::string exact_description_reason(const LoadedTables& loaded, const RoomIn& d,
+                                     const NeverReason& reason) {
+    switch (reason.kind) {
+        case NeverReason::Kind::low_priority:
+            return "its priority " + std::to_string(d.priority) + " is below -1";
+        case NeverReason::Kind::room_never_entered:
+            return "its room " + quoted_name(d.room->name) + " is never entered";
+        case NeverReason::Kind::outranked:
+            return "whenever it holds as the room is described, one of higher rank holds too: " +
+                   lines_text(loaded, kRoomIns, reason.by);
+        default:
+            break;
+    }
+    return (reason.predicate.empty() ? std::string("its predicates never hold together")
+                                     : reason.predicate + " never holds") +
+           " as the room is described (on entering it for the first time, or looking around)";
+}
+
 void check_action(const LoadedTables& loaded, const Rooms& entered, std::int32_t r_index,
-                  Findings& findings) {
+                  const PlayVerdicts* exact, Findings& findings) {
     const ActionTable& actions = *loaded.game->actions;
     const Action& r = actions.entries[static_cast<std::size_t>(r_index)];
     const int line = loaded.record_line(kActions, r_index);
     if (!can_match(r)) {
         return;  // already an error
+    }
+    if (exact != nullptr) {
+        const auto at = static_cast<std::size_t>(r_index);
+        const NeverReason& reason = exact->rule_reasons[at];
+        if (!exact->rule_wins[at] && reason.kind != NeverReason::Kind::never_typed) {
+            findings.warning(
+                kActions, line,
+                std::string("the rule never wins") + kExact + exact_rule_reason(loaded, r, reason));
+        }
+        return;
     }
     const Candidate rc{r_index, r.priority, &r.predicates};
     if (const std::string fault = own_fault(rc, *loaded.game, entered); !fault.empty()) {
@@ -184,12 +245,22 @@ void check_action(const LoadedTables& loaded, const Rooms& entered, std::int32_t
 }
 
 void check_description(const LoadedTables& loaded, const Rooms& entered, std::int32_t d_index,
-                       Findings& findings) {
+                       const PlayVerdicts* exact, Findings& findings) {
     const RoomInTable& room_ins = *loaded.game->room_ins;
     const RoomIn& d = room_ins.entries[static_cast<std::size_t>(d_index)];
     const int line = loaded.record_line(kRoomIns, d_index);
     if (d.room == nullptr || has_invalid(d.predicates)) {
         return;  // already an error
+    }
+    if (exact != nullptr) {
+        const auto at = static_cast<std::size_t>(d_index);
+        if (!exact->description_shown[at]) {
+            findings.warning(
+                kRoomIns, line,
+                std::string("the description is never shown") + kExact +
+                    exact_description_reason(loaded, d, exact->description_reasons[at]));
+        }
+        return;
     }
     const Candidate dc{d_index, d.priority, &d.predicates};
     std::string fault = own_fault(dc, *loaded.game, entered);
@@ -216,25 +287,25 @@ void check_description(const LoadedTables& loaded, const Rooms& entered, std::in
 
 }  // namespace
 
-void lint_rules(const LoadedTables& loaded, Findings& findings) {
+void lint_rules(const LoadedTables& loaded, Findings& findings, const PlayVerdicts* exact) {
     const Rooms entered = rooms_entered(*loaded.game);
     for (std::int32_t i = 0; i < loaded.game->actions->count; ++i) {
-        check_action(loaded, entered, i, findings);
+        check_action(loaded, entered, i, exact, findings);
     }
     for (std::int32_t i = 0; i < loaded.game->room_ins->count; ++i) {
-        check_description(loaded, entered, i, findings);
+        check_description(loaded, entered, i, exact, findings);
     }
 }
 
-Findings& lint_all(LoadedTables& loaded) {
+Findings& lint_all(LoadedTables& loaded, const PlayVerdicts* exact) {
     Findings& findings = loaded.findings;
     if (loaded.game != nullptr) {
         lint_start(loaded, findings);
         lint_names(loaded, findings);
         lint_texts(loaded, findings);
         lint_typing(loaded, findings);
-        lint_usage(loaded, findings);
-        lint_rules(loaded, findings);
+        lint_usage(loaded, findings, exact);
+        lint_rules(loaded, findings, exact);
     }
     findings.sort();
     return findings;

@@ -7,6 +7,7 @@
 
 #include "lint/lint.hpp"
 #include "model/resolved_rules.hpp"
+#include "symbolic/play_verdicts.hpp"
 
 namespace {
 
@@ -69,7 +70,25 @@ std::vector<bool> first_of_name(const LoadedTables& loaded, const Table& table,
     return first;
 }
 
-void check_rooms(const LoadedTables& loaded, const Uses& uses, Findings& findings) {
+// Exact: "room 'CELLAR' is never entered (exact, ...): no rule that leads
+// to it ever wins: actions.txt:7".
+std::string never_entered(const LoadedTables& loaded, const Room& room, const NeverReason& reason) {
+    std::string text = "room " + quoted_name(room.name) +
+                       " is never entered (exact, over every state play can reach): ";
+    if (reason.kind == NeverReason::Kind::no_goto) {
+        return text + "no GOTO leads to it";
+    }
+    text += reason.by.size() == 1 ? "the one rule that leads to it never wins: "
+                                  : "no rule that leads to it ever wins: ";
+    for (std::size_t i = 0; i < reason.by.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + loaded.path(kActions) + ":" +
+                std::to_string(loaded.record_line(kActions, reason.by[i]));
+    }
+    return text;
+}
+
+void check_rooms(const LoadedTables& loaded, const Uses& uses, const PlayVerdicts* exact,
+                 Findings& findings) {
     const Game& game = *loaded.game;
     const std::vector<bool> first = first_of_name(loaded, *game.rooms, kRooms, "room", findings);
     for (std::int32_t i = 0; i < game.rooms->count; ++i) {
@@ -78,7 +97,13 @@ void check_rooms(const LoadedTables& loaded, const Uses& uses, Findings& finding
         if (!first[static_cast<std::size_t>(i)]) {
             continue;
         }
-        if (i > 0 && uses.goto_targets.count(room.name) == 0) {
+        if (exact != nullptr) {
+            const auto at = static_cast<std::size_t>(i);
+            if (!exact->room_entered[at]) {
+                findings.warning(kRooms, line,
+                                 never_entered(loaded, room, exact->room_reasons[at]));
+            }
+        } else if (i > 0 && uses.goto_targets.count(room.name) == 0) {
             findings.warning(
                 kRooms, line,
                 "no GOTO leads to room " + quoted_name(room.name) + ", so it is never entered");
@@ -178,11 +203,11 @@ void check_words(const LoadedTables& loaded, const Uses& uses, Findings& finding
 
 }  // namespace
 
-void lint_usage(const LoadedTables& loaded, Findings& findings) {
+void lint_usage(const LoadedTables& loaded, Findings& findings, const PlayVerdicts* exact) {
     const Uses uses = collect_uses(*loaded.game);
     check_words(loaded, uses, findings);
     check_flags(loaded, uses, findings);
-    check_rooms(loaded, uses, findings);
+    check_rooms(loaded, uses, exact, findings);
     first_of_name(loaded, *loaded.game->items, kItems, "item", findings);
 }
 

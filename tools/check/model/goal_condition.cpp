@@ -35,6 +35,8 @@ bool may_hold(const GoalCondition::Check& check, const ReachableValues& values) 
                 }
             }
             return false;
+        case PREDICATE_INVALID:
+            return false;
         default:
             break;
     }
@@ -50,6 +52,8 @@ std::string never_holds_because(const GoalCondition::Check& check, const Game& g
             return "flag " + quoted_name(game.flags->entries[index].name) + " never rises above 0";
         case PREDICATE_HAS_ITEM:
             return "item " + quoted_name(game.items->entries[index].name) + " is never carried";
+        case PREDICATE_INVALID:
+            return "no state meets it";
         default:
             break;
     }
@@ -65,6 +69,15 @@ GoalCondition GoalCondition::room(const Game& game, std::int32_t room) {
     in.argument = game.rooms->entries[static_cast<std::size_t>(room)].name;
     goal.text_ = predicate_text(in);
     goal.checks_.push_back({PREDICATE_IN, room, std::move(in)});
+    return goal;
+}
+
+GoalCondition GoalCondition::never() {
+    GoalCondition goal;
+    Predicate none;
+    none.type = PREDICATE_INVALID;
+    goal.text_ = "no state";
+    goal.checks_.push_back({PREDICATE_INVALID, kNoRecord, std::move(none)});
     return goal;
 }
 
@@ -128,6 +141,9 @@ bool GoalCondition::reached(const StateCodec& codec, const std::uint64_t* key) c
                 holds = place == kPlaceLying || here == (check.type == PREDICATE_ITEM_HERE);
                 break;
             }
+            case PREDICATE_INVALID:
+                holds = false;
+                break;
             default:
                 break;
         }
@@ -140,7 +156,7 @@ bool GoalCondition::reached(const StateCodec& codec, const std::uint64_t* key) c
 
 bool GoalCondition::reached(Game& game) const {
     for (const Check& check : checks_) {
-        if (!predicate_fulfilled(game, check.written)) {
+        if (check.type == PREDICATE_INVALID || !predicate_fulfilled(game, check.written)) {
             return false;
         }
     }

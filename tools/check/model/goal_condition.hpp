@@ -27,6 +27,8 @@ class GoalCondition {
 
     GoalCondition() = default;
     static GoalCondition room(const Game& game, std::int32_t room);
+    // The goal no state meets: play goes on until a rule ends the game.
+    static GoalCondition never();
     // Parses `text`; nothing, with the reason (and what may have been meant)
     // in `error`, when a keyword is not a predicate or a name names nothing.
     static std::optional<GoalCondition> parse(const Game& game, std::string_view text,

@@ -239,10 +239,16 @@ void SymbolicModel::choose_domains(Game& game, const std::vector<Move>& moves,
     const Snapshot now = take_snapshot(game);
     SymbolicField room;
     room.values.push_back(now.current_room);
-    for (const RuleEffects& e : effects) {
-        if (e.room && code_position(room.values, *e.room) < 0) {
-            room.values.insert(std::lower_bound(room.values.begin(), room.values.end(), *e.room),
-                               *e.room);
+    // Every room a rule enters, midway through it too, so that the states
+    // midway through a rule are the model's (the verdicts describe rooms
+    // there).
+    for (const ResolvedRule& rule : rules) {
+        for (const ResolvedEffect& e : rule.effects) {
+            if (e.type == EFFECT_GOTO && e.index != kNoRecord &&
+                code_position(room.values, e.index) < 0) {
+                room.values.insert(
+                    std::lower_bound(room.values.begin(), room.values.end(), e.index), e.index);
+            }
         }
     }
     fields_.push_back(room);
@@ -259,8 +265,21 @@ void SymbolicModel::choose_domains(Game& game, const std::vector<Move>& moves,
         const auto tests_flag = [&](PredicateType type, std::int32_t index) {
             return type == PREDICATE_ENABLED && index == static_cast<std::int32_t>(f);
         };
-        // The goal reads a state as the rules do, so a flag it tests stays.
+        // The goal and the room descriptions read a state as the rules do,
+        // so a flag they test stays.
+        const auto description_tests = [&](std::int32_t d) {
+            const PredicateList& list =
+                game.room_ins->entries[static_cast<std::size_t>(d)].predicates;
+            return std::any_of(list.begin(), list.end(), [&](const Predicate& p) {
+                return tests_flag(p.type, index_of_name(*game.flags, p.argument));
+            });
+        };
+        bool described = false;
+        for (std::int32_t d = 0; d < game.room_ins->count && !described; ++d) {
+            described = description_tests(d);
+        }
         const bool tested =
+            described ||
             std::any_of(rules.begin(), rules.end(),
                         [&](const ResolvedRule& r) {
                             return std::any_of(r.predicates.begin(), r.predicates.end(),
@@ -282,9 +301,10 @@ void SymbolicModel::choose_domains(Game& game, const std::vector<Move>& moves,
         } else if (auto values = flag_closure(now.flags[f], changes, false)) {
             field.values = std::move(*values);
         } else if (!tested) {
-            reductions_.push_back("the flag " + name +
-                                  " is counted without bound but tested by no rule, so it "
-                                  "leaves the state");
+            reductions_.push_back(
+                "the flag " + name +
+                " is counted without bound but tested by no rule or description, so it "
+                "leaves the state");
             continue;
         } else if (auto saturated =
                        lowered ? std::nullopt : flag_closure(now.flags[f], changes, true)) {
@@ -618,6 +638,63 @@ std::vector<bool> SymbolicModel::rules_winning_in(const bdd& states, std::size_t
         }
     }
     return won;
+}
+
+bdd SymbolicModel::holds(const Game& game, const Predicate& p) const {
+    return predicate(game, p);
+}
+
+bdd SymbolicModel::wins(std::int32_t rule) const {
+    bdd any = bddfalse;
+    for (const auto& [winner, guard] : winners_) {
+        if (winner == rule) {
+            any |= guard;
+        }
+    }
+    return any;
+}
+
+bdd SymbolicModel::after_place_effect(const bdd& states, const ResolvedEffect& e) const {
+    if (e.index == kNoRecord) {
+        return states;
+    }
+    const auto set_to = [&](std::size_t field, std::int32_t value, const bdd& set) {
+        std::vector<int> bits = fields_[field].bits;
+        const bdd forgotten =
+            bdd_exist(set, bdd_makeset(bits.data(), static_cast<int>(bits.size())));
+        return forgotten & field_value_is(field, value, false);
+    };
+    const auto index = static_cast<std::size_t>(e.index);
+    switch (e.type) {
+        case EFFECT_GOTO:
+            return set_to(room_field(), e.index, states);
+        case EFFECT_TAKE:
+            return set_to(item_fields_[index], kPlaceCarried, states);
+        case EFFECT_DESTROY:
+            return set_to(item_fields_[index], kPlaceNowhere, states);
+        case EFFECT_DROP: {
+            bdd dropped = bddfalse;
+            for (const std::int32_t r : fields_[room_field()].values) {
+                dropped |= set_to(item_fields_[index], place_in_room(r),
+                                  states & field_value_is(room_field(), r, false));
+            }
+            return dropped;
+        }
+        default:
+            break;
+    }
+    return states;
+}
+
+bdd SymbolicModel::flag_set_after(std::size_t flag, const std::vector<EffectType>& changes) const {
+    const std::size_t field = *flag_fields_[flag];
+    bdd set = bddfalse;
+    for (const std::int32_t v : fields_[field].values) {
+        if (apply_all(changes, v, fields_[field].saturated) > 0) {
+            set |= field_value_is(field, v, false);
+        }
+    }
+    return set;
 }
 
 StateCount SymbolicModel::count(const bdd& states) const {

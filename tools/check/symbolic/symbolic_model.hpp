@@ -12,7 +12,7 @@
 // a state play never reaches, and is left out), else the closure of its
 // start value under the rules' effects. Item places and rooms are closed
 // under the effects by construction. Two reductions keep the verdicts
-// exact and are named in the output: an unbounded flag that no rule tests
+// exact and are named in the output: an unbounded flag that no rule or description tests
 // leaves the state, and one that no rule lowers keeps all values from 1 up
 // as one (they answer every predicate and effect alike).
 //
@@ -28,11 +28,10 @@
 
 #include "game.hpp"
 #include "model/goal_condition.hpp"
+#include "model/resolved_rules.hpp"
 #include "moves.hpp"
 #include "snapshot.hpp"
-
-// An exact count of states.
-__extension__ typedef unsigned __int128 StateCount;
+#include "symbolic/state_count.hpp"
 
 // One field: its values and where its bits lie. A value of an item is a
 // place number (reach.hpp); a value of a flag, the flag's value, or
@@ -109,6 +108,18 @@ class SymbolicModel {
     // Per rule of the action table: whether it wins some move in some state
     // of `states`, whether or not it changes anything there.
     std::vector<bool> rules_winning_in(const bdd& states, std::size_t rules) const;
+
+    // What the verdicts over play (symbolic_verdicts.hpp) ask of a state
+    // midway through a rule: the states in which a predicate holds, as the
+    // engine tests it; those in which the rule wins some move; the states an
+    // effect that moves the player or an item leads to from `states` (other
+    // effects leave them as they are); and those in which a flag is above 0
+    // once `changes` have run on it, in order (its value midway may lie
+    // outside its values, which hold what a whole rule leaves).
+    bdd holds(const Game& game, const Predicate& predicate) const;
+    bdd wins(std::int32_t rule) const;
+    bdd after_place_effect(const bdd& states, const ResolvedEffect& effect) const;
+    bdd flag_set_after(std::size_t flag, const std::vector<EffectType>& changes) const;
 
     // The exact number of states in a set over the present bits.
     StateCount count(const bdd& states) const;
