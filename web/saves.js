@@ -3,7 +3,8 @@
 // quick save and the named saved games, in the engine's text form. The saves
 // of other versions of a story, and those earlier pages kept under the
 // story's identity alone, are found beside the story's own and left as they
-// are: a save is never written over but by its own story and version. The
+// are: a save is written only under its own story's key (a named save is
+// removed from wherever the player deletes it). The
 // autosave and a story of the player's own are kept in IndexedDB
 // (autosave_store.js); this file still reads where earlier pages kept them,
 // so that they can be moved there. Storage that is missing, full or refused
