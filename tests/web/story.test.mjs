@@ -234,6 +234,39 @@ describe('a story of the player\'s own', () => {
     }
   });
 
+  test('with no quick save of its own, Restore takes the latest of another version that the engine restores', async () => {
+    const page = await openPage(session);
+    const actions = readFileSync(join(markupDir, 'actions.txt'), 'utf8');
+    const edited = storyWith('edited-wave', { 'actions.txt': actions.replace('You wave.', 'You wave!') });
+    const third = storyWith('third-flag', {
+      'flags.txt': 'RUNG|0\n',
+      'actions.txt': actions.replace('ENABLE(WAVED)', 'ENABLE(RUNG)'),
+    });
+    // The other story's save is the later (the first is dated back to
+    // 1970), and the edit cannot take it.
+    for (const [story, datedBack] of [[markupDir, true], [sameFirstRoomStory(), false]]) {
+      await openStory(page, tablePaths(story));
+      await enter(page, 'WAVE');
+      await page.click('#save');
+      if (datedBack) {
+        await page.evaluate(() => {
+          const [name] = Object.keys(localStorage).filter((key) => key.endsWith(':save'));
+          localStorage.setItem(name, JSON.stringify({ ...JSON.parse(localStorage.getItem(name)), savedAt: 1 }));
+        });
+      }
+    }
+    await openStory(page, tablePaths(edited));
+    await page.click('#restore');
+    assert.equal(await statusText(page), 'Restored the saved game. The save was made with another version of this story.');
+    await openStory(page, tablePaths(third));
+    const shown = await logTexts(page);
+    await page.click('#restore');
+    assert.equal(await statusText(page),
+      'None of the 2 saved games of this story can be restored: the save names the flag "RANG", which the story ' +
+      'does not have; the save names the flag "WAVED", which the story does not have. Nothing has changed.');
+    assert.deepEqual(await logTexts(page), shown);
+  });
+
   test('tables with no room to start in are refused with their diagnostics, and the story in play goes on', async () => {
     const page = await openPage(session);
     await enter(page, 'WEST');
