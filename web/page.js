@@ -41,8 +41,9 @@ let database = null; // IndexedDB, or null where the browser has none
 // stored.storedGames), for the first game only: later ones read them anew.
 let gamesAtStart = null;
 let savedGames = null;
-// { story, tables (null: the built-in story), opening, turns, states, path,
-//   autosave (null: not kept), autosaveFailed (why the last write failed) }:
+// { story (its identity), key (its identity and version, which its saves are
+//   kept under), tables (null: the built-in story), opening, turns, states,
+//   path, autosave (null: not kept), autosaveFailed (why the last write failed) }:
 // the log (the opening texts, then each turn's echo or note and texts) and
 // what the autosave keeps of the session (each state's save text by number,
 // and the path of state numbers from the start to the current state).
@@ -145,15 +146,17 @@ function makeGame(tables) {
   if (!made.made) {
     return { made: false, game: null, lines: made.reports };
   }
+  const key = stored.versionKey(made.story, made.version);
   const newGame = {
     story: made.story,
+    key,
     version1Story: made.version1Story,
     tables,
     opening: made.opening.said.map((said) => said.text),
     turns: [],
     states: [],
     path: [],
-    autosave: database ? new stored.Autosave(database, stored.autosaveKey(made.story, made.version)) : null,
+    autosave: database ? new stored.Autosave(database, key) : null,
     autosaveFailed: null,
   };
   keep(newGame, made.opening.step);
@@ -566,22 +569,42 @@ function restart() {
 }
 
 function save() {
-  const refused = saves.writeSave(game.story, engine.save());
+  const refused = saves.writeSave(game.key, engine.save(), Date.now());
   setStatus(refused ? `The game could not be saved: ${refused}.` : 'Saved. Restore brings you back to this point.');
 }
 
+// The quick saves Restore tries, in order: the story's own; else those of
+// other versions of it, most recently made first, then one kept under the
+// fingerprint that saves held before they named rooms.
+function quickSaves() {
+  const own = saves.readSave(game.key);
+  if (own !== null) {
+    return [own];
+  }
+  const earliest = saves.readSave(game.version1Story);
+  return [...saves.otherVersionSaves(game.story, game.key), ...(earliest === null ? [] : [earliest])];
+}
+
+// Restores the first of the quick saves that the engine takes up.
 function restore() {
-  // Before saves named rooms, the story's save was kept under the fingerprint
-  // that saves of that form hold: restored while there is no newer save.
-  const text = saves.readSave(game.story) ?? saves.readSave(game.version1Story);
-  if (text === null) {
+  const texts = quickSaves();
+  if (texts.length === 0) {
     setStatus('There is no saved game of this story to restore.');
     return;
   }
-  const refused = restoreText(text, 'the saved game');
-  if (refused) {
-    setStatus(`The saved game cannot be restored: ${refused}. Nothing has changed.`);
+  const reasons = new Set();
+  for (const text of texts) {
+    const refused = restoreText(text, 'the saved game');
+    if (refused === null) {
+      return;
+    }
+    reasons.add(refused);
   }
+  setStatus(
+    texts.length === 1
+      ? `The saved game cannot be restored: ${[...reasons][0]}. Nothing has changed.`
+      : `None of the ${texts.length} saved games of this story can be restored: ${[...reasons].join('; ')}. Nothing has changed.`,
+  );
 }
 
 // Restores a save text as a move (so that undo takes it back), and says
@@ -946,7 +969,7 @@ async function start() {
   }
   ({ db: database } = await opening);
   savedGames = new SavedGames({
-    story: () => game.story,
+    keys: () => ({ identity: game.story, key: game.key }),
     saveText: () => engine.save(),
     restoreText,
     fileName: () => (game.tables ? 'story.save' : 'greenhold.save'),

@@ -10,8 +10,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  autosaved, autosaves, diagnostics, enter, logTexts, openPage, openStory, sourceDir, startSession, statusText,
-  waitUntilReady,
+  autosaved, autosaves, diagnostics, enter, logTexts, openPage, openStory, saveAs, savedGameMarks, savedGameNames,
+  sourceDir, startSession, statusText, waitUntilReady,
 } from './support.mjs';
 
 const TABLES = ['words.txt', 'flags.txt', 'actions.txt', 'rooms.txt', 'room_ins.txt', 'items.txt'];
@@ -43,6 +43,16 @@ function storyWith(name, changes) {
     writeFileSync(join(directory, table), text);
   }
   return directory;
+}
+
+// A story whose first room is the markup story's HALL, with another flag, so
+// that neither story's game or save can be taken up by the other.
+function sameFirstRoomStory() {
+  const actions = readFileSync(join(markupDir, 'actions.txt'), 'utf8');
+  return storyWith('same-first-room', {
+    'flags.txt': 'RANG|0\n',
+    'actions.txt': actions.replace('ENABLE(WAVED)', 'ENABLE(RANG)').replace('You wave.', 'You ring.'),
+  });
 }
 
 function logMarkup(page) {
@@ -129,11 +139,12 @@ describe('a story of the player\'s own', () => {
     assert.deepEqual(await logTexts(page), shown);
   });
 
-  test('an edit that keeps its names keeps its autosave and its save, and says so', async () => {
+  test('an edit that keeps its names keeps its autosave and its saves, and says so', async () => {
     const page = await openPage(session);
     await openStory(page, tablePaths(markupDir));
     await enter(page, 'WAVE');
     await page.click('#save');
+    await saveAs(page, 'Waved');
     const actions = readFileSync(join(markupDir, 'actions.txt'), 'utf8');
     const edited = storyWith('edited', {
       'actions.txt': actions.replace('You wave.', 'You wave!'),
@@ -149,17 +160,28 @@ describe('a story of the player\'s own', () => {
       'Restored the saved game. The save was made with another version of this story.');
     await enter(page, 'WAVE');
     assert.equal((await logTexts(page)).at(-1), 'You wave! <a href="https://example.invalid/">Click</a>');
+    await page.click('#saved-games-button');
+    assert.deepEqual(await savedGameNames(page), ['Waved']);
+    assert.deepEqual(await savedGameMarks(page), ['(another version)']);
+    await page.click('button[aria-label="Restore Waved, another version"]');
+    assert.equal(await statusText(page), 'Restored Waved. The save was made with another version of this story.');
+
+    // Saves made in the edit are its own: the first version's stay as they were.
+    await page.click('#save');
+    await saveAs(page, 'Waved');
+    await openStory(page, tablePaths(markupDir));
+    await page.click('#restore');
+    assert.equal(await statusText(page), 'Restored the saved game.');
+    await page.click('#saved-games-button');
+    assert.deepEqual(await savedGameNames(page), ['Waved', 'Waved']);
+    assert.deepEqual(await savedGameMarks(page), ['', '(another version)']);
+    await page.click('button[aria-label="Restore Waved"]');
+    assert.equal(await statusText(page), 'Restored Waved.');
   });
 
   test('two stories that start in rooms of one name keep their games apart, and neither is lost', async () => {
     const page = await openPage(session);
-    const actions = readFileSync(join(markupDir, 'actions.txt'), 'utf8');
-    // Its first room is the markup story's HALL; its flag is another, so
-    // that neither story's game can be taken up by the other.
-    const other = storyWith('same-first-room', {
-      'flags.txt': 'RANG|0\n',
-      'actions.txt': actions.replace('ENABLE(WAVED)', 'ENABLE(RANG)').replace('You wave.', 'You ring.'),
-    });
+    const other = sameFirstRoomStory();
     const noticeShown = () => page.$eval('#notice', (notice) => (notice.hidden ? null : notice.querySelector('#notice-text').textContent));
     const opening = [HALL, 'There is <i>a lamp</i> here.'];
     const waved = 'You wave. <a href="https://example.invalid/">Click</a>';
@@ -185,6 +207,65 @@ describe('a story of the player\'s own', () => {
       assert.equal(await noticeShown(), 'You have reached the end of the story.');
       assert.deepEqual(await logTexts(page), [...opening, '>WAVE', answer], 'its own game is taken up');
     }
+  });
+
+  test('two stories that start in rooms of one name keep their saves apart, and neither is lost', async () => {
+    const page = await openPage(session);
+    // Each story, and the flag the other's saves name, which it lacks.
+    const stories = [[markupDir, 'RANG'], [sameFirstRoomStory(), 'WAVED']];
+    for (const [story] of stories) {
+      await openStory(page, tablePaths(story));
+      await enter(page, 'WAVE');
+      await page.click('#save');
+      assert.equal(await statusText(page), 'Saved. Restore brings you back to this point.');
+      await saveAs(page, 'Waved');
+    }
+    for (const [story, lacking] of stories) {
+      await openStory(page, tablePaths(story));
+      await page.click('#restore');
+      assert.equal(await statusText(page), 'Restored the saved game.', 'its own quick save, not the other story\'s');
+      await page.click('#saved-games-button');
+      assert.deepEqual(await savedGameNames(page), ['Waved', 'Waved'], 'its own named save first, then the other\'s');
+      assert.deepEqual(await savedGameMarks(page), ['', '(another version)']);
+      await page.click('button[aria-label="Restore Waved, another version"]');
+      assert.equal(await page.$eval('#saved-games-status', (status) => status.textContent),
+        `Waved cannot be restored: the save names the flag "${lacking}", which the story does not have. Nothing has changed.`);
+      await page.click('button[aria-label="Restore Waved"]');
+      assert.equal(await statusText(page), 'Restored Waved.');
+    }
+  });
+
+  test('with no quick save of its own, Restore takes the latest of another version that the engine restores', async () => {
+    const page = await openPage(session);
+    const actions = readFileSync(join(markupDir, 'actions.txt'), 'utf8');
+    const edited = storyWith('edited-wave', { 'actions.txt': actions.replace('You wave.', 'You wave!') });
+    const third = storyWith('third-flag', {
+      'flags.txt': 'RUNG|0\n',
+      'actions.txt': actions.replace('ENABLE(WAVED)', 'ENABLE(RUNG)'),
+    });
+    // The other story's save is the later (the first is dated back to
+    // 1970), and the edit cannot take it.
+    for (const [story, datedBack] of [[markupDir, true], [sameFirstRoomStory(), false]]) {
+      await openStory(page, tablePaths(story));
+      await enter(page, 'WAVE');
+      await page.click('#save');
+      if (datedBack) {
+        await page.evaluate(() => {
+          const [name] = Object.keys(localStorage).filter((key) => key.endsWith(':save'));
+          localStorage.setItem(name, JSON.stringify({ ...JSON.parse(localStorage.getItem(name)), savedAt: 1 }));
+        });
+      }
+    }
+    await openStory(page, tablePaths(edited));
+    await page.click('#restore');
+    assert.equal(await statusText(page), 'Restored the saved game. The save was made with another version of this story.');
+    await openStory(page, tablePaths(third));
+    const shown = await logTexts(page);
+    await page.click('#restore');
+    assert.equal(await statusText(page),
+      'None of the 2 saved games of this story can be restored: the save names the flag "RANG", which the story ' +
+      'does not have; the save names the flag "WAVED", which the story does not have. Nothing has changed.');
+    assert.deepEqual(await logTexts(page), shown);
   });
 
   test('tables with no room to start in are refused with their diagnostics, and the story in play goes on', async () => {
