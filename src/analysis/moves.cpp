@@ -99,9 +99,10 @@ std::string typable_synonym(const Game& game, const Word& word, SynonymChoice ch
 }
 
 bool changes_state(const Action& action) {
+    // The visited marks only decide what entering a room tells, quitting
+    // ends play, and an effect with an empty name does nothing.
+    constexpr StateParts kState = StatePart::room | kItemPlace | StatePart::flag;
     return std::any_of(action.effects.begin(), action.effects.end(), [](const Effect& effect) {
-        const EffectKeyword* keyword = effect_keyword(effect.type);
-        return keyword != nullptr && keyword->argument != NameKind::none &&
-               !effect.argument.empty();
+        return effect_writes(effect.type).any_of(kState) && !effect.argument.empty();
     });
 }

@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "language.hpp"
 #include "model/table_text.hpp"
 
 extern char** environ;
@@ -43,7 +44,7 @@ std::string dot_string(std::string_view text) {
 const Effect* last_goto(const Action& action) {
     const Effect* found = nullptr;
     for (const Effect& effect : action.effects) {
-        if (effect.type == EFFECT_GOTO && !effect.argument.empty()) {
+        if (effect_writes(effect.type).has(StatePart::room) && !effect.argument.empty()) {
             found = &effect;
         }
     }
