@@ -282,6 +282,28 @@ class StatePartsTest : public ::testing::Test {
 
     Snapshot random_state() { return any_state(shape_, random_); }
 
+    // That `same` holds for any two states that agree in `parts`, and fails
+    // for some two that differ in only one of them, for each of them.
+    template <typename Same>
+    void expect_depends_on_exactly(StateParts parts, const Same& same) {
+        for (int i = 0; i < kSamples; ++i) {
+            const Snapshot state = random_state();
+            if (const std::optional<Snapshot> other = agreeing_in(parts, state, random_)) {
+                ASSERT_TRUE(same(state, *other)) << "sample " << i;
+            }
+        }
+        for (const StatePart part : kAllParts) {
+            bool matters = !parts.has(part);
+            for (int i = 0; i < kSamples && !matters; ++i) {
+                const Snapshot state = random_state();
+                if (const std::optional<Snapshot> other = differing_in(part, state, random_)) {
+                    matters = !same(state, *other);
+                }
+            }
+            EXPECT_TRUE(matters) << "part " << static_cast<int>(part) << " never matters";
+        }
+    }
+
     std::unique_ptr<Game> game_ = make_game(parts_story());
     Snapshot shape_ = take_snapshot(*game_);
     std::mt19937 random_{20261231};
@@ -294,25 +316,9 @@ TEST_F(StatePartsTest, APredicateDependsOnExactlyThePartsItReads) {
         SCOPED_TRACE(entry.keyword);
         const Predicate predicate =
             create_predicate(call_text(entry.keyword, entry.argument), game_->reporting);
-        for (int i = 0; i < kSamples; ++i) {
-            const Snapshot state = random_state();
-            if (const std::optional<Snapshot> other = agreeing_in(entry.reads, state, random_)) {
-                ASSERT_EQ(holds(predicate, state), holds(predicate, *other)) << "sample " << i;
-            }
-        }
-        for (const StatePart part : kAllParts) {
-            if (!entry.reads.has(part)) {
-                continue;
-            }
-            bool matters = false;
-            for (int i = 0; i < kSamples && !matters; ++i) {
-                const Snapshot state = random_state();
-                if (const std::optional<Snapshot> other = differing_in(part, state, random_)) {
-                    matters = holds(predicate, state) != holds(predicate, *other);
-                }
-            }
-            EXPECT_TRUE(matters) << "part " << static_cast<int>(part) << " never matters";
-        }
+        expect_depends_on_exactly(entry.reads, [&](const Snapshot& a, const Snapshot& b) {
+            return holds(predicate, a) == holds(predicate, b);
+        });
     }
 }
 
@@ -351,25 +357,7 @@ TEST_F(StatePartsTest, WhatAnEffectWritesDependsOnExactlyThePartsItReads) {
             copy_parts(written, after(effect, a).first, b_with_a);
             return b_with_a == b_after;
         };
-        for (int i = 0; i < kSamples; ++i) {
-            const Snapshot state = random_state();
-            if (const std::optional<Snapshot> other = agreeing_in(entry.reads, state, random_)) {
-                ASSERT_TRUE(same_writes(state, *other)) << "sample " << i;
-            }
-        }
-        for (const StatePart part : kAllParts) {
-            if (!entry.reads.has(part)) {
-                continue;
-            }
-            bool matters = false;
-            for (int i = 0; i < kSamples && !matters; ++i) {
-                const Snapshot state = random_state();
-                if (const std::optional<Snapshot> other = differing_in(part, state, random_)) {
-                    matters = !same_writes(state, *other);
-                }
-            }
-            EXPECT_TRUE(matters) << "part " << static_cast<int>(part) << " never matters";
-        }
+        expect_depends_on_exactly(entry.reads, same_writes);
     }
 }
 
