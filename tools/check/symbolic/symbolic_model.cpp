@@ -242,7 +242,7 @@ void SymbolicModel::choose_domains(Game& game, const std::vector<Move>& moves,
     // there).
     for (const ResolvedRule& rule : rules) {
         for (const ResolvedEffect& e : rule.effects) {
-            if (e.type == EFFECT_GOTO && e.index != kNoRecord &&
+            if (effect_writes(e.type).has(StatePart::room) && e.index != kNoRecord &&
                 code_position(room.values, e.index) < 0) {
                 room.values.insert(
                     std::lower_bound(room.values.begin(), room.values.end(), e.index), e.index);
