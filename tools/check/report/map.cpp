@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "language.hpp"
 #include "model/table_text.hpp"
 
 namespace {
@@ -32,7 +33,7 @@ std::string dot_string(std::string_view text) {
 const Effect* last_goto(const Action& action) {
     const Effect* found = nullptr;
     for (const Effect& effect : action.effects) {
-        if (effect.type == EFFECT_GOTO && !effect.argument.empty()) {
+        if (effect_writes(effect.type).has(StatePart::room) && !effect.argument.empty()) {
             found = &effect;
         }
     }

@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "language.hpp"
 #include "model/reach.hpp"
 #include "model/resolved_rules.hpp"
 #include "model/state_codec.hpp"
@@ -69,8 +70,7 @@ std::int32_t flag_after(EffectType type, std::int32_t value, bool saturated) {
 }
 
 bool changes_flag(EffectType type) {
-    return type == EFFECT_INCREMENT || type == EFFECT_DECREMENT || type == EFFECT_ENABLE ||
-           type == EFFECT_DISABLE;
+    return effect_writes(type).has(StatePart::flag);
 }
 
 // A rule's effects on one flag, in order.
@@ -130,10 +130,8 @@ struct RuleEffects {
 
 RuleEffects rule_effects(const ResolvedRule& rule) {
     RuleEffects out;
+    out.quits = rule.quits;
     for (const ResolvedEffect& e : rule.effects) {
-        if (e.type == EFFECT_QUIT_GAME) {
-            out.quits = true;
-        }
         if (e.index == kNoRecord) {
             continue;
         }
@@ -244,7 +242,7 @@ void SymbolicModel::choose_domains(Game& game, const std::vector<Move>& moves,
     // there).
     for (const ResolvedRule& rule : rules) {
         for (const ResolvedEffect& e : rule.effects) {
-            if (e.type == EFFECT_GOTO && e.index != kNoRecord &&
+            if (effect_writes(e.type).has(StatePart::room) && e.index != kNoRecord &&
                 code_position(room.values, e.index) < 0) {
                 room.values.insert(
                     std::lower_bound(room.values.begin(), room.values.end(), e.index), e.index);
@@ -263,7 +261,8 @@ void SymbolicModel::choose_domains(Game& game, const std::vector<Move>& moves,
             }
         }
         const auto tests_flag = [&](PredicateType type, std::int32_t index) {
-            return type == PREDICATE_ENABLED && index == static_cast<std::int32_t>(f);
+            return predicate_reads(type).has(StatePart::flag) &&
+                   index == static_cast<std::int32_t>(f);
         };
         // The goal and the room descriptions read a state as the rules do,
         // so a flag they test stays.
