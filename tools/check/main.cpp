@@ -79,6 +79,24 @@ void print_verdicts_line(const PlayVerdicts* verdicts, std::ostream& out) {
     out << ")\n";
 }
 
+// The exact verdicts of play: continued past the goal on the goal's model
+// and reached set, which `prepared` then keeps for the search, when they
+// can be; else on play's own model, `prepared` left empty.
+PlayVerdicts verdicts_of_play(Game& game, const GoalCondition& goal, std::size_t memory,
+                              SymbolicSetup& prepared) {
+    const std::vector<Move> moves = collect_moves(game);
+    prepared = build_symbolic(game, moves, goal, {memory});
+    if (prepared.reached) {
+        if (std::optional<PlayVerdicts> verdicts =
+                play_verdicts_past(game, moves, *prepared.model, *prepared.reached)) {
+            return std::move(*verdicts);
+        }
+    }
+    prepared.reached.reset();
+    prepared.model.reset();
+    return play_verdicts(game, moves, memory);
+}
+
 // --map and --index: what the tables hold, printed instead of the findings.
 int describe(const LoadedTables& loaded, const Options& options) {
     if (loaded.game == nullptr) {
@@ -128,8 +146,9 @@ int check(const Options& options) {
     // --count and --dead-states do what they say and nothing more.
     const bool searching = options.solve || options.dead_ends;
     std::optional<PlayVerdicts> verdicts;
+    SymbolicSetup prepared;  // the goal's, when the verdicts were found on it
     if (loaded->game != nullptr && searching && !options.explicit_search) {
-        verdicts = play_verdicts(*loaded->game, collect_moves(*loaded->game), options.memory);
+        verdicts = verdicts_of_play(*loaded->game, *goal, options.memory, prepared);
     }
     if (verdicts && verdicts->exact()) {
         std::cerr << "verdicts: the reachable set of play in " << std::fixed << std::setprecision(2)
@@ -147,8 +166,11 @@ int check(const Options& options) {
         print_verdicts_line(verdicts ? &*verdicts : nullptr, std::cout);
     }
     if (loaded->game != nullptr && analyses) {
-        run_analyses(*loaded, options, findings, std::cout, std::cerr);
+        run_analyses(*loaded, options, findings, std::cout, std::cerr, &prepared);
     }
+    // One model exists at a time: --count and --dead-states build their own.
+    prepared.reached.reset();
+    prepared.model.reset();
     if (loaded->game != nullptr && options.count &&
         !print_count(*loaded, options, analysis_goal(*loaded, *goal), std::cout, std::cerr)) {
         return 1;

@@ -60,6 +60,7 @@ struct Context {
     std::vector<Move> moves;
     Goal goal;
     ReachableValues reach;
+    SymbolicSetup* prepared;  // the goal's model and reached set, or null
 
     Game& game() { return *loaded.game; }
     void report(const Finding& finding) {
@@ -423,8 +424,8 @@ void run_search(Context& c, std::vector<bool>& won) {
     if (goal_unreachable(c)) {
         return;
     }
-    if (symbolic &&
-        run_symbolic(c.loaded, c.options, c.moves, c.goal, c.findings, c.out, c.timing, won)) {
+    if (symbolic && run_symbolic(c.loaded, c.options, c.moves, c.goal, c.findings, c.out, c.timing,
+                                 won, c.prepared)) {
         return;
     }
     if (symbolic) {
@@ -469,7 +470,7 @@ void run_search(Context& c, std::vector<bool>& won) {
 }  // namespace
 
 bool run_analyses(LoadedTables& loaded, const Options& options, Findings& findings,
-                  std::ostream& out, std::ostream& timing) {
+                  std::ostream& out, std::ostream& timing, SymbolicSetup* prepared) {
     Game& game = *loaded.game;
     const bool searching = options.solve || options.dead_ends;
     if (!searching && !options.explore) {
@@ -487,7 +488,8 @@ bool run_analyses(LoadedTables& loaded, const Options& options, Findings& findin
               timing,
               collect_moves(game),
               analysis_goal(loaded, std::move(*condition)),
-              {}};
+              {},
+              prepared};
     c.reach = over_approximate(game, c.moves, c.goal.condition);
     std::vector<bool> won_in_search;
     if (!options.explore) {
@@ -498,7 +500,8 @@ bool run_analyses(LoadedTables& loaded, const Options& options, Findings& findin
     // search runs first and its lines wait until random play's are out.
     std::ostringstream search_lines;
     if (searching) {
-        Context s{loaded, options, findings, search_lines, timing, c.moves, c.goal, c.reach};
+        Context s{loaded,  options, findings, search_lines, timing,
+                  c.moves, c.goal,  c.reach,  prepared};
         run_search(s, won_in_search);
     }
     print_explore(c, won_in_search);

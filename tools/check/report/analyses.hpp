@@ -8,9 +8,12 @@
 #include "model/loaded_tables.hpp"
 #include "options.hpp"
 #include "report/finding.hpp"
+#include "symbolic/symbolic_search.hpp"
 
 // Runs --explore, --solve and --dead-ends as the options ask, printing their
 // results; findings they make (dead ends, an unreachable goal) are printed
 // and added to `findings`. Returns false when the goal room does not exist.
+// `prepared`, when not null, may hold the goal's symbolic model and reached
+// set, built before (see run_symbolic).
 bool run_analyses(LoadedTables& loaded, const Options& options, Findings& findings,
-                  std::ostream& out, std::ostream& timing);
+                  std::ostream& out, std::ostream& timing, SymbolicSetup* prepared);

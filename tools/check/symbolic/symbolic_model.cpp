@@ -215,6 +215,8 @@ SymbolicModel::~SymbolicModel() {
         bdd_freepair(pair);
     }
     rules_.clear();
+    goal_rules_.clear();
+    towards_goal_ = bddfalse;
     winners_.clear();
     group_relations_.clear();
     next_writes_.clear();
@@ -277,15 +279,14 @@ void SymbolicModel::choose_domains(Game& game, const std::vector<Move>& moves,
         for (std::int32_t d = 0; d < game.room_ins->count && !described; ++d) {
             described = description_tests(d);
         }
+        const bool tested_in_play =
+            described || std::any_of(rules.begin(), rules.end(), [&](const ResolvedRule& r) {
+                return std::any_of(
+                    r.predicates.begin(), r.predicates.end(),
+                    [&](const ResolvedPredicate& p) { return tests_flag(p.type, p.index); });
+            });
         const bool tested =
-            described ||
-            std::any_of(rules.begin(), rules.end(),
-                        [&](const ResolvedRule& r) {
-                            return std::any_of(r.predicates.begin(), r.predicates.end(),
-                                               [&](const ResolvedPredicate& p) {
-                                                   return tests_flag(p.type, p.index);
-                                               });
-                        }) ||
+            tested_in_play ||
             std::any_of(goal.checks().begin(), goal.checks().end(),
                         [&](const GoalCondition::Check& c) { return tests_flag(c.type, c.index); });
         const std::string& name = game.flags->entries[f].name;
@@ -305,7 +306,10 @@ void SymbolicModel::choose_domains(Game& game, const std::vector<Move>& moves,
                 " is counted without bound but tested by no rule or description, so it "
                 "leaves the state");
             continue;
-        } else if (auto saturated =
+            // From here on the flag stays in the state, for the goal alone
+            // when play tests it nowhere.
+        } else if (goal_keeps_flags_ = goal_keeps_flags_ || !tested_in_play;
+                   auto saturated =
                        lowered ? std::nullopt : flag_closure(now.flags[f], changes, true)) {
             field.values = std::move(*saturated);
             field.saturated = true;
@@ -506,13 +510,38 @@ void SymbolicModel::build_relations(const Game& game, const std::vector<Move>& m
             }
         }
     }
+    join_groups();
+    for (std::size_t g = pairs_.size(); g-- > 0;) {
+        chaining_order_.push_back(g);
+    }
+}
+
+void SymbolicModel::join_groups() {
     group_relations_.assign(pairs_.size(), bddfalse);
     for (const SymbolicRule& rule : rules_) {
         group_relations_[rule.pair] |= rule.relation;
     }
-    for (std::size_t g = pairs_.size(); g-- > 0;) {
-        chaining_order_.push_back(g);
+}
+
+// A model built towards GoalCondition::never() has no goal states, and
+// leaves out every rule that ends the game, as none leads into the goal.
+void SymbolicModel::play_past_goal(bool past) {
+    if (past == past_goal_) {
+        return;
     }
+    past_goal_ = past;
+    if (past) {
+        towards_goal_ = goal_;
+        goal_rules_ = rules_;
+        goal_ = bddfalse;
+        std::erase_if(rules_, [](const SymbolicRule& rule) { return rule.ends_game; });
+    } else {
+        goal_ = towards_goal_;
+        rules_ = std::move(goal_rules_);
+        towards_goal_ = bddfalse;
+        goal_rules_.clear();
+    }
+    join_groups();
 }
 
 std::optional<SymbolicRule> SymbolicModel::rule_relation(const Game& game, std::int32_t rule,
@@ -587,7 +616,7 @@ std::optional<SymbolicRule> SymbolicModel::rule_relation(const Game& game, std::
             return std::nullopt;
         }
     }
-    return SymbolicRule{rule, move, relation, writes, pair};
+    return SymbolicRule{rule, move, relation, writes, pair, effects.quits};
 }
 
 bdd SymbolicModel::image(const bdd& states, const SymbolicRule& rule) const {

@@ -51,6 +51,7 @@ struct SymbolicRule {
     bdd relation;      // over present bits and the next bits of `writes`
     bdd writes;        // the present bits it writes, as a variable set
     std::size_t pair;  // the renaming of its next bits to present ones
+    bool ends_game;    // it quits: towards a goal, it leads only into goal states
 };
 
 struct SymbolicBudget {
@@ -77,6 +78,16 @@ class SymbolicModel {
     // Whether the node table ran out of the memory budget; every result
     // after that is void.
     static bool out_of_nodes();
+
+    // Whether the goal keeps a flag in the state that play alone tests
+    // nowhere: a model towards GoalCondition::never() then has other fields,
+    // else the very same ones.
+    bool goal_keeps_flags() const { return goal_keeps_flags_; }
+    // Turns the model into the one towards GoalCondition::never(), as play
+    // goes on past any goal (no goal states, no rule that ends the game), or
+    // back; the same fields, so sets carry over. Only for a model whose goal
+    // keeps no flags.
+    void play_past_goal(bool past);
 
     const bdd& start() const { return start_; }
     const bdd& goal() const { return goal_; }
@@ -152,6 +163,7 @@ class SymbolicModel {
     void place_bits();
     void note_levels();
     void build_relations(const Game& game, const std::vector<Move>& moves);
+    void join_groups();
     bdd field_is(std::size_t field, std::uint32_t code, bool next) const;
     bdd field_value_is(std::size_t field, std::int32_t value, bool next) const;
     bdd predicate(const Game& game, const Predicate& p) const;
@@ -179,6 +191,11 @@ class SymbolicModel {
     std::vector<bdd> next_writes_;
     std::vector<std::string> reductions_;
     std::string unavailable_;
+    bool goal_keeps_flags_ = false;
+    // While play goes past the goal: the goal and the rules towards it.
+    bool past_goal_ = false;
+    bdd towards_goal_ = bddfalse;
+    std::vector<SymbolicRule> goal_rules_;
 };
 
 // The command count and rule of each step of a path, for witnesses.

@@ -169,10 +169,14 @@ void print_dead_ends(Report& r, const SymbolicModel& model, const SymbolicSearch
 
 bool run_symbolic(LoadedTables& loaded, const Options& options, const std::vector<Move>& moves,
                   const AnalysisGoal& goal, Findings& findings, std::ostream& out,
-                  std::ostream& timing, std::vector<bool>& won) {
-    const Clock::time_point started = Clock::now();
+                  std::ostream& timing, std::vector<bool>& won, SymbolicSetup* prepared) {
     const SymbolicSetup setup =
-        build_symbolic(*loaded.game, moves, goal.condition, {options.memory});
+        prepared != nullptr && prepared->model
+            ? std::move(*prepared)
+            : build_symbolic(*loaded.game, moves, goal.condition, {options.memory});
+    if (prepared != nullptr) {
+        prepared->reached.reset();  // its nodes are `setup`'s now
+    }
     const SymbolicModel& model = *setup.model;
     if (!model.unavailable().empty()) {
         out << "search: not symbolic: " << escaped(model.unavailable())
@@ -181,7 +185,7 @@ bool run_symbolic(LoadedTables& loaded, const Options& options, const std::vecto
     }
     Report r{loaded, options, moves, goal, findings, out};
     const std::optional<bdd>& reached = setup.reached;
-    const double reach_seconds = since(started);
+    const Clock::time_point started = Clock::now();
     const std::optional<bdd> alive = reached ? alive_states(model, *reached) : std::nullopt;
     if (!alive) {
         out << "search: the symbolic search ran out of its memory budget (--memory raises "
@@ -222,10 +226,11 @@ bool run_symbolic(LoadedTables& loaded, const Options& options, const std::vecto
         print_dead_ends(r, model, layers, *reached, *alive, entries);
     }
     timing << "symbolic: the reachable set in " << std::fixed << std::setprecision(2)
-           << reach_seconds << " s, " << layers.layers.size() << " breadth-first layers in "
-           << since(layered) << " s, " << since(started) << " s in all; " << model.peak_nodes()
-           << " BDD nodes at the peak; peak " << peak_resident_bytes() / (1 << 20) << " MB of "
-           << options.memory / (1 << 20) << " MB, everything the process held counted\n";
+           << setup.seconds << " s, " << layers.layers.size() << " breadth-first layers in "
+           << since(layered) << " s, " << setup.seconds + since(started) << " s in all; "
+           << model.peak_nodes() << " BDD nodes at the peak; peak "
+           << peak_resident_bytes() / (1 << 20) << " MB of " << options.memory / (1 << 20)
+           << " MB, everything the process held counted\n";
     return true;
 }
 

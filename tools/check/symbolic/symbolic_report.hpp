@@ -12,8 +12,11 @@
 #include "options.hpp"
 #include "report/analysis_goal.hpp"
 #include "report/finding.hpp"
+#include "symbolic/symbolic_search.hpp"
 
-// Runs --solve and --dead-ends as the options ask on the symbolic search,
+// Runs --solve and --dead-ends as the options ask on the symbolic search
+// (on `prepared`'s model and reached set when it holds the goal's, which it
+// then gives up),
 // printing the verdicts to `out` (findings also added to `findings`) and
 // the timings to `timing`; `won` gets the rules that win in some reachable
 // state. False, after saying why, when the story cannot
@@ -21,7 +24,7 @@
 // the one to run.
 bool run_symbolic(LoadedTables& loaded, const Options& options, const std::vector<Move>& moves,
                   const AnalysisGoal& goal, Findings& findings, std::ostream& out,
-                  std::ostream& timing, std::vector<bool>& won);
+                  std::ostream& timing, std::vector<bool>& won, SymbolicSetup* prepared);
 
 // --count: the exact number of reachable states towards `goal` (which ends
 // a play), or with --max-depth those at most that many commands away and

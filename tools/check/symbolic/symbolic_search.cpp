@@ -100,17 +100,39 @@ std::optional<bdd> reachable_states(const SymbolicModel& model) {
     return reached;
 }
 
+std::optional<bdd> reachable_states(const SymbolicModel& model, bdd reached, bdd unexplored) {
+    while (unexplored != bddfalse) {
+        const bdd before = reached;
+        for (const std::size_t g : model.chaining_order()) {
+            // What this sweep added, earlier groups' states included.
+            for (bdd fresh = unexplored | (reached & !before); fresh != bddfalse;) {
+                fresh = model.group_image(fresh, g) & !reached;
+                reached |= fresh;
+            }
+        }
+        if (SymbolicModel::out_of_nodes()) {
+            return std::nullopt;
+        }
+        // Earlier groups have not yet imaged what later ones added.
+        unexplored = reached & !before;
+    }
+    return reached;
+}
+
 SymbolicSetup build_symbolic(Game& game, const std::vector<Move>& moves, const GoalCondition& goal,
                              SymbolicBudget budget) {
+    const Clock::time_point started = Clock::now();
     SymbolicSetup setup;
     while (true) {
         setup.reached.reset();
         setup.model.reset();
         setup.model = std::make_unique<SymbolicModel>(game, moves, goal, budget);
+        setup.seconds = since(started);
         if (!setup.model->unavailable().empty()) {
             return setup;
         }
         setup.reached = reachable_states(*setup.model);
+        setup.seconds = since(started);
         if (!setup.reached || (*setup.reached & setup.model->escapes()) == bddfalse) {
             return setup;
         }

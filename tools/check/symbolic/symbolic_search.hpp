@@ -44,6 +44,9 @@ SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchO
 // smaller than breadth-first layers; none when the node
 // table ran out.
 std::optional<bdd> reachable_states(const SymbolicModel& model);
+// The same from `reached`, a set whose states outside `unexplored` lead
+// only into it.
+std::optional<bdd> reachable_states(const SymbolicModel& model, bdd reached, bdd unexplored);
 
 // A model whose windows hold every reachable state, and its reachable set;
 // the windows widen until they do or a flag would take more values than the
@@ -52,6 +55,7 @@ std::optional<bdd> reachable_states(const SymbolicModel& model);
 struct SymbolicSetup {
     std::unique_ptr<SymbolicModel> model;  // destroyed after `reached`
     std::optional<bdd> reached;
+    double seconds = 0.0;  // to build them
 };
 SymbolicSetup build_symbolic(Game& game, const std::vector<Move>& moves, const GoalCondition& goal,
                              SymbolicBudget budget);

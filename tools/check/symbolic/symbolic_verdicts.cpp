@@ -377,7 +377,66 @@ void Judge::judge_descriptions(PlayVerdicts& v) const {
     }
 }
 
+// The verdicts over `reached`, the reachable set of play on `model`.
+void judge(PlayVerdicts& v, Game& game, const std::vector<Move>& moves, const SymbolicModel& model,
+           const bdd& reached) {
+    const Judge judge(game, moves, model, reached);
+    v.states = model.count(reached);
+    v.reductions = model.reductions();
+    judge.judge_rules(v);
+    judge.judge_rooms(v);
+    judge.judge_descriptions(v);
+}
+
+constexpr const char* kOutOfNodes =
+    "the symbolic search ran out of its memory budget (--memory raises it)";
+
+// The reachable set of play from the goal's, on a model turned past the
+// goal. A state before the goal was reached without ending the game, as
+// only goal states follow a rule that ends it; so was a goal state that no
+// such rule enters. Of those one does enter, the ones another rule enters
+// too are kept. Only goal states can lead out of the set then.
+std::optional<bdd> play_past(SymbolicModel& model, const bdd& reached) {
+    const bdd goal = model.goal();
+    const bdd before_goal = reached & !goal;
+    bdd ended = bddfalse;
+    for (const SymbolicRule& rule : model.rules()) {
+        if (rule.ends_game) {
+            ended |= model.image(before_goal, rule);
+        }
+    }
+    const bdd unsure = reached & goal & ended & !model.start();
+    model.play_past_goal(true);
+    bdd played = reached & !unsure;
+    if (unsure != bddfalse) {
+        played |= unsure & model.image(before_goal & model.preimage(unsure));
+    }
+    return reachable_states(model, played, played & goal);
+}
+
 }  // namespace
+
+std::optional<PlayVerdicts> play_verdicts_past(Game& game, const std::vector<Move>& moves,
+                                               SymbolicModel& model, const bdd& reached) {
+    if (!model.unavailable().empty() || model.goal_keeps_flags() || SymbolicModel::out_of_nodes()) {
+        return std::nullopt;
+    }
+    const Clock::time_point started = Clock::now();
+    std::optional<PlayVerdicts> v = PlayVerdicts{};
+    const std::optional<bdd> played = play_past(model, reached);
+    if (played && (*played & model.escapes()) == bddfalse) {
+        v->reach_seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        judge(*v, game, moves, model, *played);
+        v->seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    } else {
+        v.reset();
+    }
+    model.play_past_goal(false);
+    if (SymbolicModel::out_of_nodes()) {
+        v.reset();
+    }
+    return v;
+}
 
 PlayVerdicts play_verdicts(Game& game, const std::vector<Move>& moves, std::size_t memory) {
     const Clock::time_point started = Clock::now();
@@ -388,21 +447,14 @@ PlayVerdicts play_verdicts(Game& game, const std::vector<Move>& moves, std::size
         return v;
     }
     if (!setup.reached) {
-        v.unavailable = "the symbolic search ran out of its memory budget (--memory raises it)";
+        v.unavailable = kOutOfNodes;
         return v;
     }
     v.reach_seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    {
-        const Judge judge(game, moves, *setup.model, *setup.reached);
-        v.states = setup.model->count(*setup.reached);
-        v.reductions = setup.model->reductions();
-        judge.judge_rules(v);
-        judge.judge_rooms(v);
-        judge.judge_descriptions(v);
-    }
+    judge(v, game, moves, *setup.model, *setup.reached);
     if (SymbolicModel::out_of_nodes()) {
         v = PlayVerdicts{};
-        v.unavailable = "the symbolic search ran out of its memory budget (--memory raises it)";
+        v.unavailable = kOutOfNodes;
     }
     v.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return v;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,3 +19,11 @@
 // Searches every state play can reach from the game's present state, within
 // `memory` bytes of BDD nodes. The game is only read.
 PlayVerdicts play_verdicts(Game& game, const std::vector<Move>& moves, std::size_t memory);
+// The same from a model towards some goal and its reached set, on the same
+// model: play is continued past the goal, and the model is turned back
+// towards it. None when a model of play would encode states otherwise (a
+// flag kept for the goal alone), when play leaves a flag's window, or when
+// the node table ran out (its results are then void, the goal's too):
+// play_verdicts builds play's own model then.
+std::optional<PlayVerdicts> play_verdicts_past(Game& game, const std::vector<Move>& moves,
+                                               SymbolicModel& model, const bdd& reached);
