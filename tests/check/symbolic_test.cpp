@@ -455,6 +455,68 @@ TEST(PlayVerdictsTest, EqualTheExplicitSearchAndTheEngineOnRandomStories) {
     RecordProperty("compared", compared);
 }
 
+void expect_same_reasons(const std::vector<NeverReason>& past, const std::vector<NeverReason>& own,
+                         const std::string& story) {
+    ASSERT_EQ(past.size(), own.size()) << story;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        EXPECT_EQ(past[i].kind, own[i].kind) << i << "\n" << story;
+        EXPECT_EQ(past[i].predicate, own[i].predicate) << i << "\n" << story;
+        EXPECT_EQ(past[i].by, own[i].by) << i << "\n" << story;
+    }
+}
+
+// On random stories, with a rule that ends the game in the goal room (or
+// elsewhere, for the goals that are not a room), the verdicts continued
+// past the goal on the goal's model are those of play's own model, counts,
+// reductions and reasons too; they are refused exactly when the goal keeps
+// a flag play leaves out, or play leaves a flag's window.
+TEST(PlayVerdictsTest, PastTheGoalOnTheGoalsModelEqualPlaysOwnOnRandomStories) {
+    std::mt19937 random(2053);
+    int compared = 0;
+    int refused = 0;
+    for (int story = 0; story < kRandomStories; ++story) {
+        Tables tables = random_story(random, true);
+        tables.actions += "HIT I0|HAS_ITEM(I0)|15|It ends.|GOTO(R3) & QUIT_GAME()\n";
+        const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+        const std::vector<Move> moves = collect_moves(*game);
+        const PlayVerdicts own = play_verdicts(*game, moves, std::size_t{64} << 20);
+        for (const char* condition : {"", "HAS_ITEM(I0) & ENABLED(F1)", "ENABLED(F0)"}) {
+            const GoalCondition goal = goal_of(*game, condition);
+            const SymbolicSetup setup = build_symbolic(*game, moves, goal, {std::size_t{64} << 20});
+            const std::optional<PlayVerdicts> past =
+                setup.reached ? play_verdicts_past(*game, moves, *setup.model, *setup.reached)
+                              : std::nullopt;
+            if (!own.exact()) {  // a flag counted up and down past what is encoded
+                EXPECT_FALSE(past.has_value()) << condition << "\n" << tables.actions;
+                continue;
+            }
+            if (!past) {
+                EXPECT_TRUE(setup.model->goal_keeps_flags() || (setup.model->escapes() != bddfalse))
+                    << condition << "\n"
+                    << tables.actions;
+                ++refused;
+                continue;
+            }
+            EXPECT_FALSE(setup.model->goal_keeps_flags());
+            const std::string story = std::string(condition) + "\n" + tables.actions;
+            EXPECT_EQ(past->states, own.states) << story;
+            EXPECT_EQ(past->reductions, own.reductions) << story;
+            EXPECT_EQ(past->rule_wins, own.rule_wins) << story;
+            EXPECT_EQ(past->room_entered, own.room_entered) << story;
+            EXPECT_EQ(past->description_shown, own.description_shown) << story;
+            expect_same_reasons(past->rule_reasons, own.rule_reasons, story);
+            expect_same_reasons(past->room_reasons, own.room_reasons, story);
+            expect_same_reasons(past->description_reasons, own.description_reasons, story);
+            // The model is the goal's again: its reached set is as built.
+            EXPECT_TRUE(*reachable_states(*setup.model) == *setup.reached) << story;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, kRandomStories) << "too few goals' models continued past the goal";
+    EXPECT_GT(refused, 0) << "no goal kept a flag play leaves out";
+    RecordProperty("compared", compared);
+}
+
 INSTANTIATE_TEST_SUITE_P(Goals, SymbolicVersusExplicit,
                          testing::Values(RandomGoal{"", 20},
                                          RandomGoal{"HAS_ITEM(I0) & ENABLED(F1)", 40},
