@@ -85,7 +85,7 @@ void print_verdicts_line(const PlayVerdicts* verdicts, std::ostream& out) {
 PlayVerdicts verdicts_of_play(Game& game, const GoalCondition& goal, std::size_t memory,
                               SymbolicSetup& prepared) {
     const std::vector<Move> moves = collect_moves(game);
-    prepared = build_symbolic(game, moves, goal, {memory});
+    prepared = build_symbolic(game, moves, goal, {memory}, true);
     if (prepared.reached) {
         if (std::optional<PlayVerdicts> verdicts =
                 play_verdicts_past(game, moves, *prepared.model, *prepared.reached)) {
@@ -152,8 +152,8 @@ int check(const Options& options) {
     }
     if (verdicts && verdicts->exact()) {
         std::cerr << "verdicts: the reachable set of play in " << std::fixed << std::setprecision(2)
-                  << verdicts->reach_seconds << " s, the verdicts in "
-                  << verdicts->seconds - verdicts->reach_seconds << " s\n";
+                  << verdicts->reach_seconds << (verdicts->past_goal ? " s from the goal's" : " s")
+                  << ", the verdicts in " << verdicts->seconds - verdicts->reach_seconds << " s\n";
     }
     // The analyses say themselves whether the goal can be reached.
     Findings& findings =

@@ -34,6 +34,7 @@ struct PlayVerdicts {
     StateCount states = 0;                // the states play can reach, counted after `reductions`
     std::vector<std::string> reductions;  // the model's exact reductions, as sentences
     double reach_seconds = 0.0;           // the reachable set
+    bool past_goal = false;               // found from the goal's (play_verdicts_past)
     double seconds = 0.0;                 // in all
     std::vector<bool> rule_wins;          // by rule
     std::vector<bool> room_entered;

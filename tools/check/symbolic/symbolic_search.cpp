@@ -120,7 +120,7 @@ std::optional<bdd> reachable_states(const SymbolicModel& model, bdd reached, bdd
 }
 
 SymbolicSetup build_symbolic(Game& game, const std::vector<Move>& moves, const GoalCondition& goal,
-                             SymbolicBudget budget) {
+                             SymbolicBudget budget, bool like_play) {
     const Clock::time_point started = Clock::now();
     SymbolicSetup setup;
     while (true) {
@@ -128,7 +128,7 @@ SymbolicSetup build_symbolic(Game& game, const std::vector<Move>& moves, const G
         setup.model.reset();
         setup.model = std::make_unique<SymbolicModel>(game, moves, goal, budget);
         setup.seconds = since(started);
-        if (!setup.model->unavailable().empty()) {
+        if (!setup.model->unavailable().empty() || (like_play && setup.model->goal_keeps_flags())) {
             return setup;
         }
         setup.reached = reachable_states(*setup.model);

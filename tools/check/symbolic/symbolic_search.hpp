@@ -51,14 +51,16 @@ std::optional<bdd> reachable_states(const SymbolicModel& model, bdd reached, bdd
 // A model whose windows hold every reachable state, and its reachable set;
 // the windows widen until they do or a flag would take more values than the
 // model encodes (see SymbolicModel::unavailable). No reached set when the
-// model is unavailable or the node table ran out.
+// model is unavailable or the node table ran out, nor with `like_play`
+// when the goal keeps flags play leaves out (SymbolicModel::goal_keeps_flags),
+// which is known before any search.
 struct SymbolicSetup {
     std::unique_ptr<SymbolicModel> model;  // destroyed after `reached`
     std::optional<bdd> reached;
     double seconds = 0.0;  // to build them
 };
 SymbolicSetup build_symbolic(Game& game, const std::vector<Move>& moves, const GoalCondition& goal,
-                             SymbolicBudget budget);
+                             SymbolicBudget budget, bool like_play = false);
 
 // The reached states from which the goal can still be reached, likewise by
 // chaining backwards; none when the node table ran out.

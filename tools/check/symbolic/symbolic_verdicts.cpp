@@ -426,6 +426,7 @@ std::optional<PlayVerdicts> play_verdicts_past(Game& game, const std::vector<Mov
     const std::optional<bdd> played = play_past(model, reached);
     if (played && (*played & model.escapes()) == bddfalse) {
         v->reach_seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        v->past_goal = true;
         judge(*v, game, moves, model, *played);
         v->seconds = std::chrono::duration<double>(Clock::now() - started).count();
     } else {
