@@ -84,7 +84,11 @@ SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchO
 }
 
 std::optional<bdd> reachable_states(const SymbolicModel& model) {
-    bdd reached = model.start();
+    return reachable_states(model, model.start());
+}
+
+std::optional<bdd> reachable_states(const SymbolicModel& model, const bdd& from) {
+    bdd reached = from;
     for (bdd before = bddfalse; before != reached;) {
         before = reached;
         for (const std::size_t g : model.chaining_order()) {
@@ -96,25 +100,6 @@ std::optional<bdd> reachable_states(const SymbolicModel& model) {
         if (SymbolicModel::out_of_nodes()) {
             return std::nullopt;
         }
-    }
-    return reached;
-}
-
-std::optional<bdd> reachable_states(const SymbolicModel& model, bdd reached, bdd unexplored) {
-    while (unexplored != bddfalse) {
-        const bdd before = reached;
-        for (const std::size_t g : model.chaining_order()) {
-            // What this sweep added, earlier groups' states included.
-            for (bdd fresh = unexplored | (reached & !before); fresh != bddfalse;) {
-                fresh = model.group_image(fresh, g) & !reached;
-                reached |= fresh;
-            }
-        }
-        if (SymbolicModel::out_of_nodes()) {
-            return std::nullopt;
-        }
-        // Earlier groups have not yet imaged what later ones added.
-        unexplored = reached & !before;
     }
     return reached;
 }

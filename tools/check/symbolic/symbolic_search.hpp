@@ -44,9 +44,8 @@ SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchO
 // smaller than breadth-first layers; none when the node
 // table ran out.
 std::optional<bdd> reachable_states(const SymbolicModel& model);
-// The same from `reached`, a set whose states outside `unexplored` lead
-// only into it.
-std::optional<bdd> reachable_states(const SymbolicModel& model, bdd reached, bdd unexplored);
+// The same from the states `from`.
+std::optional<bdd> reachable_states(const SymbolicModel& model, const bdd& from);
 
 // A model whose windows hold every reachable state, and its reachable set;
 // the windows widen until they do or a flag would take more values than the
