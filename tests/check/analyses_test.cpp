@@ -757,6 +757,32 @@ TEST(VerdictTest, WithoutTheSymbolicSearchTheLintsFindingsStayAndSaySo) {
                   approximate}));
 }
 
+// A flag only the goal tests stays in the goal's states but leaves play's:
+// the verdicts are then found on play's own model, and each line says the
+// reduction of its own model.
+TEST(VerdictTest, AFlagOnlyTheGoalTestsLeavesPlaysStatesButNotTheGoals) {
+    Tables tables;
+    tables.words += "PUSH|PUSH\n";
+    tables.flags += "COUNT|0\n";
+    tables.actions += "PUSH|*|1|Click.|INCREMENT(COUNT)\n";
+    const Outcome run = run_check_on(tables, "--solve --dead-ends --goal 'ENABLED(COUNT)'");
+    const std::vector<std::string> verdicts = lines_starting(run, "verdicts: ");
+    ASSERT_EQ(verdicts.size(), 1U) << testing::PrintToString(run.lines);
+    EXPECT_NE(verdicts[0].find("exact:"), std::string::npos) << testing::PrintToString(run.lines);
+    EXPECT_NE(verdicts[0].find("the flag COUNT is counted without bound but tested by no rule or "
+                               "description, so it leaves the state"),
+              std::string::npos)
+        << testing::PrintToString(run.lines);
+    EXPECT_EQ(lines_starting(run, "search: exact reduction: "),
+              (std::vector<std::string>{"search: exact reduction: the flag COUNT is only ever "
+                                        "raised and tested as set, so its values from 1 up count "
+                                        "as one"}))
+        << testing::PrintToString(run.lines);
+    EXPECT_EQ(lines_starting(run, "solve: proved shortest: "),
+              (std::vector<std::string>{"solve: proved shortest: 1 command:"}))
+        << testing::PrintToString(run.lines);
+}
+
 TEST(ExploreTest, BudgetBoundsTheStatesCounted) {
     const Outcome run = run_check("--explore 20000 --budget 50");
     EXPECT_EQ(lines_starting(run,
