@@ -508,6 +508,18 @@ TEST(SolveTest, AnUntestedCounterDoesNotDefeatTheSolver) {
                   "dead-ends: none: GARDEN can still be reached from every one of the 4 states "
                   "reachable",
                   "greenhold-check: 0 errors, 1 warning"}));
+    // As the goal, the counter stays in the goal's states (raised only, its
+    // values from 1 up as one) but still leaves play's: the verdicts, found
+    // on play's own model, are the same, and each line names its own
+    // model's reduction.
+    const Outcome goal = run_check_on(tables, "--solve --dead-ends --goal 'ENABLED(F0)'");
+    EXPECT_EQ(lines_starting(goal, "verdicts: "), lines_starting(run, "verdicts: "));
+    EXPECT_EQ(lines_starting(goal, "search: exact reduction: "),
+              (std::vector<std::string>{"search: exact reduction: the flag F0 is only ever "
+                                        "raised and tested as set, so its values from 1 up count "
+                                        "as one"}));
+    EXPECT_EQ(lines_starting(goal, "solve: proved shortest: "),
+              (std::vector<std::string>{"solve: proved shortest: 1 command:"}));
 }
 
 // A hall, a garden with a key rule that never holds, and the goal, a shed:
@@ -755,32 +767,6 @@ TEST(VerdictTest, WithoutTheSymbolicSearchTheLintsFindingsStayAndSaySo) {
                   "verdicts: from the tables alone, as the search runs state by state "
                   "(--explicit, --all-drops)" +
                   approximate}));
-}
-
-// A flag only the goal tests stays in the goal's states but leaves play's:
-// the verdicts are then found on play's own model, and each line says the
-// reduction of its own model.
-TEST(VerdictTest, AFlagOnlyTheGoalTestsLeavesPlaysStatesButNotTheGoals) {
-    Tables tables;
-    tables.words += "PUSH|PUSH\n";
-    tables.flags += "COUNT|0\n";
-    tables.actions += "PUSH|*|1|Click.|INCREMENT(COUNT)\n";
-    const Outcome run = run_check_on(tables, "--solve --dead-ends --goal 'ENABLED(COUNT)'");
-    const std::vector<std::string> verdicts = lines_starting(run, "verdicts: ");
-    ASSERT_EQ(verdicts.size(), 1U) << testing::PrintToString(run.lines);
-    EXPECT_NE(verdicts[0].find("exact:"), std::string::npos) << testing::PrintToString(run.lines);
-    EXPECT_NE(verdicts[0].find("the flag COUNT is counted without bound but tested by no rule or "
-                               "description, so it leaves the state"),
-              std::string::npos)
-        << testing::PrintToString(run.lines);
-    EXPECT_EQ(lines_starting(run, "search: exact reduction: "),
-              (std::vector<std::string>{"search: exact reduction: the flag COUNT is only ever "
-                                        "raised and tested as set, so its values from 1 up count "
-                                        "as one"}))
-        << testing::PrintToString(run.lines);
-    EXPECT_EQ(lines_starting(run, "solve: proved shortest: "),
-              (std::vector<std::string>{"solve: proved shortest: 1 command:"}))
-        << testing::PrintToString(run.lines);
 }
 
 TEST(ExploreTest, BudgetBoundsTheStatesCounted) {
