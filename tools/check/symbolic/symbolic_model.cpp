@@ -3,6 +3,7 @@
 #include "symbolic/symbolic_model.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -19,8 +20,6 @@ constexpr std::size_t kMostFlagValues = 4096;
 // What BuDDy spends per node, its operation caches included.
 constexpr std::size_t kBytesPerNode = 48;
 constexpr int kFirstNodes = 1 << 18;
-// Counts are 128-bit: a state of at most this many bits keeps them exact.
-constexpr std::size_t kMostStateBits = 126;
 
 int g_error = 0;
 
@@ -174,6 +173,97 @@ void start_buddy(const SymbolicBudget& budget, int variables) {
 
 }  // namespace
 
+StateCount::StateCount(std::uint64_t value) {
+    for (; value != 0; value >>= 32) {
+        limbs_.push_back(static_cast<std::uint32_t>(value));
+    }
+}
+
+StateCount& StateCount::operator+=(const StateCount& other) {
+    if (limbs_.size() < other.limbs_.size()) {
+        limbs_.resize(other.limbs_.size(), 0);
+    }
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+        carry += limbs_[i];
+        carry += i < other.limbs_.size() ? other.limbs_[i] : 0;
+        limbs_[i] = static_cast<std::uint32_t>(carry);
+        carry >>= 32;
+    }
+    if (carry != 0) {
+        limbs_.push_back(static_cast<std::uint32_t>(carry));
+    }
+    return *this;
+}
+
+StateCount StateCount::operator<<(int bits) const {
+    if (limbs_.empty() || bits <= 0) {
+        return *this;
+    }
+    StateCount shifted;
+    const auto whole = static_cast<std::size_t>(bits / 32);
+    const int rest = bits % 32;
+    shifted.limbs_.assign(whole, 0);
+    std::uint32_t carry = 0;
+    for (const std::uint32_t limb : limbs_) {
+        shifted.limbs_.push_back(rest == 0 ? limb : (limb << rest) | carry);
+        carry = rest == 0 ? 0 : limb >> (32 - rest);
+    }
+    if (carry != 0) {
+        shifted.limbs_.push_back(carry);
+    }
+    return shifted;
+}
+
+std::strong_ordering operator<=>(const StateCount& a, const StateCount& b) {
+    if (a.limbs_.size() != b.limbs_.size()) {
+        return a.limbs_.size() <=> b.limbs_.size();
+    }
+    for (std::size_t i = a.limbs_.size(); i-- > 0;) {
+        if (a.limbs_[i] != b.limbs_[i]) {
+            return a.limbs_[i] <=> b.limbs_[i];
+        }
+    }
+    return std::strong_ordering::equal;
+}
+
+StateCount::operator std::uint64_t() const {
+    if (limbs_.size() > 2) {
+        return std::numeric_limits<std::uint64_t>::max();
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = limbs_.size(); i-- > 0;) {
+        value = (value << 32) | limbs_[i];
+    }
+    return value;
+}
+
+std::string StateCount::digits() const {
+    std::vector<std::uint32_t> rest = limbs_;
+    std::string text;
+    // Nine digits at a time: the remainders of dividing by 10^9.
+    constexpr std::uint32_t kBase = 1000000000;
+    while (!rest.empty()) {
+        std::uint64_t remainder = 0;
+        for (std::size_t i = rest.size(); i-- > 0;) {
+            const std::uint64_t part = (remainder << 32) | rest[i];
+            rest[i] = static_cast<std::uint32_t>(part / kBase);
+            remainder = part % kBase;
+        }
+        while (!rest.empty() && rest.back() == 0) {
+            rest.pop_back();
+        }
+        for (int d = 0; d < 9 && (remainder != 0 || !rest.empty()); ++d) {
+            text.push_back(static_cast<char>('0' + remainder % 10));
+            remainder /= 10;
+        }
+    }
+    if (text.empty()) {
+        text = "0";
+    }
+    return {text.rbegin(), text.rend()};
+}
+
 bool SymbolicModel::out_of_nodes() {
     return g_error != 0;
 }
@@ -190,11 +280,6 @@ SymbolicModel::SymbolicModel(Game& game, const std::vector<Move>& moves, const G
     for (const SymbolicField& field : fields_) {
         variables += 2 * bits_for(field.values.size());
     }
-    if (variables / 2 > kMostStateBits) {
-        unavailable_ = "a state takes " + std::to_string(variables / 2) + " bits, more than the " +
-                       std::to_string(kMostStateBits) + " whose counts are kept exactly";
-        return;
-    }
     start_buddy(budget, static_cast<int>(variables));
     place_bits();
     const std::optional<std::vector<std::uint32_t>> start = codes_of(take_snapshot(game));
@@ -203,7 +288,7 @@ SymbolicModel::SymbolicModel(Game& game, const std::vector<Move>& moves, const G
     for (const GoalCondition::Check& check : goal.checks()) {
         goal_ &= predicate(game, check.written);
     }
-    build_relations(game, moves);
+    build_relations(game, resolve_rules(game), moves);
 }
 
 SymbolicModel::~SymbolicModel() {
@@ -355,20 +440,131 @@ void SymbolicModel::choose_domains(Game& game, const std::vector<Move>& moves,
         item_fields_[i] = fields_.size();
         fields_.push_back(std::move(field));
     }
+    find_parts(rules);
+}
+
+// The fields a rule reads or writes, the room aside.
+std::vector<std::size_t> SymbolicModel::fields_touched(const ResolvedRule& rule) const {
+    std::vector<std::size_t> touched;
+    const auto flag = [&](std::int32_t index) {
+        if (index != kNoRecord && flag_fields_[static_cast<std::size_t>(index)]) {
+            touched.push_back(*flag_fields_[static_cast<std::size_t>(index)]);
+        }
+    };
+    const auto item = [&](std::int32_t index) {
+        if (index != kNoRecord) {
+            touched.push_back(item_fields_[static_cast<std::size_t>(index)]);
+        }
+    };
+    for (const ResolvedPredicate& p : rule.predicates) {
+        if (p.type == PREDICATE_ENABLED) {
+            flag(p.index);
+        } else if (p.type == PREDICATE_HAS_ITEM || p.type == PREDICATE_ITEM_HERE ||
+                   p.type == PREDICATE_ITEM_NOT_HERE) {
+            item(p.index);
+        }
+    }
+    for (const ResolvedEffect& e : rule.effects) {
+        if (changes_flag(e.type)) {
+            flag(e.index);
+        } else if (e.type == EFFECT_TAKE || e.type == EFFECT_DROP || e.type == EFFECT_DESTROY) {
+            item(e.index);
+        }
+    }
+    return touched;
+}
+
+// Fields that some rule reads or writes together share a part: each part of
+// a story that the others hardly touch (one of several chained copies of a
+// story, say) is one.
+void SymbolicModel::find_parts(const std::vector<ResolvedRule>& rules) {
+    part_.resize(fields_.size());
+    for (std::size_t f = 0; f < part_.size(); ++f) {
+        part_[f] = f;
+    }
+    const auto root = [&](std::size_t f) {
+        while (part_[f] != f) {
+            part_[f] = part_[part_[f]];
+            f = part_[f];
+        }
+        return f;
+    };
+    for (const ResolvedRule& rule : rules) {
+        const std::vector<std::size_t> touched = fields_touched(rule);
+        for (std::size_t t = 1; t < touched.size(); ++t) {
+            part_[root(touched[t])] = root(touched[0]);
+        }
+    }
+    // Parts whose items (or flags) interleave in their table join, so each
+    // part's items and flags are runs of their tables: a story of one piece
+    // keeps its tables' order.
+    const auto join_interleaved = [&](const std::vector<std::size_t>& run) {
+        std::vector<std::size_t> roots;
+        std::map<std::size_t, std::size_t> last;
+        for (std::size_t p = 0; p < run.size(); ++p) {
+            roots.push_back(root(run[p]));
+            last[roots.back()] = p;
+        }
+        std::size_t reach = 0;
+        for (std::size_t p = 0; p < run.size(); ++p) {
+            if (p > 0 && p <= reach) {
+                part_[root(run[p])] = root(run[p - 1]);
+            }
+            reach = std::max(reach, last[roots[p]]);
+        }
+    };
+    join_interleaved(item_fields_);
+    std::vector<std::size_t> flags;
+    for (const std::optional<std::size_t>& flag : flag_fields_) {
+        if (flag) {
+            flags.push_back(*flag);
+        }
+    }
+    join_interleaved(flags);
+    for (std::size_t f = 0; f < part_.size(); ++f) {
+        part_[f] = root(f);
+    }
 }
 
 // Present and next bits of each field side by side, fields in order.
 void SymbolicModel::place_bits() {
     // The room first, as nearly every rule reads it and each item's place
-    // is read against it; then the items, then the flags. Measured on the
-    // shipped story, this order takes a quarter of the time of rooms,
-    // flags, items and a sixth of the reverse.
-    std::vector<std::size_t> order{room_field()};
-    order.insert(order.end(), item_fields_.begin(), item_fields_.end());
+    // is read against it; then part by part (see find_parts), the items and
+    // then the flags of each. Measured on the shipped story, items before
+    // flags takes a quarter of the time of flags before items and a sixth
+    // of the reverse; on two chained copies of it, [...].
+    std::vector<std::size_t> kept;
+    kept.insert(kept.end(), item_fields_.begin(), item_fields_.end());
     for (const std::optional<std::size_t>& flag : flag_fields_) {
         if (flag) {
-            order.push_back(*flag);
+            kept.push_back(*flag);
         }
+    }
+    // A part of flags alone joins the part of the flag before it (or the
+    // first one after it), so the flags of one copy stay together and a
+    // story of one part keeps the order above.
+    std::vector<bool> holds_item(fields_.size(), false);
+    for (const std::size_t item : item_fields_) {
+        holds_item[part_[item]] = true;
+    }
+    std::optional<std::size_t> previous;
+    for (const std::optional<std::size_t>& flag : flag_fields_) {
+        if (flag && holds_item[part_[*flag]]) {
+            previous = part_[*flag];
+        } else if (flag && previous) {
+            part_[*flag] = *previous;
+        }
+    }
+    std::vector<std::size_t> parts;
+    for (const std::size_t f : kept) {
+        if (std::find(parts.begin(), parts.end(), part_[f]) == parts.end()) {
+            parts.push_back(part_[f]);
+        }
+    }
+    std::vector<std::size_t> order{room_field()};
+    for (const std::size_t part : parts) {
+        std::copy_if(kept.begin(), kept.end(), std::back_inserter(order),
+                     [&](std::size_t f) { return part_[f] == part; });
     }
     int var = 0;
     for (const std::size_t f : order) {
@@ -474,7 +670,8 @@ bdd SymbolicModel::rule_guard(const Game& game, std::int32_t rule) const {
     return guard;
 }
 
-void SymbolicModel::build_relations(const Game& game, const std::vector<Move>& moves) {
+void SymbolicModel::build_relations(const Game& game, const std::vector<ResolvedRule>& resolved,
+                                    const std::vector<Move>& moves) {
     const auto priority = [&](std::int32_t r) {
         return game.actions->entries[static_cast<std::size_t>(r)].priority;
     };
@@ -502,7 +699,8 @@ void SymbolicModel::build_relations(const Game& game, const std::vector<Move>& m
                 continue;
             }
             winners_.emplace_back(r, wins);
-            if (std::optional<SymbolicRule> relation = rule_relation(game, r, m, wins)) {
+            if (std::optional<SymbolicRule> relation =
+                    rule_relation(resolved[static_cast<std::size_t>(r)], r, m, wins)) {
                 rules_.push_back(std::move(*relation));
             }
         }
@@ -516,9 +714,10 @@ void SymbolicModel::build_relations(const Game& game, const std::vector<Move>& m
     }
 }
 
-std::optional<SymbolicRule> SymbolicModel::rule_relation(const Game& game, std::int32_t rule,
-                                                         std::uint32_t move, const bdd& wins) {
-    const RuleEffects effects = rule_effects(resolve_rules(game)[static_cast<std::size_t>(rule)]);
+std::optional<SymbolicRule> SymbolicModel::rule_relation(const ResolvedRule& resolved,
+                                                         std::int32_t rule, std::uint32_t move,
+                                                         const bdd& wins) {
+    const RuleEffects effects = rule_effects(resolved);
     bdd relation = wins;
     std::vector<std::size_t> written;
     if (effects.room) {

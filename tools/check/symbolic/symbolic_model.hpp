@@ -21,6 +21,7 @@
 
 #include <bdd.h>
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,10 +31,27 @@
 #include "model/goal_condition.hpp"
 #include "model/resolved_rules.hpp"
 #include "moves.hpp"
+#include "rule_fields.hpp"
 #include "snapshot.hpp"
 
-// An exact count of states.
-__extension__ typedef unsigned __int128 StateCount;
+// An exact count of states, however many bits a state takes: a story of
+// several parts multiplies their counts.
+class StateCount {
+  public:
+    StateCount(std::uint64_t value = 0);
+    StateCount& operator+=(const StateCount& other);
+    friend StateCount operator+(StateCount a, const StateCount& b) { return a += b; }
+    StateCount operator<<(int bits) const;
+    friend bool operator==(const StateCount&, const StateCount&) = default;
+    friend std::strong_ordering operator<=>(const StateCount& a, const StateCount& b);
+    // The count when it fits, else the largest 64-bit value.
+    explicit operator std::uint64_t() const;
+    // In decimal digits, with no separators.
+    std::string digits() const;
+
+  private:
+    std::vector<std::uint32_t> limbs_;  // lowest first, no zero limb on top
+};
 
 // One field: its values and where its bits lie. A value of an item is a
 // place number (reach.hpp); a value of a flag, the flag's value, or
@@ -151,19 +169,23 @@ class SymbolicModel {
   private:
     void choose_domains(Game& game, const std::vector<Move>& moves, const GoalCondition& goal,
                         const SymbolicBudget& budget);
+    std::vector<std::size_t> fields_touched(const ResolvedRule& rule) const;
+    void find_parts(const std::vector<ResolvedRule>& rules);
     void place_bits();
     void note_levels();
-    void build_relations(const Game& game, const std::vector<Move>& moves);
+    void build_relations(const Game& game, const std::vector<ResolvedRule>& resolved,
+                         const std::vector<Move>& moves);
     bdd field_is(std::size_t field, std::uint32_t code, bool next) const;
     bdd field_value_is(std::size_t field, std::int32_t value, bool next) const;
     bdd predicate(const Game& game, const Predicate& p) const;
     bdd rule_guard(const Game& game, std::int32_t rule) const;
-    std::optional<SymbolicRule> rule_relation(const Game& game, std::int32_t rule,
+    std::optional<SymbolicRule> rule_relation(const ResolvedRule& resolved, std::int32_t rule,
                                               std::uint32_t move, const bdd& wins);
 
     std::vector<SymbolicField> fields_;
     std::vector<std::optional<std::size_t>> flag_fields_;
     std::vector<std::size_t> item_fields_;
+    std::vector<std::size_t> part_;  // per field: the first field of its part
     std::vector<int> present_vars_;  // sorted
     std::vector<int> level_of_var_;
     bdd present_set_;

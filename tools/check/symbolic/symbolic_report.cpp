@@ -20,7 +20,7 @@ double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::string states_text(StateCount count) {
+std::string states_text(const StateCount& count) {
     return count_text(count) + (count == 1 ? " state" : " states");
 }
 
@@ -233,13 +233,20 @@ bool print_count(LoadedTables& loaded, const Options& options, const AnalysisGoa
                  std::ostream& out, std::ostream& errors) {
     const std::vector<Move> moves = collect_moves(*loaded.game);
     const SymbolicSetup setup =
-        build_symbolic(*loaded.game, moves, goal.condition, {options.memory});
+        build_symbolic(*loaded.game, moves, goal.condition, {options.memory}, &errors);
     const SymbolicModel& model = *setup.model;
-    if (!model.unavailable().empty() || !setup.reached) {
-        errors << "greenhold-check: no count: "
-               << (model.unavailable().empty() ? "the search ran out of its memory budget"
-                                               : escaped(model.unavailable()))
-               << "\n";
+    if (!model.unavailable().empty()) {
+        errors << "greenhold-check: no count: " << escaped(model.unavailable()) << "\n";
+        return false;
+    }
+    if (!setup.reached) {
+        // What was found is reachable, and counted exactly; the rest is not
+        // known.
+        out << "count: at least " << states_text(model.count(setup.known)) << " reachable ("
+            << model.present_bits() << "-bit states); the search stopped at its memory budget of "
+            << options.memory / (1 << 20) << " MB (--memory raises it), " << setup.peak_nodes
+            << " BDD nodes at the peak\n";
+        errors << "greenhold-check: no exact count: the search ran out of its memory budget\n";
         return false;
     }
     for (const std::string& reduction : model.reductions()) {

@@ -83,35 +83,69 @@ SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchO
     return result;
 }
 
-std::optional<bdd> reachable_states(const SymbolicModel& model) {
-    bdd reached = model.start();
-    for (bdd before = bddfalse; before != reached;) {
-        before = reached;
+SymbolicReach reach_states(const SymbolicModel& model, std::ostream* progress) {
+    ProgressPace pace;
+    SymbolicReach result;
+    result.reached = model.start();
+    // Per group, the states it has been applied to: the reached set when it
+    // last came to its fixpoint. Only the states reached since need its
+    // image.
+    std::vector<bdd> applied_to(model.groups(), bddfalse);
+    std::size_t sweep = 0;
+    for (bdd before = bddfalse; before != result.reached; ++sweep) {
+        before = result.reached;
+        std::size_t applied = 0;
         for (const std::size_t g : model.chaining_order()) {
-            for (bdd fresh = reached; fresh != bddfalse;) {
-                fresh = model.group_image(fresh, g) & !reached;
-                reached |= fresh;
+            const bdd simpler = bdd_simplify(result.reached, !applied_to[g]);
+            bdd fresh = bdd_nodecount(simpler) < bdd_nodecount(result.reached) ? simpler : result.reached;
+            for (; fresh != bddfalse;) {
+                fresh = model.group_image(fresh, g) & !result.reached;
+                if (SymbolicModel::out_of_nodes()) {
+                    result.peak_nodes = model.peak_nodes();
+                    return result;
+                }
+                result.reached |= fresh;
+            }
+            applied_to[g] = result.reached;
+            ++applied;
+            if (progress != nullptr && pace.due()) {
+                *progress << "symbolic: sweep " << sweep + 1 << ", group " << applied << " of "
+                          << model.groups() << ": " << count_text(model.count(result.reached))
+                          << " states, the reached set " << bdd_nodecount(result.reached)
+                          << " nodes, " << model.peak_nodes() << " nodes in use\n";
             }
         }
-        if (SymbolicModel::out_of_nodes()) {
-            return std::nullopt;
-        }
     }
-    return reached;
+    result.complete = true;
+    result.peak_nodes = model.peak_nodes();
+    return result;
+}
+
+std::optional<bdd> reachable_states(const SymbolicModel& model) {
+    SymbolicReach reach = reach_states(model, nullptr);
+    return reach.complete ? std::optional<bdd>(reach.reached) : std::nullopt;
 }
 
 SymbolicSetup build_symbolic(Game& game, const std::vector<Move>& moves, const GoalCondition& goal,
-                             SymbolicBudget budget) {
+                             SymbolicBudget budget, std::ostream* progress) {
     SymbolicSetup setup;
     while (true) {
         setup.reached.reset();
+        setup.known = bddfalse;
         setup.model.reset();
         setup.model = std::make_unique<SymbolicModel>(game, moves, goal, budget);
         if (!setup.model->unavailable().empty()) {
             return setup;
         }
-        setup.reached = reachable_states(*setup.model);
-        if (!setup.reached || (*setup.reached & setup.model->escapes()) == bddfalse) {
+        SymbolicReach reach = reach_states(*setup.model, progress);
+        setup.peak_nodes = reach.peak_nodes;
+        if (!reach.complete) {
+            // Within the windows, every state found is reachable.
+            setup.known = reach.reached;
+            return setup;
+        }
+        setup.reached = reach.reached;
+        if ((reach.reached & setup.model->escapes()) == bddfalse) {
             return setup;
         }
         budget.flag_window *= 8;
@@ -219,19 +253,14 @@ std::optional<SymbolicPath> path_into_dead(const SymbolicModel& model,
     return std::nullopt;
 }
 
-std::string count_text(StateCount count) {
-    std::string digits;
-    do {
-        digits.push_back(static_cast<char>('0' + static_cast<int>(count % 10)));
-        count /= 10;
-    } while (count != 0);
+std::string count_text(const StateCount& count) {
+    const std::string digits = count.digits();
     std::string text;
     for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && i % 3 == 0) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) {
             text.push_back(',');
         }
         text.push_back(digits[i]);
     }
-    std::reverse(text.begin(), text.end());
     return text;
 }

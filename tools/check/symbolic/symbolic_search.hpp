@@ -41,20 +41,30 @@ SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchO
 // Every state reachable from the start, by chaining: each group of rules is
 // applied to its own fixpoint before the next, and the sweep over the
 // groups repeats until nothing changes. The sets on the way are far
-// smaller than breadth-first layers; none when the node
-// table ran out.
+// smaller than breadth-first layers. Progress, when asked for, goes to
+// `progress` at most every few seconds.
+struct SymbolicReach {
+    bdd reached = bddfalse;  // every state when complete; else states found reachable
+    bool complete = false;   // false: the node table ran out first
+    std::size_t peak_nodes = 0;
+};
+SymbolicReach reach_states(const SymbolicModel& model, std::ostream* progress);
+// The same, none when the node table ran out.
 std::optional<bdd> reachable_states(const SymbolicModel& model);
 
 // A model whose windows hold every reachable state, and its reachable set;
 // the windows widen until they do or a flag would take more values than the
 // model encodes (see SymbolicModel::unavailable). No reached set when the
-// model is unavailable or the node table ran out.
+// model is unavailable or the node table ran out; in the latter case
+// `known` holds the states found reachable before it did.
 struct SymbolicSetup {
-    std::unique_ptr<SymbolicModel> model;  // destroyed after `reached`
+    std::unique_ptr<SymbolicModel> model;  // destroyed after the sets
     std::optional<bdd> reached;
+    bdd known = bddfalse;
+    std::size_t peak_nodes = 0;
 };
 SymbolicSetup build_symbolic(Game& game, const std::vector<Move>& moves, const GoalCondition& goal,
-                             SymbolicBudget budget);
+                             SymbolicBudget budget, std::ostream* progress = nullptr);
 
 // The reached states from which the goal can still be reached, likewise by
 // chaining backwards; none when the node table ran out.
@@ -86,5 +96,5 @@ std::optional<SymbolicPath> path_into_dead(const SymbolicModel& model,
                                            const std::vector<bdd>& layers,
                                            const SymbolicDeadRule& entry, const bdd& dead);
 
-// A 128-bit count with commas.
-std::string count_text(StateCount count);
+// A count with commas.
+std::string count_text(const StateCount& count);
