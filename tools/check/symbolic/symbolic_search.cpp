@@ -87,18 +87,12 @@ SymbolicReach reach_states(const SymbolicModel& model, std::ostream* progress) {
     ProgressPace pace;
     SymbolicReach result;
     result.reached = model.start();
-    // Per group, the states it has been applied to: the reached set when it
-    // last came to its fixpoint. Only the states reached since need its
-    // image.
-    std::vector<bdd> applied_to(model.groups(), bddfalse);
     std::size_t sweep = 0;
     for (bdd before = bddfalse; before != result.reached; ++sweep) {
         before = result.reached;
         std::size_t applied = 0;
         for (const std::size_t g : model.chaining_order()) {
-            const bdd simpler = bdd_simplify(result.reached, !applied_to[g]);
-            bdd fresh = bdd_nodecount(simpler) < bdd_nodecount(result.reached) ? simpler : result.reached;
-            for (; fresh != bddfalse;) {
+            for (bdd fresh = result.reached; fresh != bddfalse;) {
                 fresh = model.group_image(fresh, g) & !result.reached;
                 if (SymbolicModel::out_of_nodes()) {
                     result.peak_nodes = model.peak_nodes();
@@ -106,7 +100,6 @@ SymbolicReach reach_states(const SymbolicModel& model, std::ostream* progress) {
                 }
                 result.reached |= fresh;
             }
-            applied_to[g] = result.reached;
             ++applied;
             if (progress != nullptr && pace.due()) {
                 *progress << "symbolic: sweep " << sweep + 1 << ", group " << applied << " of "
