@@ -3,7 +3,6 @@
 #include "symbolic/symbolic_model.hpp"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -440,131 +439,24 @@ void SymbolicModel::choose_domains(Game& game, const std::vector<Move>& moves,
         item_fields_[i] = fields_.size();
         fields_.push_back(std::move(field));
     }
-    find_parts(rules);
-}
-
-// The fields a rule reads or writes, the room aside.
-std::vector<std::size_t> SymbolicModel::fields_touched(const ResolvedRule& rule) const {
-    std::vector<std::size_t> touched;
-    const auto flag = [&](std::int32_t index) {
-        if (index != kNoRecord && flag_fields_[static_cast<std::size_t>(index)]) {
-            touched.push_back(*flag_fields_[static_cast<std::size_t>(index)]);
-        }
-    };
-    const auto item = [&](std::int32_t index) {
-        if (index != kNoRecord) {
-            touched.push_back(item_fields_[static_cast<std::size_t>(index)]);
-        }
-    };
-    for (const ResolvedPredicate& p : rule.predicates) {
-        if (p.type == PREDICATE_ENABLED) {
-            flag(p.index);
-        } else if (p.type == PREDICATE_HAS_ITEM || p.type == PREDICATE_ITEM_HERE ||
-                   p.type == PREDICATE_ITEM_NOT_HERE) {
-            item(p.index);
-        }
-    }
-    for (const ResolvedEffect& e : rule.effects) {
-        if (changes_flag(e.type)) {
-            flag(e.index);
-        } else if (e.type == EFFECT_TAKE || e.type == EFFECT_DROP || e.type == EFFECT_DESTROY) {
-            item(e.index);
-        }
-    }
-    return touched;
-}
-
-// Fields that some rule reads or writes together share a part: each part of
-// a story that the others hardly touch (one of several chained copies of a
-// story, say) is one.
-void SymbolicModel::find_parts(const std::vector<ResolvedRule>& rules) {
-    part_.resize(fields_.size());
-    for (std::size_t f = 0; f < part_.size(); ++f) {
-        part_[f] = f;
-    }
-    const auto root = [&](std::size_t f) {
-        while (part_[f] != f) {
-            part_[f] = part_[part_[f]];
-            f = part_[f];
-        }
-        return f;
-    };
-    for (const ResolvedRule& rule : rules) {
-        const std::vector<std::size_t> touched = fields_touched(rule);
-        for (std::size_t t = 1; t < touched.size(); ++t) {
-            part_[root(touched[t])] = root(touched[0]);
-        }
-    }
-    // Parts whose items (or flags) interleave in their table join, so each
-    // part's items and flags are runs of their tables: a story of one piece
-    // keeps its tables' order.
-    const auto join_interleaved = [&](const std::vector<std::size_t>& run) {
-        std::vector<std::size_t> roots;
-        std::map<std::size_t, std::size_t> last;
-        for (std::size_t p = 0; p < run.size(); ++p) {
-            roots.push_back(root(run[p]));
-            last[roots.back()] = p;
-        }
-        std::size_t reach = 0;
-        for (std::size_t p = 0; p < run.size(); ++p) {
-            if (p > 0 && p <= reach) {
-                part_[root(run[p])] = root(run[p - 1]);
-            }
-            reach = std::max(reach, last[roots[p]]);
-        }
-    };
-    join_interleaved(item_fields_);
-    std::vector<std::size_t> flags;
-    for (const std::optional<std::size_t>& flag : flag_fields_) {
-        if (flag) {
-            flags.push_back(*flag);
-        }
-    }
-    join_interleaved(flags);
-    for (std::size_t f = 0; f < part_.size(); ++f) {
-        part_[f] = root(f);
-    }
 }
 
 // Present and next bits of each field side by side, fields in order.
 void SymbolicModel::place_bits() {
     // The room first, as nearly every rule reads it and each item's place
-    // is read against it; then part by part (see find_parts), the items and
-    // then the flags of each. Measured on the shipped story, items before
-    // flags takes a quarter of the time of flags before items and a sixth
-    // of the reverse; on two chained copies of it, [...].
-    std::vector<std::size_t> kept;
-    kept.insert(kept.end(), item_fields_.begin(), item_fields_.end());
+    // is read against it; then the items, then the flags. Measured on the
+    // shipped story, this order takes a quarter of the time of rooms,
+    // flags, items and a sixth of the reverse. On two chained copies of it
+    // (tests/bench/chained_story.sh), the fields of each copy side by side
+    // (room, items and flags of the first copy, then of the second) made the
+    // reached sets 5-10 % larger than this order at the same points of the
+    // search, within the same 1.5 GB: the items stay next to the room.
+    std::vector<std::size_t> order{room_field()};
+    order.insert(order.end(), item_fields_.begin(), item_fields_.end());
     for (const std::optional<std::size_t>& flag : flag_fields_) {
         if (flag) {
-            kept.push_back(*flag);
+            order.push_back(*flag);
         }
-    }
-    // A part of flags alone joins the part of the flag before it (or the
-    // first one after it), so the flags of one copy stay together and a
-    // story of one part keeps the order above.
-    std::vector<bool> holds_item(fields_.size(), false);
-    for (const std::size_t item : item_fields_) {
-        holds_item[part_[item]] = true;
-    }
-    std::optional<std::size_t> previous;
-    for (const std::optional<std::size_t>& flag : flag_fields_) {
-        if (flag && holds_item[part_[*flag]]) {
-            previous = part_[*flag];
-        } else if (flag && previous) {
-            part_[*flag] = *previous;
-        }
-    }
-    std::vector<std::size_t> parts;
-    for (const std::size_t f : kept) {
-        if (std::find(parts.begin(), parts.end(), part_[f]) == parts.end()) {
-            parts.push_back(part_[f]);
-        }
-    }
-    std::vector<std::size_t> order{room_field()};
-    for (const std::size_t part : parts) {
-        std::copy_if(kept.begin(), kept.end(), std::back_inserter(order),
-                     [&](std::size_t f) { return part_[f] == part; });
     }
     int var = 0;
     for (const std::size_t f : order) {

@@ -169,8 +169,6 @@ class SymbolicModel {
   private:
     void choose_domains(Game& game, const std::vector<Move>& moves, const GoalCondition& goal,
                         const SymbolicBudget& budget);
-    std::vector<std::size_t> fields_touched(const ResolvedRule& rule) const;
-    void find_parts(const std::vector<ResolvedRule>& rules);
     void place_bits();
     void note_levels();
     void build_relations(const Game& game, const std::vector<ResolvedRule>& resolved,
@@ -185,7 +183,6 @@ class SymbolicModel {
     std::vector<SymbolicField> fields_;
     std::vector<std::optional<std::size_t>> flag_fields_;
     std::vector<std::size_t> item_fields_;
-    std::vector<std::size_t> part_;  // per field: the first field of its part
     std::vector<int> present_vars_;  // sorted
     std::vector<int> level_of_var_;
     bdd present_set_;

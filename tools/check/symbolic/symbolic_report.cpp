@@ -291,9 +291,16 @@ bool print_count(LoadedTables& loaded, const Options& options, const AnalysisGoa
     if (options.max_depth >= 0) {
         return print_bounded_count(loaded, options, goal, moves, out, errors);
     }
+    const Clock::time_point started = Clock::now();
     const SymbolicSetup setup =
         build_symbolic(*loaded.game, moves, goal.condition, {options.memory}, &errors);
     const SymbolicModel& model = *setup.model;
+    if (model.unavailable().empty()) {
+        errors << "symbolic: the reachable set in " << std::fixed << std::setprecision(2)
+               << since(started) << " s; " << setup.peak_nodes << " BDD nodes at the peak; peak "
+               << peak_resident_bytes() / (1 << 20) << " MB of " << options.memory / (1 << 20)
+               << " MB, everything the process held counted\n";
+    }
     if (!model.unavailable().empty()) {
         errors << "greenhold-check: no count: " << escaped(model.unavailable()) << "\n";
         return false;
