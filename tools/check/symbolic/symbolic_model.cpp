@@ -8,7 +8,6 @@
 #include <unordered_map>
 
 #include "model/reach.hpp"
-#include "model/resolved_rules.hpp"
 #include "model/state_codec.hpp"
 #include "util.hpp"
 
@@ -16,8 +15,11 @@ namespace {
 
 // Most values a flag's domain holds before it counts as unbounded.
 constexpr std::size_t kMostFlagValues = 4096;
-// What BuDDy spends per node, its operation caches included.
-constexpr std::size_t kBytesPerNode = 48;
+// What the process holds per node of BuDDy's table at its peak, the
+// operation caches and the table's growth included: measured 65 bytes on
+// two chained copies of the shipped story stopped at 1.5 GB (48 let the
+// process grow to 2.1 GB).
+constexpr std::size_t kBytesPerNode = 64;
 constexpr int kFirstNodes = 1 << 18;
 
 int g_error = 0;

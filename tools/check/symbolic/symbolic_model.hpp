@@ -31,7 +31,6 @@
 #include "model/goal_condition.hpp"
 #include "model/resolved_rules.hpp"
 #include "moves.hpp"
-#include "rule_fields.hpp"
 #include "snapshot.hpp"
 
 // An exact count of states, however many bits a state takes: a story of
