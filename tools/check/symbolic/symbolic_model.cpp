@@ -449,10 +449,11 @@ void SymbolicModel::place_bits() {
     // is read against it; then the items, then the flags. Measured on the
     // shipped story, this order takes a quarter of the time of rooms,
     // flags, items and a sixth of the reverse. On two chained copies of it
-    // (tests/bench/chained_story.sh), the fields of each copy side by side
-    // (room, items and flags of the first copy, then of the second) made the
-    // reached sets 5-10 % larger than this order at the same points of the
-    // search, within the same 1.5 GB: the items stay next to the room.
+    // (tests/bench/chained_story.sh), this order, the items of both copies
+    // next to the room, beat the fields of each copy side by side (the
+    // room, then the first copy's items and flags, then the second's): its
+    // reached sets were 5-10 % smaller at the same points of the search,
+    // and within 1.5 GB it found 8.25e12 states against 6.66e12.
     std::vector<std::size_t> order{room_field()};
     order.insert(order.end(), item_fields_.begin(), item_fields_.end());
     for (const std::optional<std::size_t>& flag : flag_fields_) {
