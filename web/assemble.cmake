@@ -1,9 +1,9 @@
 # Makes the page's folder: the page's files, its scripts bundled with the
-# WebAssembly module's glue, the module itself, the source compiler's module
-# (loaded when a story source is first opened), the title card and the icon,
-# and the service worker, which is told every file to keep for offline play
-# with its digest, and a version drawn from them (so a new build replaces
-# the cache of the old one).
+# WebAssembly module's glue, the module itself, the author tools' module
+# (loaded when a story of one's own is first opened), the title card and the
+# icon, and the service worker, which is told every file to keep for offline
+# play with its digest, and a version drawn from them (so a new build
+# replaces the cache of the old one).
 # Run with -DSOURCE_DIR -DROOT -DMODULE_DIR -DSITE_DIR -DPAGE_FILES and
 # -DPAGE_SCRIPTS (lists), -DTITLE_CARD (the title card made for the page),
 # -DVERSION, -DESBUILD (the bundler) and -DSTAGE_DIR (a folder of its own for
@@ -21,9 +21,9 @@ endmacro()
 # then bundled: engine.js with the glue; page.js with every other script it
 # imports, engine.js left to be imported (the page asks for both at once).
 # A module the page imports only when needed (import()) becomes a chunk of
-# its own, with what it shares with the page in another. The source
-# compiler's glue stays a file of its own, imported when first needed, and
-# is only made smaller.
+# its own, with what it shares with the page in another. The author tools'
+# glue stays a file of its own, imported when first needed, and is only made
+# smaller.
 file(REMOVE_RECURSE "${STAGE_DIR}")
 file(MAKE_DIRECTORY "${STAGE_DIR}/sources" "${STAGE_DIR}/bundled")
 foreach(name IN LISTS PAGE_SCRIPTS)
@@ -38,10 +38,10 @@ macro(bundle)
         message(FATAL_ERROR "the page's scripts could not be bundled: esbuild ${ARGN}")
     endif()
 endmacro()
-bundle(engine.js --outfile=../bundled/engine.js --external:./story_compiler.js)
+bundle(engine.js --outfile=../bundled/engine.js)
 bundle(page.js --splitting --outdir=../bundled --chunk-names=[name]-[hash] --external:./engine.js
-       --metafile=../page-bundle.json)
-bundle("${MODULE_DIR}/story_compiler.js" --outfile=../bundled/story_compiler.js)
+       --external:./author_tools.js --metafile=../page-bundle.json)
+bundle("${MODULE_DIR}/author_tools.js" --outfile=../bundled/author_tools.js)
 file(GLOB bundles RELATIVE "${STAGE_DIR}/bundled" "${STAGE_DIR}/bundled/*.js")
 foreach(name IN LISTS bundles)
     put("${STAGE_DIR}/bundled/${name}" "${name}")
@@ -76,7 +76,7 @@ foreach(name IN LISTS PAGE_FILES)
 endforeach()
 
 put("${MODULE_DIR}/greenhold.wasm" "greenhold.wasm")
-put("${MODULE_DIR}/story_compiler.wasm" "story_compiler.wasm")
+put("${MODULE_DIR}/author_tools.wasm" "author_tools.wasm")
 put("${TITLE_CARD}" "img/title.webp")
 put("${ROOT}/packaging/greenhold.png" "img/icon.png")
 

@@ -93,16 +93,19 @@ export function openDatabase() {
   });
 }
 
-// The key a story's autosave is kept under: its identity (the name of the
-// room it starts in, which an edit keeps) and the version of its texts, so
-// that two stories that start in rooms of one name keep their games apart.
-export function autosaveKey(story, version) {
+// The key a story's games are kept under (its autosave here, its quick save
+// and named saves in saves.js): its identity (the name of the room it starts
+// in, which an edit keeps) and the version of its texts, so that two stories
+// that start in rooms of one name keep their games apart.
+export function versionKey(story, version) {
   return `${story} ${version}`;
 }
 
 // The keys of the stored games of a story (by its identity) other than
-// `key`, most recently played first: other versions of it, or other stories
-// that start in a room of the same name. `games` is storedGames()'s list.
+// `key`, most recently played first: other versions of it, other stories
+// that start in a room of the same name, and the identity alone, which
+// earlier pages kept games under. `games` lists keys and when each was last
+// played or saved: [{ story, playedAt }], as storedGames() does.
 export function otherVersions(games, story, key) {
   return games
     .filter((game) => game.story !== key && (game.story === story || game.story.startsWith(`${story} `)))

@@ -14,14 +14,6 @@ function asBytes(text) {
 
 const SAID_KINDS = { echo: 0, story: 1, note: 2 };
 
-// The source compiler's module (story_source.cpp), loaded the first time a
-// story source is opened.
-let storyCompilerModule = null;
-function storyCompiler() {
-  storyCompilerModule ??= import('./story_compiler.js').then(({ default: create }) => create());
-  return storyCompilerModule;
-}
-
 export class Engine {
   // options: given to the module (for instance wasmBinary, outside a browser).
   static async load(options = {}) {
@@ -77,31 +69,6 @@ export class Engine {
     }
     m._greenhold_create(tables ? 0 : 1);
     return this.answer();
-  }
-
-  // Compiles a story source (bytes) with the story language's compiler
-  // (story_source.cpp): { tables } in tableFileNames order, as bytes, or
-  // { errors }, one "NAME:LINE:COLUMN: error: MESSAGE" line each.
-  async compileSource(name, source) {
-    const m = await storyCompiler();
-    const nameBytes = encoder.encode(name);
-    const sourceBytes = asBytes(source);
-    const place = m._greenhold_source_input(nameBytes.length + sourceBytes.length);
-    m.HEAPU8.set(nameBytes, place);
-    m.HEAPU8.set(sourceBytes, place + nameBytes.length);
-    const sourceResult = () => {
-      const data = m._greenhold_source_result_data();
-      return m.HEAPU8.slice(data, data + m._greenhold_source_result_size());
-    };
-    if (m._greenhold_compile_source(nameBytes.length) > 0) {
-      return { errors: decoder.decode(sourceResult()).split('\n').filter((line) => line !== '') };
-    }
-    return {
-      tables: this.tableFileNames.map((_, index) => {
-        m._greenhold_compiled_table(index);
-        return sourceResult();
-      }),
-    };
   }
 
   // Plays a typed line: one call, one turn.

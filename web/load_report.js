@@ -1,10 +1,11 @@
-// What the engine reports about a story, shown above the log: the lines it
-// reported while loading (all of them for a story of the player's own, only
-// its problems for the built-in one) and the lookups that failed during
-// play. Lines are folded as greenhold-check folds its findings: after three
-// of one message in one table the rest are counted ("... and 12 more like
-// it, up to line 40"), and after 500 lines of one table the rest are only
-// counted; a line never turns into markup.
+// What is said about a story, shown above the log: for a story the player
+// has just opened, greenhold-check's findings (made by author_page.js);
+// otherwise the lines the engine reported while loading (all of them for a
+// story of the player's own, only its problems for the built-in one). Then
+// the lookups that failed during play. The engine's lines are folded as greenhold-check folds
+// its findings: after three of one message in one table the rest are
+// counted ("... and 12 more like it, up to line 40"), and after 500 lines of
+// one table the rest are only counted. A line never turns into markup.
 
 const REPEATS_SHOWN = 3;
 const SHOWN_PER_TABLE = 500;
@@ -78,13 +79,18 @@ function listItems(texts) {
 
 // The diagnostics section of the page.
 export class LoadReport {
-  constructor({ section, heading, list, pointer }) {
+  constructor({ section, heading, list, summary, pointer }) {
     this.section = section;
     this.heading = heading;
     this.list = list;
+    this.summary = summary;
     this.pointer = pointer;
     this.during = [];
+    this.loaded = [];
+    this.findings = null;
     this.ownStory = false;
+    // What the pointer says without findings: the page's own words.
+    this.pointerText = [...pointer.childNodes].map((node) => node.cloneNode(true));
   }
 
   // entries: [{ line, progress }] as reported while loading.
@@ -92,7 +98,17 @@ export class LoadReport {
     const lines = entries.filter((entry) => ownStory || !entry.progress).map((entry) => entry.line);
     this.ownStory = ownStory;
     this.loaded = foldLines(lines);
+    this.findings = null;
     this.during = [];
+    this.heading.textContent = heading;
+    this.render();
+  }
+
+  // greenhold-check's findings of the story in play, in the place of what
+  // the engine reported: { items() and pointer(), which make their nodes
+  // anew at each call, and summary, a text }.
+  showFindings(findings, heading) {
+    this.findings = findings;
     this.heading.textContent = heading;
     this.render();
   }
@@ -108,10 +124,14 @@ export class LoadReport {
   }
 
   render() {
-    const lines = [...this.loaded, ...foldLines(this.during)];
-    this.list.replaceChildren(listItems(lines));
+    const { findings } = this;
+    const during = listItems(foldLines(this.during));
+    this.list.replaceChildren(findings ? findings.items() : listItems(this.loaded), during);
+    this.summary.textContent = findings ? findings.summary : '';
+    this.summary.hidden = !findings;
+    this.pointer.replaceChildren(...(findings ? findings.pointer() : this.pointerText.map((node) => node.cloneNode(true))));
     this.pointer.hidden = !this.ownStory;
-    this.section.hidden = lines.length === 0;
+    this.section.hidden = !findings && this.list.childElementCount === 0;
   }
 
   // How many lines the engine refused while loading.

@@ -31,6 +31,7 @@ const loadReport = new LoadReport({
   section: $('diagnostics'),
   heading: $('diagnostics-heading'),
   list: $('diagnostic-lines'),
+  summary: $('findings-summary'),
   pointer: $('diagnostics-pointer'),
 });
 
@@ -40,8 +41,9 @@ let database = null; // IndexedDB, or null where the browser has none
 // stored.storedGames), for the first game only: later ones read them anew.
 let gamesAtStart = null;
 let savedGames = null;
-// { story, tables (null: the built-in story), opening, turns, states, path,
-//   autosave (null: not kept), autosaveFailed (why the last write failed) }:
+// { story (its identity), key (its identity and version, which its saves are
+//   kept under), tables (null: the built-in story), opening, turns, states,
+//   path, autosave (null: not kept), autosaveFailed (why the last write failed) }:
 // the log (the opening texts, then each turn's echo or note and texts) and
 // what the autosave keeps of the session (each state's save text by number,
 // and the path of state numbers from the start to the current state).
@@ -144,15 +146,17 @@ function makeGame(tables) {
   if (!made.made) {
     return { made: false, game: null, lines: made.reports };
   }
+  const key = stored.versionKey(made.story, made.version);
   const newGame = {
     story: made.story,
+    key,
     version1Story: made.version1Story,
     tables,
     opening: made.opening.said.map((said) => said.text),
     turns: [],
     states: [],
     path: [],
-    autosave: database ? new stored.Autosave(database, stored.autosaveKey(made.story, made.version)) : null,
+    autosave: database ? new stored.Autosave(database, key) : null,
     autosaveFailed: null,
   };
   keep(newGame, made.opening.step);
@@ -490,6 +494,7 @@ function showGame(lines) {
   loadReport.show(lines ?? [], game.tables !== null, 'What the engine said while loading your story');
   $('story-name').textContent = game.tables ? '(your story)' : '';
   $('builtin-story').hidden = game.tables === null;
+  $('story-map').hidden = game.tables === null;
   storyLog.show(game.opening, game.turns);
   revealNewest();
 }
@@ -564,22 +569,42 @@ function restart() {
 }
 
 function save() {
-  const refused = saves.writeSave(game.story, engine.save());
+  const refused = saves.writeSave(game.key, engine.save(), Date.now());
   setStatus(refused ? `The game could not be saved: ${refused}.` : 'Saved. Restore brings you back to this point.');
 }
 
+// The quick saves Restore tries, in order: the story's own; else those of
+// other versions of it, most recently made first, then one kept under the
+// fingerprint that saves held before they named rooms.
+function quickSaves() {
+  const own = saves.readSave(game.key);
+  if (own !== null) {
+    return [own];
+  }
+  const earliest = saves.readSave(game.version1Story);
+  return [...saves.otherVersionSaves(game.story, game.key), ...(earliest === null ? [] : [earliest])];
+}
+
+// Restores the first of the quick saves that the engine takes up.
 function restore() {
-  // Before saves named rooms, the story's save was kept under the fingerprint
-  // that saves of that form hold: restored while there is no newer save.
-  const text = saves.readSave(game.story) ?? saves.readSave(game.version1Story);
-  if (text === null) {
+  const texts = quickSaves();
+  if (texts.length === 0) {
     setStatus('There is no saved game of this story to restore.');
     return;
   }
-  const refused = restoreText(text, 'the saved game');
-  if (refused) {
-    setStatus(`The saved game cannot be restored: ${refused}. Nothing has changed.`);
+  const reasons = new Set();
+  for (const text of texts) {
+    const refused = restoreText(text, 'the saved game');
+    if (refused === null) {
+      return;
+    }
+    reasons.add(refused);
   }
+  setStatus(
+    texts.length === 1
+      ? `The saved game cannot be restored: ${[...reasons][0]}. Nothing has changed.`
+      : `None of the ${texts.length} saved games of this story can be restored: ${[...reasons].join('; ')}. Nothing has changed.`,
+  );
 }
 
 // Restores a save text as a move (so that undo takes it back), and says
@@ -647,7 +672,14 @@ function reinstate({ kept, commands }) {
 // The six tables of a story source, or null when it has errors: they are
 // shown, each at its line and column, and nothing changes.
 async function compiledSource(file) {
-  const compiled = await engine.compileSource(file.name, new Uint8Array(await file.arrayBuffer()));
+  const source = new Uint8Array(await file.arrayBuffer());
+  let compiled;
+  try {
+    compiled = await (await authorPage()).compileSource(file.name, source);
+  } catch (error) {
+    setStatus(`The story compiler could not be loaded: ${error.message}. Nothing has changed.`);
+    return null;
+  }
   if (compiled.errors) {
     const count = compiled.errors.length;
     loadReport.show(compiled.errors.map((line) => ({ line, progress: false })), true, 'Your story source has errors');
@@ -674,6 +706,7 @@ async function openStory(files) {
     focusCommand();
     return;
   }
+  const findings = await checkedStory(tables);
   const previous = keepGame();
   let outcome;
   try {
@@ -684,6 +717,7 @@ async function openStory(files) {
   if (!outcome.made) {
     reinstate(previous);
     loadReport.show(outcome.lines, true, 'Your story could not be played');
+    showFindings(findings, 'Your story could not be played: what greenhold-check finds');
     setStatus(
       outcome.error
         ? `Your story could not be played: ${outcome.error.message}. Nothing else has changed.`
@@ -692,11 +726,53 @@ async function openStory(files) {
     focusCommand();
     return;
   }
+  showFindings(findings, 'What greenhold-check finds in your story');
   const refused = database ? await stored.writeOwnStory(database, tables) : 'the browser has no storage for it';
   const refusedLines = LoadReport.refusedCount(outcome.lines);
   const playing = refusedLines > 0 ? `Playing your story, with ${refusedLines} ${refusedLines === 1 ? 'line' : 'lines'} refused` : 'Playing your story';
   setStatus(refused ? `${playing}; it will not be here after a reload: ${refused}.` : `${playing}.`);
   focusCommand();
+}
+
+// --- A story of the player's own: greenhold-check's findings and the map --------
+// The author's views (author_page.js and what it brings) are loaded only
+// when a story of one's own is opened or mapped.
+
+function authorPage() {
+  return import('./author_page.js');
+}
+
+// greenhold-check's plain check of the tables of a story being opened, made
+// before it is played; null when the checker cannot be loaded.
+async function checkedStory(tables) {
+  try {
+    return await (await authorPage()).findingsOf(tables);
+  } catch (error) {
+    console.info(`greenhold: the checker could not be run: ${error.message}`);
+    return null;
+  }
+}
+
+// Shows the findings in the place of what the engine reported; without
+// them, the engine's lines stay.
+function showFindings(findings, heading) {
+  if (findings) {
+    loadReport.showFindings(findings, heading);
+  }
+}
+
+async function openMap() {
+  try {
+    const shown = await (await authorPage()).showMap(game.tables, () => {
+      commandInput.blur();
+      focusCommand();
+    });
+    if (!shown) {
+      setStatus('Your story makes no game, so it has no map.');
+    }
+  } catch (error) {
+    setStatus(`The map could not be drawn: ${error.message}.`);
+  }
 }
 
 async function playBuiltinStory() {
@@ -814,6 +890,7 @@ function wire() {
     closeRestartDialog();
   });
   acceptDroppedFiles();
+  $('story-map').addEventListener('click', openMap);
   wireMenu($('bar'), $('menu'), focusCommand);
   followResizes(() => storyLog.newest(), $('bar'), $('foot'));
   wireSettings($('settings-form'), setStatus, () => engine.warnUnwinnable(warnsUnwinnable()));
@@ -892,7 +969,7 @@ async function start() {
   }
   ({ db: database } = await opening);
   savedGames = new SavedGames({
-    story: () => game.story,
+    keys: () => ({ identity: game.story, key: game.key }),
     saveText: () => engine.save(),
     restoreText,
     fileName: () => (game.tables ? 'story.save' : 'greenhold.save'),

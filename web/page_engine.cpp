@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "greenhold.hpp"
+#include "json_text.hpp"
 #include "player_session.hpp"
 
 namespace {
@@ -115,28 +116,8 @@ TableTexts staged_texts() {
 
 // --- Answers as JSON -----------------------------------------------------------
 
-void add_string(std::string& json, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    json += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (byte < 0x20 || byte == 0x7f) {
-            json += "\\u00";
-            json += kHex[byte >> 4];
-            json += kHex[byte & 0xf];
-        } else {
-            json += c;
-        }
-    }
-    json += '"';
-}
-
-void add_bool(std::string& json, bool value) {
-    json += value ? "true" : "false";
-}
+using json_text::add_bool;
+using json_text::add_string;
 
 constexpr std::array<std::string_view, 4> kSaidKinds{"echo", "story", "note", "problem"};
 constexpr std::array<std::string_view, 3> kEnds{"none", "goal", "quit"};

@@ -1,8 +1,10 @@
 // The saved games of a story, beside its autosave: any number, each under
 // the name the player gives it, kept in the browser's storage; and saves as
 // files, in the engine's save text (the same file greenhold-play writes with
-// /save and reads with /restore). The dialog lists them; the page does the
-// restoring.
+// /save and reads with /restore). The dialog lists them, the story's own
+// version's first, then those of its other versions (which the engine may
+// take up) and those earlier pages kept, each marked so; a save goes to the
+// story's own version. The page does the restoring.
 import * as saves from './saves.js';
 
 // As greenhold-play: a save file is read only below 1 MB.
@@ -10,10 +12,11 @@ export const SAVE_FILE_LIMIT = 1024 * 1024;
 
 const $ = (id) => document.getElementById(id);
 
-// Wires the dialog. `page` gives: story() (the fingerprint), saveText() (the
-// game now), restoreText(text, source) -> null (restored, and said so) or
-// the reason it was refused, fileName() (the name a save file is offered
-// under), setStatus(text), and dialogClosed().
+// Wires the dialog. `page` gives: keys() ({ identity, key }: the story's
+// identity, and the key of its version, which its saves are kept under),
+// saveText() (the game now), restoreText(text, source) -> null (restored,
+// and said so) or the reason it was refused, fileName() (the name a save
+// file is offered under), setStatus(text), and dialogClosed().
 export class SavedGames {
   constructor(page) {
     this.page = page;
@@ -63,31 +66,53 @@ export class SavedGames {
     this.page.setStatus(text);
   }
 
+  // The named saves listed: [{ story (the key they are kept under), kept
+  // (null for the story's own version, else how the entry says where it
+  // is from), games }].
+  lists() {
+    const { identity, key } = this.page.keys();
+    const others = saves.otherVersionNamedSaves(identity, key).map(({ story, earlier, games }) => ({
+      story,
+      kept: earlier ? 'kept by an earlier page' : 'another version',
+      games,
+    }));
+    return [{ story: key, kept: null, games: saves.readNamedSaves(key) }, ...others];
+  }
+
   render() {
-    const games = saves.readNamedSaves(this.page.story());
-    const items = games.map((game) => {
-      const item = document.createElement('li');
-      const name = document.createElement('span');
-      name.className = 'save-name';
-      name.textContent = game.name;
-      const when = document.createElement('time');
-      when.dateTime = new Date(game.savedAt).toISOString();
-      when.textContent = new Date(game.savedAt).toLocaleString();
-      const restore = document.createElement('button');
-      restore.type = 'button';
-      restore.textContent = 'Restore';
-      restore.setAttribute('aria-label', `Restore ${game.name}`);
-      restore.addEventListener('click', () => this.restoreNamed(game.name));
-      const remove = document.createElement('button');
-      remove.type = 'button';
-      remove.textContent = 'Delete';
-      remove.setAttribute('aria-label', `Delete ${game.name}`);
-      remove.addEventListener('click', () => this.removeNamed(game.name));
-      item.append(name, ' ', when, ' ', restore, ' ', remove);
-      return item;
-    });
+    const items = this.lists().flatMap(({ story, kept, games }) => games.map((game) => this.item(story, kept, game)));
     this.list.replaceChildren(...items);
-    $('saved-games-empty').hidden = games.length > 0;
+    $('saved-games-empty').hidden = items.length > 0;
+  }
+
+  item(story, kept, game) {
+    const item = document.createElement('li');
+    const name = document.createElement('span');
+    name.className = 'save-name';
+    name.textContent = game.name;
+    const when = document.createElement('time');
+    when.dateTime = new Date(game.savedAt).toISOString();
+    when.textContent = new Date(game.savedAt).toLocaleString();
+    const what = kept ? `${game.name}, ${kept}` : game.name;
+    const restore = document.createElement('button');
+    restore.type = 'button';
+    restore.textContent = 'Restore';
+    restore.setAttribute('aria-label', `Restore ${what}`);
+    restore.addEventListener('click', () => this.restoreNamed(story, game.name));
+    const remove = document.createElement('button');
+    remove.type = 'button';
+    remove.textContent = 'Delete';
+    remove.setAttribute('aria-label', `Delete ${what}`);
+    remove.addEventListener('click', () => this.removeNamed(story, game.name));
+    item.append(name, ' ');
+    if (kept) {
+      const from = document.createElement('span');
+      from.className = 'save-kept';
+      from.textContent = `(${kept})`;
+      item.append(from, ' ');
+    }
+    item.append(when, ' ', restore, ' ', remove);
+    return item;
   }
 
   saveNamed() {
@@ -97,14 +122,14 @@ export class SavedGames {
       this.nameInput.focus();
       return;
     }
-    const refused = saves.writeNamedSave(this.page.story(), name, this.page.saveText(), Date.now());
+    const refused = saves.writeNamedSave(this.page.keys().key, name, this.page.saveText(), Date.now());
     this.tell(refused ? `The game could not be saved: ${refused}.` : `Saved as ${name}.`);
     this.nameInput.value = '';
     this.render();
   }
 
-  restoreNamed(name) {
-    const game = saves.readNamedSaves(this.page.story()).find((entry) => entry.name === name);
+  restoreNamed(story, name) {
+    const game = saves.readNamedSaves(story).find((entry) => entry.name === name);
     if (!game) {
       this.tell(`There is no saved game named ${name} any more.`);
       this.render();
@@ -113,8 +138,8 @@ export class SavedGames {
     this.restore(game.text, name);
   }
 
-  removeNamed(name) {
-    saves.removeNamedSave(this.page.story(), name);
+  removeNamed(story, name) {
+    saves.removeNamedSave(story, name);
     this.tell(`Deleted the saved game ${name}.`);
     this.render();
     this.nameInput.focus();

@@ -1,16 +1,39 @@
 // What the page keeps in the browser's local storage, apart for each story
-// (keys carry the story's fingerprint): the quick save and the named saved
-// games, in the engine's text form. The autosave and a story of the
-// player's own are kept in IndexedDB (autosave_store.js); this file still
-// reads where earlier pages kept them, so that they can be moved there.
-// Storage that is missing, full or refused reads as empty and says why it
-// failed.
+// and version of its texts (keys carry autosave_store.js's versionKey): the
+// quick save and the named saved games, in the engine's text form. The saves
+// of other versions of a story, and those earlier pages kept under the
+// story's identity alone, are found beside the story's own and left as they
+// are: a save is written only under its own story's key (a named save is
+// removed from wherever the player deletes it). The
+// autosave and a story of the player's own are kept in IndexedDB
+// (autosave_store.js); this file still reads where earlier pages kept them,
+// so that they can be moved there. Storage that is missing, full or refused
+// reads as empty and says why it failed.
+import { otherVersions } from './autosave_store.js';
 
 const AUTOSAVE_FORMAT = 'greenhold-autosave 1';
 const OWN_STORY_FORMAT = 'greenhold-own-story 1';
+const PREFIX = 'greenhold:';
 
 function key(story, what) {
-  return `greenhold:${story}:${what}`;
+  return `${PREFIX}${story}:${what}`;
+}
+
+// The story keys that something (`what`) is kept under.
+function keysOf(what) {
+  const suffix = `:${what}`;
+  const keys = [];
+  try {
+    for (let index = 0; index < window.localStorage.length; index += 1) {
+      const name = window.localStorage.key(index);
+      if (name?.startsWith(PREFIX) && name.endsWith(suffix) && name.length > PREFIX.length + suffix.length) {
+        keys.push(name.slice(PREFIX.length, -suffix.length));
+      }
+    }
+  } catch {
+    // Unreadable storage holds nothing.
+  }
+  return keys;
 }
 
 function read(name) {
@@ -39,15 +62,45 @@ function remove(name) {
   }
 }
 
+// The quick save kept under a story's key: null, or { text, savedAt }.
+// Earlier pages kept the save text alone: when it was made is unknown (0).
+function quickSave(story) {
+  const stored = read(key(story, 'save'));
+  if (stored === null) {
+    return null;
+  }
+  try {
+    const save = JSON.parse(stored);
+    if (isText(save?.text) && Number.isFinite(save?.savedAt)) {
+      return { text: save.text, savedAt: save.savedAt };
+    }
+  } catch {
+    // The save text itself.
+  }
+  return { text: stored, savedAt: 0 };
+}
+
+// The save text of the quick save kept under a story's key, or null.
 export function readSave(story) {
-  return read(key(story, 'save'));
+  return quickSave(story)?.text ?? null;
 }
 
-export function writeSave(story, text) {
-  return write(key(story, 'save'), text);
+export function writeSave(story, text, savedAt) {
+  return write(key(story, 'save'), JSON.stringify({ savedAt, text }));
 }
 
-// The named saved games of a story, newest first: [{ name, savedAt, text }].
+// The save texts of the quick saves of other versions of a story (by its
+// identity) than the one of `story` (its key), most recently made first.
+export function otherVersionSaves(identity, story) {
+  const saves = new Map(keysOf('save').map((other) => [other, quickSave(other)]));
+  const listing = [...saves].map(([other, save]) => ({ story: other, playedAt: save?.savedAt ?? 0 }));
+  return otherVersions(listing, identity, story)
+    .map((other) => saves.get(other)?.text)
+    .filter(isText);
+}
+
+// The named saved games kept under a story's key, newest first:
+// [{ name, savedAt, text }].
 export function readNamedSaves(story) {
   try {
     const stored = JSON.parse(read(key(story, 'named-saves')) ?? '[]');
@@ -57,6 +110,21 @@ export function readNamedSaves(story) {
   } catch {
     return [];
   }
+}
+
+// The named saved games of other versions of a story (by its identity)
+// than the one of `story` (its key), the versions saved in most recently
+// first: [{ story (the key they are kept under), earlier (kept by an
+// earlier page, under the identity alone), games }].
+export function otherVersionNamedSaves(identity, story) {
+  const lists = new Map(keysOf('named-saves').map((other) => [other, readNamedSaves(other)]));
+  const listing = [...lists].map(([other, games]) => ({
+    story: other,
+    playedAt: games.reduce((latest, game) => Math.max(latest, game.savedAt), 0),
+  }));
+  return otherVersions(listing, identity, story)
+    .map((other) => ({ story: other, earlier: other === identity, games: lists.get(other) }))
+    .filter((list) => list.games.length > 0);
 }
 
 function writeNamedSaves(story, games) {

@@ -8,6 +8,10 @@
 
 namespace {
 
+// The parts of the state a move can lead between: the visited marks only
+// decide what entering a room tells, and quitting ends play.
+constexpr StateParts kPlayState = StatePart::room | kItemPlace | StatePart::flag;
+
 // A synonym is typed as one piece of a command: typable characters, no
 // space, within the command line's capacity.
 bool typable(const std::string& text) {
@@ -99,9 +103,8 @@ std::string typable_synonym(const Game& game, const Word& word, SynonymChoice ch
 }
 
 bool changes_state(const Action& action) {
+    // An effect with an empty name does nothing.
     return std::any_of(action.effects.begin(), action.effects.end(), [](const Effect& effect) {
-        const EffectKeyword* keyword = effect_keyword(effect.type);
-        return keyword != nullptr && keyword->argument != NameKind::none &&
-               !effect.argument.empty();
+        return effect_writes(effect.type).any_of(kPlayState) && !effect.argument.empty();
     });
 }

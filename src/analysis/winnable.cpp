@@ -9,6 +9,7 @@
 #include "flag.hpp"
 #include "game.hpp"
 #include "item.hpp"
+#include "language.hpp"
 
 namespace {
 
@@ -104,7 +105,8 @@ void WinnableAnalysis::note_flag_uses() {
     for (std::int32_t r = 0; r < game_->actions->count; ++r) {
         const Action& action = game_->actions->entries[static_cast<std::size_t>(r)];
         for (const Predicate& p : action.predicates) {
-            if (const auto flag = index(p.argument); p.type == PREDICATE_ENABLED && flag) {
+            if (const auto flag = index(p.argument);
+                predicate_reads(p.type).has(StatePart::flag) && flag) {
                 flag_counts_[*flag] = FlagCount::at_least_one;
             }
         }
@@ -133,13 +135,13 @@ WinnableAnalysis::MoveReads WinnableAnalysis::reads_of(const Move& move) const {
     for (const std::int32_t rule : move.rules) {
         for (const Predicate& p :
              game_->actions->entries[static_cast<std::size_t>(rule)].predicates) {
-            if (p.type == PREDICATE_ENABLED) {
+            const StateParts parts = predicate_reads(p.type);
+            if (parts.has(StatePart::flag)) {
                 if (const Flag* flag = find_flag(*game_->flags, p.argument, Reporting{})) {
                     note(reads.flags,
                          static_cast<std::size_t>(flag - game_->flags->entries.data()));
                 }
-            } else if (p.type == PREDICATE_ITEM_HERE || p.type == PREDICATE_ITEM_NOT_HERE ||
-                       p.type == PREDICATE_HAS_ITEM) {
+            } else if (parts.any_of(kItemPlace)) {
                 if (const Item* item = find_item(*game_->items, p.argument)) {
                     note(reads.items,
                          static_cast<std::size_t>(item - game_->items->entries.data()));

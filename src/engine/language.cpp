@@ -1,4 +1,5 @@
-// Lookups in the keyword lists by kind.
+// Lookups in the keyword lists by kind: the entry, and what it reads and
+// writes.
 #include "language.hpp"
 
 namespace {
@@ -21,4 +22,19 @@ const PredicateKeyword* predicate_keyword(PredicateType type) {
 
 const EffectKeyword* effect_keyword(EffectType type) {
     return keyword_of(kEffectKeywords, type);
+}
+
+StateParts predicate_reads(PredicateType type) {
+    const PredicateKeyword* keyword = predicate_keyword(type);
+    return keyword == nullptr ? StateParts{} : keyword->reads;
+}
+
+StateParts effect_reads(EffectType type) {
+    const EffectKeyword* keyword = effect_keyword(type);
+    return keyword == nullptr ? StateParts{} : keyword->reads;
+}
+
+StateParts effect_writes(EffectType type) {
+    const EffectKeyword* keyword = effect_keyword(type);
+    return keyword == nullptr ? StateParts{} : keyword->writes;
 }

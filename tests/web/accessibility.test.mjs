@@ -9,7 +9,8 @@ import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  announced, enter, enterAll, openPage, pressShortcut, saveFromPhoneMenu, sourceDir, startSession, waitUntilReady,
+  announced, enter, enterAll, openPage, openStory, pressShortcut, saveFromPhoneMenu, sourceDir, startSession,
+  waitUntilReady,
 } from './support.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -100,6 +101,29 @@ describe('axe-core in each theme and with each dialog and menu', () => {
       await page.keyboard.press('Escape');
       await page.$eval('#help summary', (summary) => summary.click());
       assert.deepEqual(await violations(page), [], 'with the help open');
+    });
+  }
+});
+
+describe('axe-core with a story of one\'s own: greenhold-check\'s findings and the map', () => {
+  const flawed = join(sourceDir, 'tests/web/fixtures/flawed');
+  const tables = ['words', 'flags', 'actions', 'rooms', 'room_ins', 'items'].map((name) => join(flawed, `${name}.txt`));
+  for (const scheme of ['dark', 'light']) {
+    test(`no violation where the system is ${scheme}, with errors and warnings shown and with the map open`, async () => {
+      const page = await session.page({ width: 1280, height: 800 });
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      await page.setBypassCSP(true);
+      await page.goto(session.url);
+      await waitUntilReady(page);
+      await openStory(page, tables);
+      assert.ok((await page.$$('#diagnostic-lines .finding-error')).length > 0, 'errors are shown');
+      assert.ok((await page.$$('#diagnostic-lines .finding-warning')).length > 0, 'warnings are shown');
+      assert.deepEqual(await violations(page), [], 'with the findings');
+      await page.click('#story-map');
+      await page.waitForSelector('#map-dialog[open] svg');
+      assert.deepEqual(await violations(page), [], 'with the map dialog');
+      const dialog = await page.accessibility.snapshot({ root: await page.$('#map-dialog'), interestingOnly: true });
+      assert.deepEqual([dialog.role, dialog.name], ['dialog', 'Map of your story']);
     });
   }
 });

@@ -23,9 +23,14 @@ function median(values) {
 
 const ms = (value) => `${value.toFixed(1)} ms`;
 
+// The author's tools (the story compiler, the checker, their page script and
+// styles) are fetched only when a story of one's own is opened, so a visit
+// carries the rest alone.
+const onDemand = (name) => name.startsWith('author');
+
 function transferSize() {
   const files = readdirSync(site).filter((name) => /\.(html|js|wasm|css)$/.test(name)).sort();
-  let total = 0;
+  const total = { visit: 0, onDemand: 0 };
   console.log('web: transfer size, gzip -9, images aside');
   for (const name of readdirSync(join(site, 'img')).sort()) {
     console.log(`  img/${name.padEnd(18)} ${String(readFileSync(join(site, 'img', name)).length).padStart(7)} B (an image, as stored)`);
@@ -33,10 +38,12 @@ function transferSize() {
   for (const name of files) {
     const raw = readFileSync(join(site, name));
     const packed = gzipSync(raw, { level: 9 }).length;
-    total += packed;
-    console.log(`  ${name.padEnd(22)} ${String(raw.length).padStart(7)} B -> ${String(packed).padStart(6)} B`);
+    total[onDemand(name) ? 'onDemand' : 'visit'] += packed;
+    const note = onDemand(name) ? ' (when a story of one\'s own is opened)' : '';
+    console.log(`  ${name.padEnd(22)} ${String(raw.length).padStart(7)} B -> ${String(packed).padStart(6)} B${note}`);
   }
-  console.log(`  total ${(total / 1024).toFixed(1)} KB gzipped (goal: at most 150 KB)`);
+  console.log(`  a visit: ${(total.visit / 1024).toFixed(1)} KB gzipped (goal: at most 150 KB)`);
+  console.log(`  and when a story of one's own is opened: ${(total.onDemand / 1024).toFixed(1)} KB more`);
 }
 
 // Set in the page before its own scripts run: the moment, after navigation

@@ -11,8 +11,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  autosaved, downloadsInto, enter, enterAll, logTexts, openPage, pressShortcut, replaceAutosave, startSession, statusText,
-  sourceDir, waitUntilReady,
+  autosaved, downloadsInto, enter, enterAll, logTexts, openPage, pressShortcut, replaceAutosave, saveAs, savedGameMarks,
+  savedGameNames, startSession, statusText, sourceDir, waitUntilReady,
 } from './support.mjs';
 
 const playWasm = process.env.GREENHOLD_PLAY_WASM ?? join(sourceDir, 'build/web-build/greenhold-play.js');
@@ -42,15 +42,28 @@ function storyKey(keys, what) {
   return keys.find((key) => key.endsWith(`:${what}`));
 }
 
+function stored(page, key) {
+  return page.evaluate((name) => localStorage.getItem(name), key);
+}
+
+// The quick save the page keeps of the story in play: its key, and
+// { savedAt, text } as kept under it.
+async function quickSave(page) {
+  const key = storyKey(await storedKeys(page), 'save');
+  return { key, save: JSON.parse(await stored(page, key)) };
+}
+
 describe('save and restore', () => {
   test('a save survives a reload and restoring it brings its state back', async () => {
     const page = await openPage(session);
     await enterAll(page, ['OPEN LOCKER', 'TAKE HAMMER']);
     await page.click('#save');
     assert.match(await statusText(page), /^Saved/);
-    const saveKey = storyKey(await storedKeys(page), 'save');
-    const saved = await page.evaluate((key) => localStorage.getItem(key), saveKey);
-    assert.match(saved, /^greenhold-save 2\nstory [0-9a-f]{16}\nversion [0-9a-f]{16}\nroom HUT\n/, 'the engine\'s text form, by names');
+    const { key, save } = await quickSave(page);
+    const form = /^greenhold-save 2\nstory ([0-9a-f]{16})\nversion ([0-9a-f]{16})\nroom HUT\n/;
+    assert.match(save.text, form, 'the engine\'s text form, by names');
+    const [, story, version] = save.text.match(form);
+    assert.equal(key, `greenhold:${story} ${version}:save`, 'kept under the story and the version of its texts');
 
     await enterAll(page, ['DROP HAMMER', 'WEST']);
     await reload(page);
@@ -96,6 +109,47 @@ describe('save and restore', () => {
     assert.deepEqual(await logTexts(page), shown);
   });
 
+  test('saves an earlier page kept under the story\'s identity alone are found, and kept as they are', async () => {
+    const page = await openPage(session);
+    await enterAll(page, ['WEST', 'TAKE BARREL']);
+    await page.click('#save');
+    await saveAs(page, 'With the barrel');
+    const { key, save } = await quickSave(page);
+    const namedKey = storyKey(await storedKeys(page), 'named-saves');
+    const identity = key.slice('greenhold:'.length).split(' ')[0];
+    const earlier = { [`greenhold:${identity}:save`]: save.text, [`greenhold:${identity}:named-saves`]: await stored(page, namedKey) };
+    await page.evaluate((removed, kept) => {
+      removed.forEach((name) => localStorage.removeItem(name));
+      Object.entries(kept).forEach(([name, value]) => localStorage.setItem(name, value));
+    }, [key, namedKey], earlier);
+    await enter(page, 'DROP BARREL');
+    await reload(page);
+
+    await page.click('#restore');
+    assert.equal(await statusText(page), 'Restored the saved game.');
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'You have a barrel of water.');
+    await enter(page, 'DROP BARREL');
+    await page.click('#saved-games-button');
+    assert.deepEqual(await savedGameNames(page), ['With the barrel']);
+    assert.deepEqual(await savedGameMarks(page), ['(kept by an earlier page)']);
+    await page.click('button[aria-label="Restore With the barrel, kept by an earlier page"]');
+    assert.equal(await statusText(page), 'Restored With the barrel.');
+
+    await enter(page, 'DROP BARREL');
+    await page.click('#save');
+    await saveAs(page, 'Without it');
+    for (const [name, value] of Object.entries(earlier)) {
+      assert.equal(await stored(page, name), value, `${name} is kept as it was`);
+    }
+    await page.click('#restore');
+    await enter(page, 'I');
+    assert.equal((await logTexts(page)).at(-1), 'Your inventory is empty.', 'the new save is restored first');
+    await page.click('#saved-games-button');
+    assert.deepEqual(await savedGameNames(page), ['Without it', 'With the barrel']);
+    assert.deepEqual(await savedGameMarks(page), ['', '(kept by an earlier page)']);
+  });
+
   const refusedSaves = [
     {
       name: 'a save of other tables',
@@ -110,11 +164,11 @@ describe('save and restore', () => {
       const page = await openPage(session);
       await enter(page, 'WEST');
       await page.click('#save');
-      const saveKey = storyKey(await storedKeys(page), 'save');
+      const { key, save } = await quickSave(page);
       await page.evaluate(
-        (key, text) => localStorage.setItem(key, text),
-        saveKey,
-        refused.text(await page.evaluate((key) => localStorage.getItem(key), saveKey)),
+        (name, value) => localStorage.setItem(name, value),
+        key,
+        JSON.stringify({ ...save, text: refused.text(save.text) }),
       );
       await enter(page, 'TAKE BARREL');
       const shown = await logTexts(page);
@@ -272,19 +326,6 @@ describe('the autosave', () => {
 });
 
 describe('saved games by name', () => {
-  async function savedGameNames(page) {
-    return page.$$eval('#saved-games-list .save-name', (names) => names.map((name) => name.textContent));
-  }
-
-  async function saveAs(page, name) {
-    await page.click('#saved-games-button');
-    await page.type('#save-name', name);
-    await page.keyboard.press('Enter');
-    assert.equal(await statusText(page), `Saved as ${name}.`);
-    await page.keyboard.press('Escape');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'command');
-  }
-
   test('several of one story, kept over a reload, each restored and deleted by name', async () => {
     const page = await openPage(session);
     await saveAs(page, 'At the start');

@@ -1,5 +1,5 @@
 // Playing a story of one's own: six table files opened with the file picker
-// or dropped on the page; the engine's load diagnostics above the log; table
+// or dropped on the page; greenhold-check's findings above the log; table
 // text holding markup shown as text, under a policy that runs no inline
 // script; the story's own words before the page's; saves kept apart per story.
 import assert from 'node:assert/strict';
@@ -10,8 +10,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  autosaved, autosaves, diagnostics, enter, logTexts, openPage, openStory, sourceDir, startSession, statusText,
-  waitUntilReady,
+  autosaved, autosaves, diagnostics, enter, logTexts, openPage, openStory, saveAs, savedGameMarks, savedGameNames,
+  sourceDir, startSession, statusText, waitUntilReady,
 } from './support.mjs';
 
 const TABLES = ['words.txt', 'flags.txt', 'actions.txt', 'rooms.txt', 'room_ins.txt', 'items.txt'];
@@ -45,6 +45,16 @@ function storyWith(name, changes) {
   return directory;
 }
 
+// A story whose first room is the markup story's HALL, with another flag, so
+// that neither story's game or save can be taken up by the other.
+function sameFirstRoomStory() {
+  const actions = readFileSync(join(markupDir, 'actions.txt'), 'utf8');
+  return storyWith('same-first-room', {
+    'flags.txt': 'RANG|0\n',
+    'actions.txt': actions.replace('ENABLE(WAVED)', 'ENABLE(RANG)').replace('You wave.', 'You ring.'),
+  });
+}
+
 function logMarkup(page) {
   return page.$$eval('#log *', (elements) => elements.map((element) => element.tagName).filter((tag) => !['DIV', 'P'].includes(tag)));
 }
@@ -56,8 +66,9 @@ describe('a story of the player\'s own', () => {
     assert.equal(await statusText(page), 'Playing your story.');
     assert.deepEqual(await logTexts(page), [HALL, 'There is <i>a lamp</i> here.']);
     assert.deepEqual(await diagnostics(page), [
-      'loaded words', 'loaded flags', 'actions.txt:3: Unknown effect <SCRIPT>', 'loaded actions', 'loaded rooms',
-      'loaded room ins', 'loaded items',
+      './words.txt:4: warning: no rule uses the word \'LAMP\', so a command that starts with it is answered "I don\'t know how to ..."',
+      './flags.txt:1: warning: flag \'WAVED\' is changed but never tested',
+      './actions.txt:3:81: error: Unknown effect <SCRIPT>; the effect does nothing',
     ]);
     await enter(page, 'WAVE');
     assert.equal((await logTexts(page)).at(-1), 'You wave. <a href="https://example.invalid/">Click</a>');
@@ -128,11 +139,12 @@ describe('a story of the player\'s own', () => {
     assert.deepEqual(await logTexts(page), shown);
   });
 
-  test('an edit that keeps its names keeps its autosave and its save, and says so', async () => {
+  test('an edit that keeps its names keeps its autosave and its saves, and says so', async () => {
     const page = await openPage(session);
     await openStory(page, tablePaths(markupDir));
     await enter(page, 'WAVE');
     await page.click('#save');
+    await saveAs(page, 'Waved');
     const actions = readFileSync(join(markupDir, 'actions.txt'), 'utf8');
     const edited = storyWith('edited', {
       'actions.txt': actions.replace('You wave.', 'You wave!'),
@@ -148,17 +160,28 @@ describe('a story of the player\'s own', () => {
       'Restored the saved game. The save was made with another version of this story.');
     await enter(page, 'WAVE');
     assert.equal((await logTexts(page)).at(-1), 'You wave! <a href="https://example.invalid/">Click</a>');
+    await page.click('#saved-games-button');
+    assert.deepEqual(await savedGameNames(page), ['Waved']);
+    assert.deepEqual(await savedGameMarks(page), ['(another version)']);
+    await page.click('button[aria-label="Restore Waved, another version"]');
+    assert.equal(await statusText(page), 'Restored Waved. The save was made with another version of this story.');
+
+    // Saves made in the edit are its own: the first version's stay as they were.
+    await page.click('#save');
+    await saveAs(page, 'Waved');
+    await openStory(page, tablePaths(markupDir));
+    await page.click('#restore');
+    assert.equal(await statusText(page), 'Restored the saved game.');
+    await page.click('#saved-games-button');
+    assert.deepEqual(await savedGameNames(page), ['Waved', 'Waved']);
+    assert.deepEqual(await savedGameMarks(page), ['', '(another version)']);
+    await page.click('button[aria-label="Restore Waved"]');
+    assert.equal(await statusText(page), 'Restored Waved.');
   });
 
   test('two stories that start in rooms of one name keep their games apart, and neither is lost', async () => {
     const page = await openPage(session);
-    const actions = readFileSync(join(markupDir, 'actions.txt'), 'utf8');
-    // Its first room is the markup story's HALL; its flag is another, so
-    // that neither story's game can be taken up by the other.
-    const other = storyWith('same-first-room', {
-      'flags.txt': 'RANG|0\n',
-      'actions.txt': actions.replace('ENABLE(WAVED)', 'ENABLE(RANG)').replace('You wave.', 'You ring.'),
-    });
+    const other = sameFirstRoomStory();
     const noticeShown = () => page.$eval('#notice', (notice) => (notice.hidden ? null : notice.querySelector('#notice-text').textContent));
     const opening = [HALL, 'There is <i>a lamp</i> here.'];
     const waved = 'You wave. <a href="https://example.invalid/">Click</a>';
@@ -186,14 +209,74 @@ describe('a story of the player\'s own', () => {
     }
   });
 
+  test('two stories that start in rooms of one name keep their saves apart, and neither is lost', async () => {
+    const page = await openPage(session);
+    // Each story, and the flag the other's saves name, which it lacks.
+    const stories = [[markupDir, 'RANG'], [sameFirstRoomStory(), 'WAVED']];
+    for (const [story] of stories) {
+      await openStory(page, tablePaths(story));
+      await enter(page, 'WAVE');
+      await page.click('#save');
+      assert.equal(await statusText(page), 'Saved. Restore brings you back to this point.');
+      await saveAs(page, 'Waved');
+    }
+    for (const [story, lacking] of stories) {
+      await openStory(page, tablePaths(story));
+      await page.click('#restore');
+      assert.equal(await statusText(page), 'Restored the saved game.', 'its own quick save, not the other story\'s');
+      await page.click('#saved-games-button');
+      assert.deepEqual(await savedGameNames(page), ['Waved', 'Waved'], 'its own named save first, then the other\'s');
+      assert.deepEqual(await savedGameMarks(page), ['', '(another version)']);
+      await page.click('button[aria-label="Restore Waved, another version"]');
+      assert.equal(await page.$eval('#saved-games-status', (status) => status.textContent),
+        `Waved cannot be restored: the save names the flag "${lacking}", which the story does not have. Nothing has changed.`);
+      await page.click('button[aria-label="Restore Waved"]');
+      assert.equal(await statusText(page), 'Restored Waved.');
+    }
+  });
+
+  test('with no quick save of its own, Restore takes the latest of another version that the engine restores', async () => {
+    const page = await openPage(session);
+    const actions = readFileSync(join(markupDir, 'actions.txt'), 'utf8');
+    const edited = storyWith('edited-wave', { 'actions.txt': actions.replace('You wave.', 'You wave!') });
+    const third = storyWith('third-flag', {
+      'flags.txt': 'RUNG|0\n',
+      'actions.txt': actions.replace('ENABLE(WAVED)', 'ENABLE(RUNG)'),
+    });
+    // The other story's save is the later (the first is dated back to
+    // 1970), and the edit cannot take it.
+    for (const [story, datedBack] of [[markupDir, true], [sameFirstRoomStory(), false]]) {
+      await openStory(page, tablePaths(story));
+      await enter(page, 'WAVE');
+      await page.click('#save');
+      if (datedBack) {
+        await page.evaluate(() => {
+          const [name] = Object.keys(localStorage).filter((key) => key.endsWith(':save'));
+          localStorage.setItem(name, JSON.stringify({ ...JSON.parse(localStorage.getItem(name)), savedAt: 1 }));
+        });
+      }
+    }
+    await openStory(page, tablePaths(edited));
+    await page.click('#restore');
+    assert.equal(await statusText(page), 'Restored the saved game. The save was made with another version of this story.');
+    await openStory(page, tablePaths(third));
+    const shown = await logTexts(page);
+    await page.click('#restore');
+    assert.equal(await statusText(page),
+      'None of the 2 saved games of this story can be restored: the save names the flag "RANG", which the story ' +
+      'does not have; the save names the flag "WAVED", which the story does not have. Nothing has changed.');
+    assert.deepEqual(await logTexts(page), shown);
+  });
+
   test('tables with no room to start in are refused with their diagnostics, and the story in play goes on', async () => {
     const page = await openPage(session);
     await enter(page, 'WEST');
     const shown = await logTexts(page);
     await openStory(page, tablePaths(storyWith('no-rooms', { 'rooms.txt': '' })));
     assert.match(await statusText(page), /no room to start in/);
-    assert.equal(await page.$eval('#diagnostics-heading', (heading) => heading.textContent), 'Your story could not be played');
-    assert.ok((await diagnostics(page)).includes('loaded rooms'));
+    assert.equal(await page.$eval('#diagnostics-heading', (heading) => heading.textContent),
+      'Your story could not be played: what greenhold-check finds');
+    assert.ok((await diagnostics(page)).includes('./rooms.txt: error: the room table is empty, so there is no room to start in'));
     assert.deepEqual(await logTexts(page), shown);
     await enter(page, 'TAKE BARREL');
     assert.equal((await logTexts(page)).at(-1), 'The full barrel is heavy, but you take it with you.');
@@ -204,7 +287,7 @@ describe('a story of the player\'s own', () => {
     const room = readFileSync(join(markupDir, 'room_ins.txt'), 'utf8');
     await openStory(page, tablePaths(storyWith('control-byte', { 'room_ins.txt': `${room}HALL|*|2|A\u0007bell\n` })));
     const lines = await diagnostics(page);
-    assert.ok(lines.some((line) => /^room_ins\.txt:2: /.test(line)), lines.join('\n'));
+    assert.ok(lines.some((line) => /^\.\/room_ins\.txt:2: error: /.test(line)), lines.join('\n'));
   });
 });
 
@@ -248,8 +331,8 @@ describe('a large story of one\'s own', () => {
     assert.deepEqual(await logTexts(page), [HALL, 'There is <i>a lamp</i> here.']);
     assert.equal(await page.$eval('#story-name', (name) => name.textContent), '(your story)');
     const lines = await diagnostics(page);
-    assert.ok(lines.length < 20, `${lines.length} lines shown`);
-    assert.match(lines.find((line) => /more like it/.test(line)) ?? '', /^words\.txt:\d+: \.\.\. and [\d,]+ more like it, up to line 300005$/);
+    assert.equal(lines.filter((line) => / line refused$/.test(line)).length, 3, 'three refusals shown, the rest folded');
+    assert.match(lines.find((line) => /more like it/.test(line)) ?? '', /^\.\/words\.txt:\d+: error: \.\.\. and [\d,]+ more like it, up to line 300005$/);
     await enter(page, 'WAVE');
     await page.reload();
     await waitUntilReady(page);
@@ -265,16 +348,17 @@ describe('what the page says about a story that loads with problems', () => {
     const bells = Array.from({ length: 10 }, () => 'HALL|*|2|A\u0007bell\n').join('');
     await openStory(page, tablePaths(storyWith('bells', { 'room_ins.txt': `${room}${bells}` })));
     assert.equal(await statusText(page), 'Playing your story, with 10 lines refused.');
-    const bell = 'the line holds the control byte 0x07, which no table text may hold; line refused';
+    const bell = 'error: the line holds the control byte 0x07, which no table text may hold; line refused';
     const lines = await diagnostics(page);
-    assert.deepEqual(lines.filter((line) => line.startsWith('room_ins.txt')), [
-      `room_ins.txt:2: ${bell}`,
-      `room_ins.txt:3: ${bell}`,
-      `room_ins.txt:4: ${bell}`,
-      'room_ins.txt:5: ... and 7 more like it, up to line 11',
+    assert.deepEqual(lines.filter((line) => line.startsWith('./room_ins.txt')), [
+      `./room_ins.txt:2: ${bell}`,
+      `./room_ins.txt:3: ${bell}`,
+      `./room_ins.txt:4: ${bell}`,
+      './room_ins.txt:5: error: ... and 7 more like it, up to line 11',
     ]);
-    assert.ok(lines.includes('actions.txt:3: Unknown effect <SCRIPT>'));
-    assert.match(await page.$eval('#diagnostics-pointer', (pointer) => (pointer.hidden ? '' : pointer.textContent)), /greenhold-check --tables/);
+    assert.ok(lines.includes('./actions.txt:3:81: error: Unknown effect <SCRIPT>; the effect does nothing'));
+    assert.equal(await page.$eval('#findings-summary', (summary) => summary.textContent), 'greenhold-check: 11 errors, 2 warnings');
+    assert.match(await page.$eval('#diagnostics-pointer', (pointer) => (pointer.hidden ? '' : pointer.textContent)), /greenhold-check --tables \. prints/);
   });
 });
 

@@ -4,28 +4,19 @@
 // in the native tool's form, with no tables.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { sourceDir } from './support.mjs';
+import {
+  authorToolsNode, requireBuilt, sourceDir, startNodeModule,
+} from './support.mjs';
 
-const modulePath = process.env.GREENHOLD_STORY_SOURCE_WASM ?? join(sourceDir, 'build/web-build/greenhold-story-source.js');
 const compiler = process.env.GREENHOLD_COMPILE ?? join(sourceDir, 'build/release/tools/greenhold-compile');
 const TABLES = ['words.txt', 'flags.txt', 'actions.txt', 'rooms.txt', 'room_ins.txt', 'items.txt'];
 
-for (const path of [modulePath, compiler]) {
-  if (!existsSync(path)) {
-    throw new Error(`${path} is missing: run make build and make web first`);
-  }
-}
-
-// The module's binary is handed over: this emscripten would fetch it, which
-// node cannot do from a file path.
-const module = await createRequire(import.meta.url)(modulePath)({
-  wasmBinary: readFileSync(modulePath.replace(/\.js$/, '.wasm')),
-});
+requireBuilt([authorToolsNode, compiler]);
+const module = await startNodeModule(authorToolsNode);
 
 function result() {
   const data = module._greenhold_source_result_data();

@@ -2,10 +2,12 @@
 // for it on 127.0.0.1 (python's http.server on a free port), headless
 // chromium through puppeteer-core with a fresh profile and no traffic of its
 // own, and helpers that type into the page, read its log and what it
-// announces, tell whether the player can see an element, read and replace
-// its autosaves, and catch its downloads.
+// announces, tell whether the player can see an element, save by name, read
+// and replace its autosaves, and catch its downloads.
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -18,6 +20,25 @@ export function requireSite() {
   if (!existsSync(join(siteDir, 'index.html')) || !existsSync(join(siteDir, 'greenhold.wasm'))) {
     throw new Error(`${siteDir} holds no built page: run make web first`);
   }
+}
+
+// The page's author tools built for node (the module of story_source.cpp and
+// story_check.cpp), and the native tools the tests hold it against; each
+// must have been built.
+export const authorToolsNode = process.env.GREENHOLD_STORY_SOURCE_WASM ?? join(sourceDir, 'build/web-build/greenhold-story-source.js');
+
+export function requireBuilt(paths) {
+  for (const path of paths) {
+    if (!existsSync(path)) {
+      throw new Error(`${path} is missing: run make build and make web first`);
+    }
+  }
+}
+
+// A module of the page built for node, started. Its binary is handed over:
+// this emscripten would fetch it, which node cannot do from a file path.
+export function startNodeModule(path) {
+  return createRequire(import.meta.url)(path)({ wasmBinary: readFileSync(path.replace(/\.js$/, '.wasm')) });
 }
 
 export function walkthrough() {
@@ -233,6 +254,27 @@ export async function saveFromPhoneMenu(page, name) {
   await page.type('#save-name', name);
   await page.keyboard.press('Enter');
   await page.waitForFunction((count) => document.querySelector('#saved-games-list').childElementCount > count, {}, listed);
+}
+
+// The names the saved games dialog lists, in its order.
+export function savedGameNames(page) {
+  return page.$$eval('#saved-games-list .save-name', (names) => names.map((name) => name.textContent));
+}
+
+// How the saved games dialog marks each save it lists: where it is kept
+// from, '' for the story's own version.
+export function savedGameMarks(page) {
+  return page.$$eval('#saved-games-list li', (items) => items.map((item) => item.querySelector('.save-kept')?.textContent ?? ''));
+}
+
+// Saves the game under `name` in the saved games dialog, and closes it.
+export async function saveAs(page, name) {
+  await page.click('#saved-games-button');
+  await page.type('#save-name', name);
+  await page.keyboard.press('Enter');
+  assert.equal(await statusText(page), `Saved as ${name}.`);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'command');
 }
 
 // The autosaves the page keeps in IndexedDB: [{ meta, turns, states }], one

@@ -19,6 +19,7 @@
 #include "report/analyses.hpp"
 #include "report/checked_output.hpp"
 #include "report/map.hpp"
+#include "report/plain_check.hpp"
 #include "report/story_index.hpp"
 #include "symbolic/symbolic_report.hpp"
 #include "symbolic/symbolic_search.hpp"
@@ -43,24 +44,6 @@ std::optional<TableFiles> read_tables(const Options& options) {
         std::cerr << "greenhold-check: " << error << "\n";
     }
     return files;
-}
-
-// A finding on a line of tables compiled from a source names the source line.
-std::string located(const Finding& finding, const TableFiles& files, const std::string& folder) {
-    const std::string source_line = files.source_of(finding.table, finding.line);
-    if (source_line.empty()) {
-        return format_finding(finding, folder);
-    }
-    Finding unplaced = finding;
-    unplaced.table = kTableCount;
-    return source_line + ": " + format_finding(unplaced, folder);
-}
-
-void print_summary(const Findings& findings, std::ostream& out) {
-    const std::size_t errors = findings.count(Severity::error);
-    const std::size_t warnings = findings.count(Severity::warning);
-    out << "greenhold-check: " << with_commas(errors) << (errors == 1 ? " error, " : " errors, ")
-        << with_commas(warnings) << (warnings == 1 ? " warning\n" : " warnings\n");
 }
 
 // Whether the findings of rules that never win, descriptions never shown and
@@ -133,9 +116,6 @@ int check(const Options& options) {
         return describe(*loaded, options);
     }
     const bool analyses = options.solve || options.dead_ends || options.explore.has_value();
-    if (loaded->game != nullptr && !analyses) {
-        lint_goal(*loaded, loaded->findings);
-    }
     std::string goal_error;
     const std::optional<GoalCondition> goal =
         loaded->game != nullptr && (analyses || options.dead_states || options.count)
@@ -156,9 +136,12 @@ int check(const Options& options) {
                   << verdicts->reach_seconds << " s, the verdicts in "
                   << verdicts->seconds - verdicts->reach_seconds << " s\n";
     }
-    Findings& findings = lint_all(*loaded, verdicts && verdicts->exact() ? &*verdicts : nullptr);
+    // The analyses say themselves whether the goal can be reached.
+    Findings& findings =
+        analyses ? lint_all(*loaded, verdicts && verdicts->exact() ? &*verdicts : nullptr)
+                 : lint_plain_check(*loaded);
     for (const Finding& finding : findings.all()) {
-        std::cout << located(finding, *files, loaded->folder) << "\n";
+        std::cout << located_finding(finding, *files, loaded->folder) << "\n";
     }
     if (loaded->game != nullptr && searching) {
         print_verdicts_line(verdicts ? &*verdicts : nullptr, std::cout);
@@ -174,7 +157,7 @@ int check(const Options& options) {
         !write_dead_states(*loaded, options, analysis_goal(*loaded, *goal), std::cout, std::cerr)) {
         return 1;
     }
-    print_summary(findings, std::cout);
+    std::cout << findings_summary(findings) << "\n";
     const bool failed = findings.count(Severity::error) > 0 ||
                         (options.strict && findings.count(Severity::warning) > 0);
     return failed ? 1 : 0;

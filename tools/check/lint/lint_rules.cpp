@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <set>
 
+#include "language.hpp"
 #include "lint/lint.hpp"
 #include "model/resolved_rules.hpp"
 #include "model/table_text.hpp"
-#include "symbolic/symbolic_verdicts.hpp"
+#include "symbolic/play_verdicts.hpp"
 
 namespace {
 
@@ -117,7 +118,7 @@ Rooms rooms_entered(const Game& game) {
     }
     for (std::int32_t i = 0; i < game.actions->count; ++i) {
         for (const Effect& effect : game.actions->entries[static_cast<std::size_t>(i)].effects) {
-            if (effect.type == EFFECT_GOTO) {
+            if (effect_writes(effect.type).has(StatePart::room)) {
                 entered.insert(effect.argument);
             }
         }

@@ -5,9 +5,10 @@
 #include <set>
 #include <string>
 
+#include "language.hpp"
 #include "lint/lint.hpp"
 #include "model/resolved_rules.hpp"
-#include "symbolic/symbolic_verdicts.hpp"
+#include "symbolic/play_verdicts.hpp"
 
 namespace {
 
@@ -20,7 +21,7 @@ struct Uses {
 
 void note_predicates(const PredicateList& predicates, Uses& uses) {
     for (const Predicate& predicate : predicates) {
-        if (predicate.type == PREDICATE_ENABLED) {
+        if (predicate_reads(predicate.type).has(StatePart::flag)) {
             uses.tested_flags.insert(predicate.argument);
         }
     }
@@ -32,9 +33,10 @@ Uses collect_uses(const Game& game) {
         const Action& action = game.actions->entries[static_cast<std::size_t>(i)];
         note_predicates(action.predicates, uses);
         for (const Effect& effect : action.effects) {
-            if (effect.type == EFFECT_GOTO) {
+            const StateParts writes = effect_writes(effect.type);
+            if (writes.has(StatePart::room)) {
                 uses.goto_targets.insert(effect.argument);
-            } else if (named_table(effect.type) == kFlags) {
+            } else if (writes.has(StatePart::flag)) {
                 uses.changed_flags.insert(effect.argument);
             }
         }

@@ -2,6 +2,8 @@
 // keyword's argument names, and the record play finds by that name.
 #include "model/resolved_rules.hpp"
 
+#include <algorithm>
+
 #include "language.hpp"
 
 namespace {
@@ -57,17 +59,14 @@ std::vector<ResolvedRule> resolve_rules(const Game& game) {
         for (const Effect& e : action.effects) {
             rules[r].effects.push_back(
                 {e.type, record_index(game, named_table(e.type), e.argument)});
-            rules[r].quits = rules[r].quits || e.type == EFFECT_QUIT_GAME;
         }
+        rules[r].quits = ends_game(action);
     }
     return rules;
 }
 
 bool ends_game(const Action& action) {
-    for (const Effect& effect : action.effects) {
-        if (effect.type == EFFECT_QUIT_GAME) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(action.effects.begin(), action.effects.end(), [](const Effect& effect) {
+        return effect_writes(effect.type).has(StatePart::quit);
+    });
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "language.hpp"
 #include "model/resolved_rules.hpp"
 #include "model/table_text.hpp"
 
@@ -88,7 +89,7 @@ class Index {
 };
 
 Use effect_use(const Effect& effect) {
-    return effect.type == EFFECT_GOTO ? Use::entered : Use::changed;
+    return effect_writes(effect.type).has(StatePart::room) ? Use::entered : Use::changed;
 }
 
 template <typename Table>

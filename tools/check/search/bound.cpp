@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "language.hpp"
 #include "model/loaded_tables.hpp"
 #include "model/resolved_rules.hpp"
 #include "model/state_codec.hpp"
@@ -19,15 +20,14 @@ constexpr std::size_t kMostPatterns = 16;
 // an abstraction with one is not searched.
 constexpr std::size_t kMostTestedBlind = 10;
 
-// The items whose place some rule that can win tests.
+// The items whose room some rule that can win tests.
 std::vector<bool> place_tested(const Game& game, const std::vector<Move>& moves) {
     const std::vector<ResolvedRule> rules = resolve_rules(game);
     std::vector<bool> tested(static_cast<std::size_t>(game.items->count), false);
     for (const Move& move : moves) {
         for (const std::int32_t r : move.rules) {
             for (const ResolvedPredicate& p : rules[static_cast<std::size_t>(r)].predicates) {
-                if ((p.type == PREDICATE_ITEM_HERE || p.type == PREDICATE_ITEM_NOT_HERE) &&
-                    p.index != kNoRecord) {
+                if (predicate_reads(p.type).has(StatePart::item_room) && p.index != kNoRecord) {
                     tested[static_cast<std::size_t>(p.index)] = true;
                 }
             }

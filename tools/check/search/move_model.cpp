@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "language.hpp"
+
 namespace {
 
 // Whether the rule can change the state while the player is in `room`: it
@@ -15,6 +17,21 @@ bool can_act_in(const ResolvedRule& rule, const Action& action, std::int32_t roo
         rule.predicates.begin(), rule.predicates.end(), [&](const ResolvedPredicate& p) {
             return p.type == PREDICATE_INVALID || (p.type == PREDICATE_IN && p.index != room);
         });
+}
+
+// Adds the bits of a key that hold `parts` to `mask`, an item's or a flag's
+// being those of the record of `index`. The visited marks, quitting and the
+// narration are no part of a key.
+void mask_parts(const StateCodec& codec, StateParts parts, std::size_t index, std::uint64_t* mask) {
+    if (parts.has(StatePart::room)) {
+        codec.mask_room(mask);
+    }
+    if (parts.any_of(kItemPlace)) {
+        codec.mask_item(index, mask);
+    }
+    if (parts.has(StatePart::flag)) {
+        codec.mask_flag(index, mask);
+    }
 }
 
 }  // namespace
@@ -37,15 +54,7 @@ MoveModel::MoveModel(const Game& game, const std::vector<Move>& moves, const Sta
             if (e.index == kNoRecord) {
                 continue;
             }
-            const auto index = static_cast<std::size_t>(e.index);
-            const std::size_t table = named_table(e.type);
-            if (table == kRooms) {
-                codec.mask_room(mask);
-            } else if (table == kFlags) {
-                codec.mask_flag(index, mask);
-            } else if (table == kItems) {
-                codec.mask_item(index, mask);
-            }
+            mask_parts(codec, effect_writes(e.type), static_cast<std::size_t>(e.index), mask);
         }
         drop_only_[r] = drops;
     }
@@ -77,38 +86,21 @@ void MoveModel::note_rule(std::int32_t rule, std::uint32_t move, std::uint64_t* 
             continue;
         }
         const auto index = static_cast<std::size_t>(p.index);
-        switch (p.type) {
-            case PREDICATE_IN:
-                codec_.mask_room(mask);
-                break;
-            case PREDICATE_ITEM_HERE:
-            case PREDICATE_ITEM_NOT_HERE:
-                codec_.mask_room(mask);
-                codec_.mask_item(index, mask);
-                if (codec_.blind(index) &&
-                    std::find(tested.begin(), tested.end(), index) == tested.end()) {
-                    tested.push_back(index);
-                }
-                break;
-            case PREDICATE_HAS_ITEM:
-                codec_.mask_item(index, mask);
-                break;
-            case PREDICATE_ENABLED:
-                codec_.mask_flag(index, mask);
-                break;
-            default:
-                break;
+        const StateParts reads = predicate_reads(p.type);
+        mask_parts(codec_, reads, index, mask);
+        // Which room a blind item lies in is not kept: the move is played
+        // with it here and elsewhere.
+        if (reads.has(StatePart::item_room) && codec_.blind(index) &&
+            std::find(tested.begin(), tested.end(), index) == tested.end()) {
+            tested.push_back(index);
         }
     }
     for (const ResolvedEffect& e : rules_[static_cast<std::size_t>(rule)].effects) {
         if (e.index == kNoRecord) {
             continue;
         }
-        if (e.type == EFFECT_INCREMENT || e.type == EFFECT_DECREMENT) {
-            codec_.mask_flag(static_cast<std::size_t>(e.index), mask);
-        } else if (e.type == EFFECT_DROP) {
-            codec_.mask_room(mask);
-        } else if (e.type == EFFECT_TAKE) {
+        mask_parts(codec_, effect_reads(e.type), static_cast<std::size_t>(e.index), mask);
+        if (e.type == EFFECT_TAKE) {
             auto& takes = takes_[static_cast<std::size_t>(e.index)];
             if (takes.empty() || takes.back() != move) {
                 takes.push_back(move);

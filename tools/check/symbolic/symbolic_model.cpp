@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "language.hpp"
 #include "model/reach.hpp"
 #include "model/state_codec.hpp"
 #include "util.hpp"
@@ -69,8 +70,7 @@ std::int32_t flag_after(EffectType type, std::int32_t value, bool saturated) {
 }
 
 bool changes_flag(EffectType type) {
-    return type == EFFECT_INCREMENT || type == EFFECT_DECREMENT || type == EFFECT_ENABLE ||
-           type == EFFECT_DISABLE;
+    return effect_writes(type).has(StatePart::flag);
 }
 
 // A rule's effects on one flag, in order.
@@ -130,10 +130,8 @@ struct RuleEffects {
 
 RuleEffects rule_effects(const ResolvedRule& rule) {
     RuleEffects out;
+    out.quits = rule.quits;
     for (const ResolvedEffect& e : rule.effects) {
-        if (e.type == EFFECT_QUIT_GAME) {
-            out.quits = true;
-        }
         if (e.index == kNoRecord) {
             continue;
         }
@@ -173,97 +171,6 @@ void start_buddy(const SymbolicBudget& budget, int variables) {
 }
 
 }  // namespace
-
-StateCount::StateCount(std::uint64_t value) {
-    for (; value != 0; value >>= 32) {
-        limbs_.push_back(static_cast<std::uint32_t>(value));
-    }
-}
-
-StateCount& StateCount::operator+=(const StateCount& other) {
-    if (limbs_.size() < other.limbs_.size()) {
-        limbs_.resize(other.limbs_.size(), 0);
-    }
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < limbs_.size(); ++i) {
-        carry += limbs_[i];
-        carry += i < other.limbs_.size() ? other.limbs_[i] : 0;
-        limbs_[i] = static_cast<std::uint32_t>(carry);
-        carry >>= 32;
-    }
-    if (carry != 0) {
-        limbs_.push_back(static_cast<std::uint32_t>(carry));
-    }
-    return *this;
-}
-
-StateCount StateCount::operator<<(int bits) const {
-    if (limbs_.empty() || bits <= 0) {
-        return *this;
-    }
-    StateCount shifted;
-    const auto whole = static_cast<std::size_t>(bits / 32);
-    const int rest = bits % 32;
-    shifted.limbs_.assign(whole, 0);
-    std::uint32_t carry = 0;
-    for (const std::uint32_t limb : limbs_) {
-        shifted.limbs_.push_back(rest == 0 ? limb : (limb << rest) | carry);
-        carry = rest == 0 ? 0 : limb >> (32 - rest);
-    }
-    if (carry != 0) {
-        shifted.limbs_.push_back(carry);
-    }
-    return shifted;
-}
-
-std::strong_ordering operator<=>(const StateCount& a, const StateCount& b) {
-    if (a.limbs_.size() != b.limbs_.size()) {
-        return a.limbs_.size() <=> b.limbs_.size();
-    }
-    for (std::size_t i = a.limbs_.size(); i-- > 0;) {
-        if (a.limbs_[i] != b.limbs_[i]) {
-            return a.limbs_[i] <=> b.limbs_[i];
-        }
-    }
-    return std::strong_ordering::equal;
-}
-
-StateCount::operator std::uint64_t() const {
-    if (limbs_.size() > 2) {
-        return std::numeric_limits<std::uint64_t>::max();
-    }
-    std::uint64_t value = 0;
-    for (std::size_t i = limbs_.size(); i-- > 0;) {
-        value = (value << 32) | limbs_[i];
-    }
-    return value;
-}
-
-std::string StateCount::digits() const {
-    std::vector<std::uint32_t> rest = limbs_;
-    std::string text;
-    // Nine digits at a time: the remainders of dividing by 10^9.
-    constexpr std::uint32_t kBase = 1000000000;
-    while (!rest.empty()) {
-        std::uint64_t remainder = 0;
-        for (std::size_t i = rest.size(); i-- > 0;) {
-            const std::uint64_t part = (remainder << 32) | rest[i];
-            rest[i] = static_cast<std::uint32_t>(part / kBase);
-            remainder = part % kBase;
-        }
-        while (!rest.empty() && rest.back() == 0) {
-            rest.pop_back();
-        }
-        for (int d = 0; d < 9 && (remainder != 0 || !rest.empty()); ++d) {
-            text.push_back(static_cast<char>('0' + remainder % 10));
-            remainder /= 10;
-        }
-    }
-    if (text.empty()) {
-        text = "0";
-    }
-    return {text.rbegin(), text.rend()};
-}
 
 bool SymbolicModel::out_of_nodes() {
     return g_error != 0;
@@ -330,7 +237,7 @@ void SymbolicModel::choose_domains(Game& game, const std::vector<Move>& moves,
     // there).
     for (const ResolvedRule& rule : rules) {
         for (const ResolvedEffect& e : rule.effects) {
-            if (e.type == EFFECT_GOTO && e.index != kNoRecord &&
+            if (effect_writes(e.type).has(StatePart::room) && e.index != kNoRecord &&
                 code_position(room.values, e.index) < 0) {
                 room.values.insert(
                     std::lower_bound(room.values.begin(), room.values.end(), e.index), e.index);
@@ -349,7 +256,8 @@ void SymbolicModel::choose_domains(Game& game, const std::vector<Move>& moves,
             }
         }
         const auto tests_flag = [&](PredicateType type, std::int32_t index) {
-            return type == PREDICATE_ENABLED && index == static_cast<std::int32_t>(f);
+            return predicate_reads(type).has(StatePart::flag) &&
+                   index == static_cast<std::int32_t>(f);
         };
         // The goal and the room descriptions read a state as the rules do,
         // so a flag they test stays.

@@ -21,7 +21,6 @@
 
 #include <bdd.h>
 
-#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,25 +31,7 @@
 #include "model/resolved_rules.hpp"
 #include "moves.hpp"
 #include "snapshot.hpp"
-
-// An exact count of states, however many bits a state takes: a story of
-// several parts multiplies their counts.
-class StateCount {
-  public:
-    StateCount(std::uint64_t value = 0);
-    StateCount& operator+=(const StateCount& other);
-    friend StateCount operator+(StateCount a, const StateCount& b) { return a += b; }
-    StateCount operator<<(int bits) const;
-    friend bool operator==(const StateCount&, const StateCount&) = default;
-    friend std::strong_ordering operator<=>(const StateCount& a, const StateCount& b);
-    // The count when it fits, else the largest 64-bit value.
-    explicit operator std::uint64_t() const;
-    // In decimal digits, with no separators.
-    std::string digits() const;
-
-  private:
-    std::vector<std::uint32_t> limbs_;  // lowest first, no zero limb on top
-};
+#include "symbolic/state_count.hpp"
 
 // One field: its values and where its bits lie. A value of an item is a
 // place number (reach.hpp); a value of a flag, the flag's value, or

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <map>
 
+#include "language.hpp"
 #include "model/goal_condition.hpp"
 #include "model/table_text.hpp"
 #include "symbolic/symbolic_search.hpp"
@@ -183,7 +184,7 @@ void Judge::judge_rules(PlayVerdicts& v) const {
 bool Judge::enters(std::int32_t r, std::int32_t room) const {
     const std::vector<ResolvedEffect>& effects = rules_[static_cast<std::size_t>(r)].effects;
     return std::any_of(effects.begin(), effects.end(), [&](const ResolvedEffect& e) {
-        return e.type == EFFECT_GOTO && e.index == room;
+        return effect_writes(e.type).has(StatePart::room) && e.index == room;
     });
 }
 
@@ -215,15 +216,14 @@ void Judge::run_effects(std::int32_t r, const bdd& states, std::int32_t only_roo
                         const Describe& describe) const {
     Moment at{states, {}};
     for (const ResolvedEffect& e : rules_[static_cast<std::size_t>(r)].effects) {
-        if (e.index != kNoRecord && (e.type == EFFECT_INCREMENT || e.type == EFFECT_DECREMENT ||
-                                     e.type == EFFECT_ENABLE || e.type == EFFECT_DISABLE)) {
+        if (e.index != kNoRecord && effect_writes(e.type).has(StatePart::flag)) {
             if (model_.flag_field(static_cast<std::size_t>(e.index))) {
                 at.flag_changes[static_cast<std::size_t>(e.index)].push_back(e.type);
             }
             continue;
         }
         at.states = model_.after_place_effect(at.states, e);
-        const bool entry = e.type == EFFECT_GOTO && e.index != kNoRecord;
+        const bool entry = effect_writes(e.type).has(StatePart::room) && e.index != kNoRecord;
         if (only_room != kNoRecord) {
             if (entry && e.index == only_room) {
                 describe(at, only_room);
