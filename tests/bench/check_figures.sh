@@ -34,3 +34,24 @@ time "$check" >/dev/null
 # The count-only run, timed by the shell.
 TIMEFORMAT='check symbolic (greenhold-check --count): %R s'
 time "$check" --count | sed -n 's/^count: /check symbolic count: /p'
+
+# The symbolic count at scale: N chained copies of the shipped story
+# (tests/bench/chained_story.sh), each counted within a memory budget: the
+# states, the time, the peak of the BDD node table and of the process. A run
+# the budget stops prints the states it found reachable, "at least N".
+# CHAINED_COPIES and CHAINED_MEMORY set the sizes and the budget; five
+# copies hold more rules than the action table does (1,000).
+here=$(dirname "$0")
+tables=$(mktemp -d)
+trap 'rm -rf "$tables"' EXIT
+memory=${CHAINED_MEMORY:-2G}
+for copies in ${CHAINED_COPIES:-1 2 3 4}; do
+    bash "$here/chained_story.sh" "$here/../../data" "$copies" "$tables/$copies"
+    "$check" --tables "$tables/$copies" --count --memory "$memory" \
+        >"$tables/out" 2>"$tables/err" || true
+    counted=$(sed -n 's/^count: \(.*\) reachable (\([0-9]*-bit\) states).*/\1 (\2 states)/p' \
+              "$tables/out")
+    spent=$(sed -n 's/^symbolic: the reachable set in \([0-9.]* s\); \([0-9]*\) BDD nodes at the peak; peak \([0-9]* MB\).*/\1, \2 BDD nodes, \3/p' \
+            "$tables/err")
+    echo "check symbolic, $copies chained: ${counted:-no count: $(tail -n 1 "$tables/err")}; $spent (--count --memory $memory)"
+done

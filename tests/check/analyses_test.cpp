@@ -478,6 +478,45 @@ TEST(CountTest, CountsEveryStateOrThoseWithinADepth) {
               "greenhold-check: no room named 'ATTIC' in rooms.txt\n");
 }
 
+// A count the memory budget stops says what it found, exactly, and no
+// more: the full count a lower bound below the true one, the layered count
+// its whole layers, which add up to its total.
+TEST(CountTest, AMemoryBudgetStopsTheCountWithWhatIsKnown) {
+    const auto number = [](const std::string& text) {
+        std::string digits;
+        std::copy_if(text.begin(), text.end(), std::back_inserter(digits),
+                     [](char c) { return c >= '0' && c <= '9'; });
+        return std::stoull(digits);
+    };
+    const Outcome full = run_check("--count --memory 24M");
+    EXPECT_EQ(full.status, 1);
+    const std::vector<std::string> bound = lines_starting(full, "count: at least ");
+    ASSERT_EQ(bound.size(), 1u) << full.errors;
+    const std::string found = bound[0].substr(16, bound[0].find(" states") - 16);
+    EXPECT_GT(number(found), 0u);
+    EXPECT_LT(number(found), 1790365520u);
+    EXPECT_NE(full.errors.find("no exact count: the search ran out of its memory budget"),
+              std::string::npos);
+
+    const Outcome layered = run_check("--count --max-depth 80 --memory 24M");
+    EXPECT_EQ(layered.status, 1);
+    const std::vector<std::string> layers = lines_starting(layered, "count: layer ");
+    const std::vector<std::string> total = lines_starting(layered, "count: ");
+    ASSERT_FALSE(layers.empty());
+    ASSERT_EQ(total.size(), layers.size() + 1) << layered.errors;
+    std::uint64_t sum = 0;
+    for (const std::string& line : layers) {
+        const std::size_t colon = line.find(": ", 7);
+        sum += number(line.substr(colon, line.find(" state", colon) - colon));
+    }
+    const std::string& last = total.back();
+    const std::string rest = " states at most " + std::to_string(layers.size() - 1) +
+                             " commands away; the search stopped at its memory budget of 24 MB "
+                             "(--memory raises it)";
+    ASSERT_TRUE(last.ends_with(rest)) << last;
+    EXPECT_EQ(number(last.substr(0, last.size() - rest.size())), sum) << last;
+}
+
 // One counter raised without end and tested nowhere: it leaves the state,
 // and the shortest solution is proved as before.
 TEST(SolveTest, AnUntestedCounterDoesNotDefeatTheSolver) {

@@ -107,28 +107,6 @@ TEST(DeadStatesTest, AnUnboundedTestedCounterIsRefusedWithTheReason) {
     EXPECT_TRUE(dead.states.empty());
 }
 
-// States of more bits than a 128-bit count holds are refused, not counted
-// wrongly: 130 flags, each set by a command.
-TEST(DeadStatesTest, StatesTooWideToCountExactlyAreRefused) {
-    Tables tables = lamp_story();
-    for (int f = 0; f < 130; ++f) {
-        const std::string number = std::to_string(f);
-        tables.flags.append("F").append(number).append("|0\n");
-        if (f % 10 == 0) {
-            tables.words.append("SET").append(number).append("|SET").append(number).append("\n");
-            tables.actions.append("SET").append(number).append("|*|1|Set.|");
-        } else {
-            tables.actions.append(" & ");
-        }
-        tables.actions.append("ENABLE(F").append(number).append(f % 10 == 9 ? ")\n" : ")");
-    }
-    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
-    const DeadStates dead = find_dead_states(*game, 2, std::size_t{64} << 20);
-    EXPECT_NE(dead.unavailable.find("more than the 126 whose counts are kept exactly"),
-              std::string::npos)
-        << dead.unavailable;
-}
-
 // The explicit search following every drop, exhaustively.
 struct ExplicitVerdicts {
     bool finished = false;
@@ -185,6 +163,52 @@ struct ExplicitSearch {
     std::vector<Transitions> workers;
     const SearchResult result;
 };
+
+// A state wider than any machine word counts exactly: 130 flags, each set
+// by a command of its own anywhere, beside the lamp story's 7 states, make
+// every one of the 2^130 sets of flags reachable with each of them. The
+// expected count is worked out in decimal here, digit by digit.
+TEST(SymbolicCountTest, CountsStatesWiderThanAMachineWordExactly) {
+    constexpr int kFlags = 130;
+    Tables tables = lamp_story();
+    for (int f = 0; f < kFlags; ++f) {
+        const std::string number = std::to_string(f);
+        const std::string name = std::string("F").append(number);
+        const std::string word = std::string("SET").append(number);
+        tables.flags.append(name).append("|0\n");
+        tables.words.append(word).append("|").append(word).append("\n");
+        tables.actions.append(word).append("|*|1|Set.|ENABLE(").append(name).append(")\n");
+    }
+    std::vector<int> digits{7};  // lowest first
+    for (int f = 0; f < kFlags; ++f) {
+        int carry = 0;
+        for (int& digit : digits) {
+            const int doubled = 2 * digit + carry;
+            digit = doubled % 10;
+            carry = doubled / 10;
+        }
+        if (carry != 0) {
+            digits.push_back(carry);
+        }
+    }
+    std::string expected;
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        expected.push_back(static_cast<char>('0' + digits[i]));
+        if (i != 0 && i % 3 == 0) {
+            expected.push_back(',');
+        }
+    }
+    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    const std::vector<Move> moves = collect_moves(*game);
+    const GoalCondition goal = goal_of(*game, "");
+    const SymbolicSetup setup = build_symbolic(*game, moves, goal, {std::size_t{64} << 20});
+    ASSERT_EQ(setup.model->unavailable(), "");
+    ASSERT_TRUE(setup.reached.has_value());
+    EXPECT_GT(setup.model->present_bits(), 128u);
+    EXPECT_EQ(count_text(setup.model->count(*setup.reached)), expected);
+    EXPECT_EQ(static_cast<std::uint64_t>(setup.model->count(*setup.reached)),
+              std::numeric_limits<std::uint64_t>::max());
+}
 
 ExplicitVerdicts explicit_verdicts(const Tables& tables, const std::string& condition) {
     const std::unique_ptr<Game> game = quiet_game(texts_of(tables));

@@ -85,7 +85,7 @@ void print_verdicts_line(const PlayVerdicts* verdicts, std::ostream& out) {
 PlayVerdicts verdicts_of_play(Game& game, const GoalCondition& goal, std::size_t memory,
                               SymbolicSetup& prepared) {
     const std::vector<Move> moves = collect_moves(game);
-    prepared = build_symbolic(game, moves, goal, {memory}, true);
+    prepared = build_symbolic(game, moves, goal, {memory}, nullptr, true);
     if (prepared.reached) {
         if (std::optional<PlayVerdicts> verdicts =
                 play_verdicts_past(game, moves, *prepared.model, *prepared.reached)) {

@@ -9,7 +9,6 @@
 
 #include "language.hpp"
 #include "model/reach.hpp"
-#include "model/resolved_rules.hpp"
 #include "model/state_codec.hpp"
 #include "util.hpp"
 
@@ -17,11 +16,12 @@ namespace {
 
 // Most values a flag's domain holds before it counts as unbounded.
 constexpr std::size_t kMostFlagValues = 4096;
-// What BuDDy spends per node, its operation caches included.
-constexpr std::size_t kBytesPerNode = 48;
+// What the process holds per node of BuDDy's table at its peak, the
+// operation caches and the table's growth included: measured 65 bytes on
+// two chained copies of the shipped story stopped at 1.5 GB (48 let the
+// process grow to 2.1 GB).
+constexpr std::size_t kBytesPerNode = 64;
 constexpr int kFirstNodes = 1 << 18;
-// Counts are 128-bit: a state of at most this many bits keeps them exact.
-constexpr std::size_t kMostStateBits = 126;
 
 int g_error = 0;
 
@@ -188,11 +188,6 @@ SymbolicModel::SymbolicModel(Game& game, const std::vector<Move>& moves, const G
     for (const SymbolicField& field : fields_) {
         variables += 2 * bits_for(field.values.size());
     }
-    if (variables / 2 > kMostStateBits) {
-        unavailable_ = "a state takes " + std::to_string(variables / 2) + " bits, more than the " +
-                       std::to_string(kMostStateBits) + " whose counts are kept exactly";
-        return;
-    }
     start_buddy(budget, static_cast<int>(variables));
     place_bits();
     const std::optional<std::vector<std::uint32_t>> start = codes_of(take_snapshot(game));
@@ -201,7 +196,7 @@ SymbolicModel::SymbolicModel(Game& game, const std::vector<Move>& moves, const G
     for (const GoalCondition::Check& check : goal.checks()) {
         goal_ &= predicate(game, check.written);
     }
-    build_relations(game, moves);
+    build_relations(game, resolve_rules(game), moves);
 }
 
 SymbolicModel::~SymbolicModel() {
@@ -365,7 +360,12 @@ void SymbolicModel::place_bits() {
     // The room first, as nearly every rule reads it and each item's place
     // is read against it; then the items, then the flags. Measured on the
     // shipped story, this order takes a quarter of the time of rooms,
-    // flags, items and a sixth of the reverse.
+    // flags, items and a sixth of the reverse. On two chained copies of it
+    // (tests/bench/chained_story.sh), this order, the items of both copies
+    // next to the room, beat the fields of each copy side by side (the
+    // room, then the first copy's items and flags, then the second's): its
+    // reached sets were 5-10 % smaller at the same points of the search,
+    // and within 1.5 GB it found 8.25e12 states against 6.66e12.
     std::vector<std::size_t> order{room_field()};
     order.insert(order.end(), item_fields_.begin(), item_fields_.end());
     for (const std::optional<std::size_t>& flag : flag_fields_) {
@@ -477,7 +477,8 @@ bdd SymbolicModel::rule_guard(const Game& game, std::int32_t rule) const {
     return guard;
 }
 
-void SymbolicModel::build_relations(const Game& game, const std::vector<Move>& moves) {
+void SymbolicModel::build_relations(const Game& game, const std::vector<ResolvedRule>& resolved,
+                                    const std::vector<Move>& moves) {
     const auto priority = [&](std::int32_t r) {
         return game.actions->entries[static_cast<std::size_t>(r)].priority;
     };
@@ -505,7 +506,8 @@ void SymbolicModel::build_relations(const Game& game, const std::vector<Move>& m
                 continue;
             }
             winners_.emplace_back(r, wins);
-            if (std::optional<SymbolicRule> relation = rule_relation(game, r, m, wins)) {
+            if (std::optional<SymbolicRule> relation =
+                    rule_relation(resolved[static_cast<std::size_t>(r)], r, m, wins)) {
                 rules_.push_back(std::move(*relation));
             }
         }
@@ -544,9 +546,10 @@ void SymbolicModel::play_past_goal(bool past) {
     join_groups();
 }
 
-std::optional<SymbolicRule> SymbolicModel::rule_relation(const Game& game, std::int32_t rule,
-                                                         std::uint32_t move, const bdd& wins) {
-    const RuleEffects effects = rule_effects(resolve_rules(game)[static_cast<std::size_t>(rule)]);
+std::optional<SymbolicRule> SymbolicModel::rule_relation(const ResolvedRule& resolved,
+                                                         std::int32_t rule, std::uint32_t move,
+                                                         const bdd& wins) {
+    const RuleEffects effects = rule_effects(resolved);
     bdd relation = wins;
     std::vector<std::size_t> written;
     if (effects.room) {

@@ -162,13 +162,14 @@ class SymbolicModel {
                         const SymbolicBudget& budget);
     void place_bits();
     void note_levels();
-    void build_relations(const Game& game, const std::vector<Move>& moves);
+    void build_relations(const Game& game, const std::vector<ResolvedRule>& resolved,
+                         const std::vector<Move>& moves);
     void join_groups();
     bdd field_is(std::size_t field, std::uint32_t code, bool next) const;
     bdd field_value_is(std::size_t field, std::int32_t value, bool next) const;
     bdd predicate(const Game& game, const Predicate& p) const;
     bdd rule_guard(const Game& game, std::int32_t rule) const;
-    std::optional<SymbolicRule> rule_relation(const Game& game, std::int32_t rule,
+    std::optional<SymbolicRule> rule_relation(const ResolvedRule& resolved, std::int32_t rule,
                                               std::uint32_t move, const bdd& wins);
 
     std::vector<SymbolicField> fields_;

@@ -20,7 +20,7 @@ double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::string states_text(StateCount count) {
+std::string states_text(const StateCount& count) {
     return count_text(count) + (count == 1 ? " state" : " states");
 }
 
@@ -234,41 +234,95 @@ bool run_symbolic(LoadedTables& loaded, const Options& options, const std::vecto
     return true;
 }
 
-bool print_count(LoadedTables& loaded, const Options& options, const AnalysisGoal& goal,
-                 std::ostream& out, std::ostream& errors) {
-    const std::vector<Move> moves = collect_moves(*loaded.game);
-    const SymbolicSetup setup =
-        build_symbolic(*loaded.game, moves, goal.condition, {options.memory});
-    const SymbolicModel& model = *setup.model;
-    if (!model.unavailable().empty() || !setup.reached) {
-        errors << "greenhold-check: no count: "
-               << (model.unavailable().empty() ? "the search ran out of its memory budget"
-                                               : escaped(model.unavailable()))
-               << "\n";
-        return false;
-    }
+namespace {
+
+void print_reductions(const SymbolicModel& model, std::ostream& out) {
     for (const std::string& reduction : model.reductions()) {
         out << "count: exact reduction: " << escaped(reduction) << "\n";
     }
-    if (options.max_depth < 0) {
-        out << "count: " << states_text(model.count(*setup.reached)) << " reachable ("
-            << model.present_bits() << "-bit states)\n";
-        return true;
-    }
+}
+
+std::string within_text(std::size_t depth) {
+    return "at most " + std::to_string(depth) + (depth == 1 ? " command" : " commands") + " away";
+}
+
+// The layers up to the depth bound, breadth-first from the start: the
+// whole reachable set is never needed, so a bound reaches where the full
+// count cannot. A model's windows widen until no layer steps out of them.
+bool print_bounded_count(LoadedTables& loaded, const Options& options, const AnalysisGoal& goal,
+                         const std::vector<Move>& moves, std::ostream& out, std::ostream& errors) {
+    SymbolicBudget budget{options.memory};
     SymbolicSearchOptions bounded;
     bounded.max_depth = options.max_depth;
-    const SymbolicSearch layers = search_symbolic(model, bounded);
-    if (layers.out_of_memory) {
-        errors << "greenhold-check: no count: the search ran out of its memory budget\n";
+    bounded.progress = &errors;
+    while (true) {
+        const SymbolicModel model(*loaded.game, moves, goal.condition, budget);
+        if (!model.unavailable().empty()) {
+            errors << "greenhold-check: no count: " << escaped(model.unavailable()) << "\n";
+            return false;
+        }
+        const SymbolicSearch layers = search_symbolic(model, bounded);
+        if (!layers.out_of_memory && (layers.reached & model.escapes()) != bddfalse) {
+            budget.flag_window *= 8;
+            continue;
+        }
+        print_reductions(model, out);
+        for (std::size_t d = 0; d < layers.layers.size(); ++d) {
+            out << "count: layer " << d << ": " << states_text(model.count(layers.layers[d]))
+                << " first reached after " << d << (d == 1 ? " command\n" : " commands\n");
+        }
+        if (layers.out_of_memory) {
+            // The layers listed are whole; the next one is not known.
+            out << "count: " << states_text(model.count(layers.reached)) << " "
+                << within_text(layers.layers.size() - 1)
+                << "; the search stopped at its memory budget of " << options.memory / (1 << 20)
+                << " MB (--memory raises it)\n";
+            errors << "greenhold-check: no count within " << options.max_depth
+                   << " commands: the search ran out of its memory budget\n";
+            return false;
+        }
+        out << "count: " << states_text(model.count(layers.reached)) << " "
+            << within_text(static_cast<std::size_t>(options.max_depth))
+            << (layers.complete ? ", which is every reachable state\n" : "\n");
+        return true;
+    }
+}
+
+}  // namespace
+
+bool print_count(LoadedTables& loaded, const Options& options, const AnalysisGoal& goal,
+                 std::ostream& out, std::ostream& errors) {
+    const std::vector<Move> moves = collect_moves(*loaded.game);
+    if (options.max_depth >= 0) {
+        return print_bounded_count(loaded, options, goal, moves, out, errors);
+    }
+    const Clock::time_point started = Clock::now();
+    const SymbolicSetup setup =
+        build_symbolic(*loaded.game, moves, goal.condition, {options.memory}, &errors);
+    const SymbolicModel& model = *setup.model;
+    if (model.unavailable().empty()) {
+        errors << "symbolic: the reachable set in " << std::fixed << std::setprecision(2)
+               << since(started) << " s; " << setup.peak_nodes << " BDD nodes at the peak; peak "
+               << peak_resident_bytes() / (1 << 20) << " MB of " << options.memory / (1 << 20)
+               << " MB, everything the process held counted\n";
+    }
+    if (!model.unavailable().empty()) {
+        errors << "greenhold-check: no count: " << escaped(model.unavailable()) << "\n";
         return false;
     }
-    for (std::size_t d = 0; d < layers.layers.size(); ++d) {
-        out << "count: layer " << d << ": " << states_text(model.count(layers.layers[d]))
-            << " first reached after " << d << (d == 1 ? " command\n" : " commands\n");
+    if (!setup.reached) {
+        // What was found is reachable, and counted exactly; the rest is not
+        // known.
+        out << "count: at least " << states_text(model.count(setup.known)) << " reachable ("
+            << model.present_bits() << "-bit states); the search stopped at its memory budget of "
+            << options.memory / (1 << 20) << " MB (--memory raises it), " << setup.peak_nodes
+            << " BDD nodes at the peak\n";
+        errors << "greenhold-check: no exact count: the search ran out of its memory budget\n";
+        return false;
     }
-    out << "count: " << states_text(model.count(layers.reached)) << " at most " << options.max_depth
-        << (options.max_depth == 1 ? " command" : " commands") << " away"
-        << (layers.complete ? ", which is every reachable state\n" : "\n");
+    print_reductions(model, out);
+    out << "count: " << states_text(model.count(*setup.reached)) << " reachable ("
+        << model.present_bits() << "-bit states)\n";
     return true;
 }
 

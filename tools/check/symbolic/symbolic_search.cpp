@@ -83,42 +83,69 @@ SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchO
     return result;
 }
 
+SymbolicReach reach_states(const SymbolicModel& model, const bdd& from, std::ostream* progress) {
+    ProgressPace pace;
+    SymbolicReach result;
+    result.reached = from;
+    std::size_t sweep = 0;
+    for (bdd before = bddfalse; before != result.reached; ++sweep) {
+        before = result.reached;
+        std::size_t applied = 0;
+        for (const std::size_t g : model.chaining_order()) {
+            for (bdd fresh = result.reached; fresh != bddfalse;) {
+                fresh = model.group_image(fresh, g) & !result.reached;
+                if (SymbolicModel::out_of_nodes()) {
+                    result.peak_nodes = model.peak_nodes();
+                    return result;
+                }
+                result.reached |= fresh;
+            }
+            ++applied;
+            if (progress != nullptr && pace.due()) {
+                *progress << "symbolic: sweep " << sweep + 1 << ", group " << applied << " of "
+                          << model.groups() << ": " << count_text(model.count(result.reached))
+                          << " states, the reached set " << bdd_nodecount(result.reached)
+                          << " nodes, " << model.peak_nodes() << " nodes in use\n";
+            }
+        }
+    }
+    result.complete = true;
+    result.peak_nodes = model.peak_nodes();
+    return result;
+}
+
+std::optional<bdd> reachable_states(const SymbolicModel& model, const bdd& from) {
+    SymbolicReach reach = reach_states(model, from, nullptr);
+    return reach.complete ? std::optional<bdd>(reach.reached) : std::nullopt;
+}
+
 std::optional<bdd> reachable_states(const SymbolicModel& model) {
     return reachable_states(model, model.start());
 }
 
-std::optional<bdd> reachable_states(const SymbolicModel& model, const bdd& from) {
-    bdd reached = from;
-    for (bdd before = bddfalse; before != reached;) {
-        before = reached;
-        for (const std::size_t g : model.chaining_order()) {
-            for (bdd fresh = reached; fresh != bddfalse;) {
-                fresh = model.group_image(fresh, g) & !reached;
-                reached |= fresh;
-            }
-        }
-        if (SymbolicModel::out_of_nodes()) {
-            return std::nullopt;
-        }
-    }
-    return reached;
-}
-
 SymbolicSetup build_symbolic(Game& game, const std::vector<Move>& moves, const GoalCondition& goal,
-                             SymbolicBudget budget, bool like_play) {
+                             SymbolicBudget budget, std::ostream* progress, bool like_play) {
     const Clock::time_point started = Clock::now();
     SymbolicSetup setup;
     while (true) {
         setup.reached.reset();
+        setup.known = bddfalse;
         setup.model.reset();
         setup.model = std::make_unique<SymbolicModel>(game, moves, goal, budget);
         setup.seconds = since(started);
         if (!setup.model->unavailable().empty() || (like_play && setup.model->goal_keeps_flags())) {
             return setup;
         }
-        setup.reached = reachable_states(*setup.model);
+        SymbolicReach reach = reach_states(*setup.model, setup.model->start(), progress);
+        setup.peak_nodes = reach.peak_nodes;
         setup.seconds = since(started);
-        if (!setup.reached || (*setup.reached & setup.model->escapes()) == bddfalse) {
+        if (!reach.complete) {
+            // Within the windows, every state found is reachable.
+            setup.known = reach.reached;
+            return setup;
+        }
+        setup.reached = reach.reached;
+        if ((reach.reached & setup.model->escapes()) == bddfalse) {
             return setup;
         }
         budget.flag_window *= 8;
@@ -226,19 +253,14 @@ std::optional<SymbolicPath> path_into_dead(const SymbolicModel& model,
     return std::nullopt;
 }
 
-std::string count_text(StateCount count) {
-    std::string digits;
-    do {
-        digits.push_back(static_cast<char>('0' + static_cast<int>(count % 10)));
-        count /= 10;
-    } while (count != 0);
+std::string count_text(const StateCount& count) {
+    const std::string digits = count.digits();
     std::string text;
     for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && i % 3 == 0) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) {
             text.push_back(',');
         }
         text.push_back(digits[i]);
     }
-    std::reverse(text.begin(), text.end());
     return text;
 }

@@ -41,8 +41,15 @@ SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchO
 // Every state reachable from the start, by chaining: each group of rules is
 // applied to its own fixpoint before the next, and the sweep over the
 // groups repeats until nothing changes. The sets on the way are far
-// smaller than breadth-first layers; none when the node
-// table ran out.
+// smaller than breadth-first layers. Progress, when asked for, goes to
+// `progress` at most every few seconds.
+struct SymbolicReach {
+    bdd reached = bddfalse;  // every state when complete; else states found reachable
+    bool complete = false;   // false: the node table ran out first
+    std::size_t peak_nodes = 0;
+};
+SymbolicReach reach_states(const SymbolicModel& model, const bdd& from, std::ostream* progress);
+// The same from the start, none when the node table ran out.
 std::optional<bdd> reachable_states(const SymbolicModel& model);
 // The same from the states `from`.
 std::optional<bdd> reachable_states(const SymbolicModel& model, const bdd& from);
@@ -50,16 +57,20 @@ std::optional<bdd> reachable_states(const SymbolicModel& model, const bdd& from)
 // A model whose windows hold every reachable state, and its reachable set;
 // the windows widen until they do or a flag would take more values than the
 // model encodes (see SymbolicModel::unavailable). No reached set when the
-// model is unavailable or the node table ran out, nor with `like_play`
-// when the goal keeps flags play leaves out (SymbolicModel::goal_keeps_flags),
-// which is known before any search.
+// model is unavailable or the node table ran out (then `known` holds the
+// states found reachable before it did), nor with `like_play` when the goal
+// keeps flags play leaves out (SymbolicModel::goal_keeps_flags), which is
+// known before any search.
 struct SymbolicSetup {
-    std::unique_ptr<SymbolicModel> model;  // destroyed after `reached`
+    std::unique_ptr<SymbolicModel> model;  // destroyed after the sets
     std::optional<bdd> reached;
+    bdd known = bddfalse;
+    std::size_t peak_nodes = 0;
     double seconds = 0.0;  // to build them
 };
 SymbolicSetup build_symbolic(Game& game, const std::vector<Move>& moves, const GoalCondition& goal,
-                             SymbolicBudget budget, bool like_play = false);
+                             SymbolicBudget budget, std::ostream* progress = nullptr,
+                             bool like_play = false);
 
 // The reached states from which the goal can still be reached, likewise by
 // chaining backwards; none when the node table ran out.
@@ -91,5 +102,5 @@ std::optional<SymbolicPath> path_into_dead(const SymbolicModel& model,
                                            const std::vector<bdd>& layers,
                                            const SymbolicDeadRule& entry, const bdd& dead);
 
-// A 128-bit count with commas.
-std::string count_text(StateCount count);
+// A count with commas.
+std::string count_text(const StateCount& count);
