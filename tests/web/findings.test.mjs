@@ -12,10 +12,10 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  diagnostics, downloadsInto, enter, openPage, openStory, sourceDir, startSession, statusText, waitUntilReady,
+  diagnostics, downloadsInto, enter, openPage, openStory, sourceDir, startSession, statusText,
+  TABLE_FILES, waitUntilReady,
 } from './support.mjs';
 
-const TABLES = ['words.txt', 'flags.txt', 'actions.txt', 'rooms.txt', 'room_ins.txt', 'items.txt'];
 const fixtures = join(sourceDir, 'tests/web/fixtures');
 const FLAWED = join(fixtures, 'flawed');
 const FLAWED_SOURCE = join(fixtures, 'flawed.story');
@@ -41,7 +41,7 @@ function nativeCheck(folder, ...args) {
 }
 
 function tablePaths(directory) {
-  return TABLES.map((name) => join(directory, name));
+  return TABLE_FILES.map((name) => join(directory, name));
 }
 
 // The findings the page shows, with the line that counts them.

@@ -9,6 +9,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
   autosaved, autosaves, enter, enterAll, logTexts, openPage, replaceAutosave, startSession, statusText,
+  TABLE_FILES,
   waitUntilReady,
 } from './support.mjs';
 
@@ -140,9 +141,8 @@ describe('a full storage', () => {
     });
     const shown = await logTexts(page);
     const folder = mkdtempSync(join(tmpdir(), 'greenhold-no-rooms-'));
-    const names = ['words.txt', 'flags.txt', 'actions.txt', 'rooms.txt', 'room_ins.txt', 'items.txt'];
-    names.forEach((name) => writeFileSync(join(folder, name), name === 'words.txt' ? 'LOOK|LOOK\n' : ''));
-    await (await page.$('#story-files')).uploadFile(...names.map((name) => join(folder, name)));
+    TABLE_FILES.forEach((name) => writeFileSync(join(folder, name), name === 'words.txt' ? 'LOOK|LOOK\n' : ''));
+    await (await page.$('#story-files')).uploadFile(...TABLE_FILES.map((name) => join(folder, name)));
     await page.waitForFunction(() => /cannot be played/.test(document.querySelector('#status').textContent));
     rmSync(folder, { recursive: true, force: true });
     assert.match(await statusText(page), /Nothing else has changed\.$/);

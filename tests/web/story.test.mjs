@@ -10,11 +10,10 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  autosaved, autosaves, diagnostics, enter, logTexts, openPage, openStory, saveAs, savedGameMarks, savedGameNames,
-  sourceDir, startSession, statusText, waitUntilReady,
+  autosaved, autosaves, diagnostics, enter, logTexts, openPage, openStory, saveAs, savedGameMarks,
+  savedGameNames, sourceDir, startSession, statusText, TABLE_FILES, waitUntilReady,
 } from './support.mjs';
 
-const TABLES = ['words.txt', 'flags.txt', 'actions.txt', 'rooms.txt', 'room_ins.txt', 'items.txt'];
 const markupDir = join(sourceDir, 'tests/web/fixtures/markup');
 const HALL = '<img src=x onerror="window.markupRan=1"><b>A bare hall</b> & <script>window.markupRan=2</script>';
 
@@ -30,7 +29,7 @@ after(async () => {
 });
 
 function tablePaths(directory) {
-  return TABLES.map((name) => join(directory, name));
+  return TABLE_FILES.map((name) => join(directory, name));
 }
 
 // A copy of the markup story with some tables changed.
@@ -38,7 +37,7 @@ function storyWith(name, changes) {
   const directory = join(scratch, name);
   rmSync(directory, { recursive: true, force: true });
   mkdirSync(directory, { recursive: true });
-  for (const table of TABLES) {
+  for (const table of TABLE_FILES) {
     const text = changes[table] ?? readFileSync(join(markupDir, table), 'utf8');
     writeFileSync(join(directory, table), text);
   }
@@ -117,7 +116,7 @@ describe('a story of the player\'s own', () => {
 
   test('dropped on the page, the six files are played as well', async () => {
     const page = await openPage(session);
-    const texts = Object.fromEntries(TABLES.map((name) => [name, readFileSync(join(markupDir, name), 'latin1')]));
+    const texts = Object.fromEntries(TABLE_FILES.map((name) => [name, readFileSync(join(markupDir, name), 'latin1')]));
     await page.evaluate((files) => {
       const transfer = new DataTransfer();
       for (const [name, text] of Object.entries(files)) {
@@ -394,7 +393,7 @@ describe('a stored story of one\'s own that is not six tables', () => {
       if (!entry.earlier) {
         await openStory(page, tablePaths(markupDir));
       }
-      const tables = [...TABLES.map((name) => readFileSync(join(markupDir, name), 'latin1')), seventh];
+      const tables = [...TABLE_FILES.map((name) => readFileSync(join(markupDir, name), 'latin1')), seventh];
       await page.evaluate(`(${entry.put.toString()})(${JSON.stringify(tables)})`);
       await page.reload();
       await waitUntilReady(page);

@@ -12,12 +12,10 @@ import {
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import { after, test } from 'node:test';
-import {
-  authorToolsNode, requireBuilt, sourceDir, startNodeModule,
-} from './support.mjs';
+import { authorToolsNode, requireBuilt, sourceDir, startNodeModule, TABLE_FILES } from './support.mjs';
 
 const checker = process.env.GREENHOLD_CHECK ?? join(sourceDir, 'build/release/tools/check/greenhold-check');
-const TABLES = ['words.txt', 'flags.txt', 'actions.txt', 'rooms.txt', 'room_ins.txt', 'items.txt'];
+
 
 requireBuilt([authorToolsNode, checker]);
 const module = await startNodeModule(authorToolsNode);
@@ -38,7 +36,7 @@ function hold(path) {
     assert.equal(module._greenhold_compile_source(Buffer.byteLength(basename(path))), 0, result());
     return;
   }
-  TABLES.forEach((name, index) => {
+  TABLE_FILES.forEach((name, index) => {
     const bytes = readFileSync(join(path, name));
     module.HEAPU8.set(bytes, module._greenhold_stage_table(index, bytes.length));
   });
@@ -64,7 +62,7 @@ function native(path, ...args) {
 function variant(name, from, change) {
   const folder = join(scratch, name);
   cpSync(from, folder, { recursive: true });
-  for (const table of TABLES) {
+  for (const table of TABLE_FILES) {
     writeFileSync(join(folder, table), change(readFileSync(join(folder, table), 'latin1'), table), 'latin1');
   }
   return folder;

@@ -8,12 +8,10 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import {
-  authorToolsNode, requireBuilt, sourceDir, startNodeModule,
-} from './support.mjs';
+import { authorToolsNode, requireBuilt, sourceDir, startNodeModule, TABLE_FILES } from './support.mjs';
 
 const compiler = process.env.GREENHOLD_COMPILE ?? join(sourceDir, 'build/release/tools/greenhold-compile');
-const TABLES = ['words.txt', 'flags.txt', 'actions.txt', 'rooms.txt', 'room_ins.txt', 'items.txt'];
+
 
 requireBuilt([authorToolsNode, compiler]);
 const module = await startNodeModule(authorToolsNode);
@@ -45,7 +43,7 @@ test('a source compiles to the tables greenhold-compile writes', () => {
       execFileSync(compiler, [path, '-o', work]);
       const compiled = compileSource(story, readFileSync(path));
       assert.deepEqual(compiled, { errors: 0, text: '' }, story);
-      TABLES.forEach((name, index) => {
+      TABLE_FILES.forEach((name, index) => {
         assert.ok(table(index).equals(readFileSync(join(work, name))), `${story}: ${name}`);
       });
     }

@@ -16,6 +16,9 @@ import puppeteer from 'puppeteer-core';
 export const sourceDir = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const siteDir = resolve(process.env.GREENHOLD_WEB_DIR ?? join(sourceDir, 'build/web'));
 
+// The six table files of a story, in the order the engine loads them.
+export const TABLE_FILES = ['words.txt', 'flags.txt', 'actions.txt', 'rooms.txt', 'room_ins.txt', 'items.txt'];
+
 export function requireSite() {
   if (!existsSync(join(siteDir, 'index.html')) || !existsSync(join(siteDir, 'greenhold.wasm'))) {
     throw new Error(`${siteDir} holds no built page: run make web first`);
