@@ -4,6 +4,7 @@
 // the time a reload of the 5,000-turn game takes to show the prompt, and
 // what the autosave stores: in all, and written per turn.
 // Usage: node tests/web/autosave_bench.mjs SITE_DIR [BASELINE_SITE_DIR]
+import { instrument, readyAt } from './page_figures.mjs';
 import { launch, serve } from './support.mjs';
 
 const [site, baseline] = process.argv.slice(2);
@@ -18,49 +19,22 @@ function median(values) {
 
 const ms = (value) => `${value.toFixed(1)} ms`;
 
-// Set in the page before its scripts run: when the prompt is ready, and for
-// each Enter, the time until its answer reached the log.
-function instrument() {
-  window.autosaveFigures = { ready: null, answers: [] };
-  const figures = window.autosaveFigures;
-  const check = () => {
-    if (figures.ready === null && document.querySelector('#log p') && document.activeElement?.id === 'command') {
-      figures.ready = performance.now();
-    }
-  };
-  new MutationObserver(check).observe(document, { subtree: true, childList: true });
-  document.addEventListener('focusin', check);
-  let pressed = null;
-  document.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter') {
-      pressed = event.timeStamp;
-    }
-  }, true);
-  new MutationObserver(() => {
-    if (pressed !== null) {
-      figures.answers.push(performance.now() - pressed);
-      pressed = null;
-    }
-  }).observe(document, { subtree: true, childList: true });
-}
-
-async function ready(page) {
-  await page.waitForFunction(() => window.autosaveFigures.ready !== null, { timeout: 120000 });
-  return page.evaluate(() => window.autosaveFigures.ready);
+function ready(page) {
+  return readyAt(page, 120000);
 }
 
 // Enter-to-answer times of `count` commands typed as keys, and the time
 // the autosave took of each (where the page measures it).
 async function typedAnswers(page, count) {
   await page.evaluate(() => performance.clearMeasures('greenhold autosave'));
-  const before = await page.evaluate(() => window.autosaveFigures.answers.length);
+  const before = await page.evaluate(() => window.greenholdFigures.answers.length);
   for (let i = 0; i < count; i += 1) {
     await page.keyboard.type(i % 2 ? 'LOOK' : 'I');
     await page.keyboard.press('Enter');
-    await page.waitForFunction((n) => window.autosaveFigures.answers.length >= n, {}, before + i + 1);
+    await page.waitForFunction((n) => window.greenholdFigures.answers.length >= n, {}, before + i + 1);
   }
   return page.evaluate((from) => ({
-    answers: window.autosaveFigures.answers.slice(from),
+    answers: window.greenholdFigures.answers.slice(from).map((answer) => answer.inLog),
     autosave: performance.getEntriesByName('greenhold autosave').map((entry) => entry.duration),
   }), before);
 }

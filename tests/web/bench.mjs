@@ -9,6 +9,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { instrument, readyAt } from './page_figures.mjs';
 import { launch, serve, siteDir as defaultSite, walkthrough } from './support.mjs';
 
 const site = process.argv[2] ?? defaultSite;
@@ -46,47 +47,6 @@ function transferSize() {
   console.log(`  and when a story of one's own is opened: ${(total.onDemand / 1024).toFixed(1)} KB more`);
 }
 
-// Set in the page before its own scripts run: the moment, after navigation
-// began, at which the first room's text is shown and the command line has
-// the focus; and for each Enter, when its answer reached the log and when
-// the next frame began.
-function instrument() {
-  window.greenholdFigures = { ready: null, answers: [] };
-  const figures = window.greenholdFigures;
-  const check = () => {
-    if (figures.ready === null && document.querySelector('#log p') && document.activeElement?.id === 'command') {
-      figures.ready = performance.now();
-    }
-  };
-  new MutationObserver(check).observe(document, { subtree: true, childList: true });
-  document.addEventListener('focusin', check);
-  // The frame after Enter and the frame after the answer are one frame when
-  // their animation-frame callbacks get the same frame time.
-  let pressed = null;
-  document.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter') {
-      pressed = { at: event.timeStamp, frame: null };
-      const waiting = pressed;
-      requestAnimationFrame((time) => {
-        waiting.frame = time;
-      });
-    }
-  }, true);
-  new MutationObserver(() => {
-    if (pressed === null) {
-      return;
-    }
-    const key = pressed;
-    const answer = { inLog: performance.now() - key.at };
-    pressed = null;
-    requestAnimationFrame((time) => {
-      answer.frame = performance.now() - key.at;
-      answer.firstFrame = time === key.frame;
-      figures.answers.push(answer);
-    });
-  }).observe(document, { subtree: true, childList: true });
-}
-
 // One first visit and one next visit (from the service worker) of a fresh
 // profile; pushes the two times.
 async function visitTwice(browser, url, cold, warm) {
@@ -95,8 +55,7 @@ async function visitTwice(browser, url, cold, warm) {
   await page.evaluateOnNewDocument(instrument);
   for (const times of [cold, warm]) {
     await page.goto(url);
-    await page.waitForFunction(() => window.greenholdFigures.ready !== null, { timeout: 20000 });
-    times.push(await page.evaluate(() => window.greenholdFigures.ready));
+    times.push(await readyAt(page, 20000));
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
     await page.evaluate(() => localStorage.clear());
   }
@@ -147,8 +106,7 @@ async function slowLinkTimes(browser, url, which) {
       }
     });
     await page.goto(url);
-    await page.waitForFunction(() => window.greenholdFigures.ready !== null, { timeout: 60000 });
-    times.push(await page.evaluate(() => window.greenholdFigures.ready));
+    times.push(await readyAt(page, 60000));
     await page.waitForNetworkIdle({ idleTime: 500, timeout: 60000 }).catch(() => {});
     bytes = received;
     await context.close();
