@@ -609,6 +609,7 @@ std::optional<SymbolicRule> SymbolicModel::rule_relation(const ResolvedRule& res
         bdd_setpairs(back_pairs_.back(), present.data(), next.data(),
                      static_cast<int>(next.size()));
         next_writes_.push_back(bdd_makeset(next.data(), static_cast<int>(next.size())));
+        pair_writes_room_.push_back(written.front() == room_field());
     }
     // A game the rule ends leads on only into a state that meets the goal:
     // the goal over the state after it, its written fields read from their
@@ -636,6 +637,43 @@ bdd SymbolicModel::group_preimage(const bdd& states, std::size_t group) const {
     return bdd_relprod(bdd_replace(states, back_pairs_[group]), group_relations_[group],
                        next_writes_[group]) &
            !goal_;
+}
+
+std::vector<SymbolicModel::RoomMoves> SymbolicModel::room_moves() const {
+    const std::size_t rooms = fields_[room_field()].values.size();
+    // Every variable but the next room's, to leave just where a group leads.
+    const std::vector<int>& next_room = fields_[room_field()].next_bits;
+    std::vector<int> others;
+    for (int var = 0; var < static_cast<int>(level_of_var_.size()); ++var) {
+        if (std::find(next_room.begin(), next_room.end(), var) == next_room.end()) {
+            others.push_back(var);
+        }
+    }
+    const bdd other_set = bdd_makeset(others.data(), static_cast<int>(others.size()));
+    std::vector<RoomMoves> moves(rooms);
+    for (std::uint32_t r = 0; r < rooms; ++r) {
+        const bdd here = room_is(r) & !goal_;
+        for (const std::size_t g : chaining_order_) {
+            const bdd acting = group_relations_[g] & here;
+            if (acting == bddfalse) {
+                continue;
+            }
+            moves[r].groups.push_back(g);
+            if (!pair_writes_room_[g]) {
+                continue;
+            }
+            const bdd targets = bdd_exist(acting, other_set);
+            for (std::uint32_t to = 0; to < rooms; ++to) {
+                if (to != r && (targets & field_is(room_field(), to, true)) != bddfalse) {
+                    moves[r].leads_to.push_back(to);
+                }
+            }
+        }
+        std::sort(moves[r].leads_to.begin(), moves[r].leads_to.end());
+        moves[r].leads_to.erase(std::unique(moves[r].leads_to.begin(), moves[r].leads_to.end()),
+                                moves[r].leads_to.end());
+    }
+    return moves;
 }
 
 bdd SymbolicModel::image(const bdd& states) const {

@@ -112,6 +112,18 @@ class SymbolicModel {
     // writing the lowest bits first.
     const std::vector<std::size_t>& chaining_order() const { return chaining_order_; }
     bdd group_preimage(const bdd& states, std::size_t group) const;
+    // What the groups can do in each room, by the room's code: the groups
+    // whose relation holds in some state there, and the rooms other than it
+    // that one of them can lead to. Every step of play is an edge of this
+    // graph, so its strongly connected components, taken in topological
+    // order, can be searched one after another.
+    struct RoomMoves {
+        std::vector<std::size_t> groups;      // in chaining order
+        std::vector<std::uint32_t> leads_to;  // sorted
+    };
+    std::vector<RoomMoves> room_moves() const;
+    // The states whose room has this code.
+    bdd room_is(std::uint32_t code) const { return field_is(room_field(), code, false); }
     // The states from which one command leads into `states`.
     bdd preimage(const bdd& states) const;
     bdd preimage(const bdd& states, const SymbolicRule& rule) const;
@@ -190,6 +202,7 @@ class SymbolicModel {
     std::vector<bddPair*> back_pairs_;  // present to next, likewise
     std::vector<bdd> pair_writes_;
     std::vector<bdd> next_writes_;
+    std::vector<bool> pair_writes_room_;
     std::vector<std::string> reductions_;
     std::string unavailable_;
     bool goal_keeps_flags_ = false;

@@ -313,7 +313,7 @@ bool print_count(LoadedTables& loaded, const Options& options, const AnalysisGoa
     if (!setup.reached) {
         // What was found is reachable, and counted exactly; the rest is not
         // known.
-        out << "count: at least " << states_text(model.count(setup.known)) << " reachable ("
+        out << "count: at least " << states_text(setup.known) << " reachable ("
             << model.present_bits() << "-bit states); the search stopped at its memory budget of "
             << options.memory / (1 << 20) << " MB (--memory raises it), " << setup.peak_nodes
             << " BDD nodes at the peak\n";

@@ -83,35 +83,189 @@ SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchO
     return result;
 }
 
-SymbolicReach reach_states(const SymbolicModel& model, const bdd& from, std::ostream* progress) {
-    ProgressPace pace;
-    SymbolicReach result;
-    result.reached = from;
-    std::size_t sweep = 0;
-    for (bdd before = bddfalse; before != result.reached; ++sweep) {
-        before = result.reached;
-        std::size_t applied = 0;
-        for (const std::size_t g : model.chaining_order()) {
-            for (bdd fresh = result.reached; fresh != bddfalse;) {
-                fresh = model.group_image(fresh, g) & !result.reached;
-                if (SymbolicModel::out_of_nodes()) {
-                    result.peak_nodes = model.peak_nodes();
-                    return result;
+namespace {
+
+using RoomComponent = std::vector<std::uint32_t>;
+
+// The strongly connected components of the room graph, sources first: no
+// step of play leads from a component into an earlier one.
+std::vector<RoomComponent> room_components(const std::vector<SymbolicModel::RoomMoves>& moves) {
+    // Tarjan's algorithm, without recursion; it finds sinks first.
+    constexpr std::size_t kUnseen = SIZE_MAX;
+    const std::size_t rooms = moves.size();
+    std::vector<std::size_t> index(rooms, kUnseen);
+    std::vector<std::size_t> low(rooms, 0);
+    std::vector<bool> on_stack(rooms, false);
+    std::vector<std::uint32_t> stack;
+    std::vector<RoomComponent> components;
+    std::size_t next_index = 0;
+    struct Frame {
+        std::uint32_t room;
+        std::size_t edge;
+    };
+    for (std::uint32_t root = 0; root < rooms; ++root) {
+        if (index[root] != kUnseen) {
+            continue;
+        }
+        std::vector<Frame> frames{{root, 0}};
+        index[root] = low[root] = next_index++;
+        stack.push_back(root);
+        on_stack[root] = true;
+        while (!frames.empty()) {
+            Frame& frame = frames.back();
+            const std::uint32_t room = frame.room;
+            if (frame.edge < moves[room].leads_to.size()) {
+                const std::uint32_t to = moves[room].leads_to[frame.edge++];
+                if (index[to] == kUnseen) {
+                    index[to] = low[to] = next_index++;
+                    stack.push_back(to);
+                    on_stack[to] = true;
+                    frames.push_back({to, 0});
+                } else if (on_stack[to]) {
+                    low[room] = std::min(low[room], index[to]);
                 }
-                result.reached |= fresh;
+                continue;
             }
-            ++applied;
-            if (progress != nullptr && pace.due()) {
-                *progress << "symbolic: sweep " << sweep + 1 << ", group " << applied << " of "
-                          << model.groups() << ": " << count_text(model.count(result.reached))
-                          << " states, the reached set " << bdd_nodecount(result.reached)
-                          << " nodes, " << model.peak_nodes() << " nodes in use\n";
+            frames.pop_back();
+            if (!frames.empty()) {
+                low[frames.back().room] = std::min(low[frames.back().room], low[room]);
+            }
+            if (low[room] == index[room]) {
+                RoomComponent component;
+                std::uint32_t member = 0;
+                do {
+                    member = stack.back();
+                    stack.pop_back();
+                    on_stack[member] = false;
+                    component.push_back(member);
+                } while (member != room);
+                std::sort(component.begin(), component.end());
+                components.push_back(std::move(component));
             }
         }
     }
-    result.complete = true;
-    result.peak_nodes = model.peak_nodes();
-    return result;
+    std::reverse(components.begin(), components.end());
+    return components;
+}
+
+// The groups that act in some room of the component, in chaining order.
+std::vector<std::size_t> acting_groups(const SymbolicModel& model,
+                                       const std::vector<SymbolicModel::RoomMoves>& moves,
+                                       const RoomComponent& component) {
+    std::vector<bool> acts(model.groups(), false);
+    for (const std::uint32_t room : component) {
+        for (const std::size_t g : moves[room].groups) {
+            acts[g] = true;
+        }
+    }
+    std::vector<std::size_t> groups;
+    for (const std::size_t g : model.chaining_order()) {
+        if (acts[g]) {
+            groups.push_back(g);
+        }
+    }
+    return groups;
+}
+
+// One search of every state reachable from the start set: the room graph's
+// components one at a time in topological order, each to its fixpoint
+// before the next begins, so that a component is entered once, from every
+// state that leads into it. Within one the groups are chained: each applied
+// to its own fixpoint, the sweep over them repeated until nothing changes.
+class ComponentReach {
+  public:
+    ComponentReach(const SymbolicModel& model, std::ostream* progress)
+        : model_(model),
+          progress_(progress),
+          moves_(model.room_moves()),
+          components_(room_components(moves_)) {}
+
+    SymbolicReach run(const bdd& from) {
+        SymbolicReach result;
+        pending_ = from;
+        for (std::size_t c = 0; c < components_.size(); ++c) {
+            bdd inside = bddfalse;
+            for (const std::uint32_t room : components_[c]) {
+                inside |= model_.room_is(room);
+            }
+            component_ = c;
+            current_ = pending_ & inside;
+            pending_ &= !inside;
+            if (current_ != bddfalse && !saturate(inside)) {
+                // The three sets lie in different rooms, so their counts add up.
+                result.found =
+                    model_.count(done_) + model_.count(current_) + model_.count(pending_);
+                result.peak_nodes = model_.peak_nodes();
+                return result;
+            }
+            done_ |= current_;
+            current_ = bddfalse;
+        }
+        result.reached = done_;
+        result.found = model_.count(done_);
+        result.complete = true;
+        result.peak_nodes = model_.peak_nodes();
+        return result;
+    }
+
+  private:
+    // Chains the component's groups from current_ until nothing new is
+    // reached within it; states reached outside it join pending_. False
+    // when the node table ran out (the sets are those before the step).
+    bool saturate(const bdd& inside) {
+        const std::vector<std::size_t> groups =
+            acting_groups(model_, moves_, components_[component_]);
+        std::size_t sweep = 0;
+        for (bdd before = bddfalse; before != current_; ++sweep) {
+            before = current_;
+            for (std::size_t applied = 0; applied < groups.size(); ++applied) {
+                for (bdd fresh = current_; fresh != bddfalse;) {
+                    const bdd next = model_.group_image(fresh, groups[applied]);
+                    const bdd within = next & inside;
+                    const bdd beyond = pending_ | (next & !inside);
+                    fresh = within & !current_;
+                    const bdd grown = current_ | fresh;
+                    if (SymbolicModel::out_of_nodes()) {
+                        return false;
+                    }
+                    pending_ = beyond;
+                    current_ = grown;
+                }
+                tell(sweep, applied, groups.size());
+            }
+        }
+        return true;
+    }
+
+    void tell(std::size_t sweep, std::size_t applied, std::size_t groups) {
+        if (progress_ == nullptr || !pace_.due()) {
+            return;
+        }
+        *progress_ << "symbolic: rooms " << component_ + 1 << " of " << components_.size() << " ("
+                   << components_[component_].size() << " room"
+                   << (components_[component_].size() == 1 ? "" : "s") << "), sweep " << sweep + 1
+                   << ", group " << applied + 1 << " of " << groups << ": "
+                   << count_text(model_.count(done_) + model_.count(current_) +
+                                 model_.count(pending_))
+                   << " states, these rooms' set " << bdd_nodecount(current_) << " nodes, "
+                   << model_.peak_nodes() << " nodes in use\n";
+    }
+
+    const SymbolicModel& model_;
+    std::ostream* progress_;
+    ProgressPace pace_;
+    std::vector<SymbolicModel::RoomMoves> moves_;
+    std::vector<RoomComponent> components_;
+    std::size_t component_ = 0;
+    bdd done_ = bddfalse;     // every reachable state in the components before
+    bdd current_ = bddfalse;  // the states found in this one
+    bdd pending_ = bddfalse;  // those found in the components after
+};
+
+}  // namespace
+
+SymbolicReach reach_states(const SymbolicModel& model, const bdd& from, std::ostream* progress) {
+    return ComponentReach(model, progress).run(from);
 }
 
 std::optional<bdd> reachable_states(const SymbolicModel& model, const bdd& from) {
@@ -129,7 +283,7 @@ SymbolicSetup build_symbolic(Game& game, const std::vector<Move>& moves, const G
     SymbolicSetup setup;
     while (true) {
         setup.reached.reset();
-        setup.known = bddfalse;
+        setup.known = 0;
         setup.model.reset();
         setup.model = std::make_unique<SymbolicModel>(game, moves, goal, budget);
         setup.seconds = since(started);
@@ -141,7 +295,7 @@ SymbolicSetup build_symbolic(Game& game, const std::vector<Move>& moves, const G
         setup.seconds = since(started);
         if (!reach.complete) {
             // Within the windows, every state found is reachable.
-            setup.known = reach.reached;
+            setup.known = reach.found;
             return setup;
         }
         setup.reached = reach.reached;

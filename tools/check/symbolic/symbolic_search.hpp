@@ -38,13 +38,17 @@ struct SymbolicSearch {
 
 SymbolicSearch search_symbolic(const SymbolicModel& model, const SymbolicSearchOptions& options);
 
-// Every state reachable from the start, by chaining: each group of rules is
-// applied to its own fixpoint before the next, and the sweep over the
-// groups repeats until nothing changes. The sets on the way are far
-// smaller than breadth-first layers. Progress, when asked for, goes to
-// `progress` at most every few seconds.
+// Every state reachable from `from`, room by room: the rooms split into
+// the strongly connected components of the graph of where the rules lead,
+// searched in topological order, each to its fixpoint before the next. In
+// one component the groups of rules are chained: each applied to its own
+// fixpoint before the next, the sweep over the groups repeated until
+// nothing changes. The sets on the way are far smaller than breadth-first
+// layers. Progress, when asked for, goes to `progress` at most every few
+// seconds.
 struct SymbolicReach {
-    bdd reached = bddfalse;  // every state when complete; else states found reachable
+    bdd reached = bddfalse;  // every reachable state when complete
+    StateCount found = 0;    // the states found reachable: all of them when complete
     bool complete = false;   // false: the node table ran out first
     std::size_t peak_nodes = 0;
 };
@@ -57,14 +61,14 @@ std::optional<bdd> reachable_states(const SymbolicModel& model, const bdd& from)
 // A model whose windows hold every reachable state, and its reachable set;
 // the windows widen until they do or a flag would take more values than the
 // model encodes (see SymbolicModel::unavailable). No reached set when the
-// model is unavailable or the node table ran out (then `known` holds the
+// model is unavailable or the node table ran out (then `known` counts the
 // states found reachable before it did), nor with `like_play` when the goal
 // keeps flags play leaves out (SymbolicModel::goal_keeps_flags), which is
 // known before any search.
 struct SymbolicSetup {
     std::unique_ptr<SymbolicModel> model;  // destroyed after the sets
     std::optional<bdd> reached;
-    bdd known = bddfalse;
+    StateCount known = 0;
     std::size_t peak_nodes = 0;
     double seconds = 0.0;  // to build them
 };
