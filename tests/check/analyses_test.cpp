@@ -480,7 +480,9 @@ TEST(CountTest, CountsEveryStateOrThoseWithinADepth) {
 
 // A count the memory budget stops says what it found, exactly, and no
 // more: the full count a lower bound below the true one, the layered count
-// its whole layers, which add up to its total.
+// its whole layers, which add up to its total. (The full count of the
+// shipped story needs about 17 MB; tests/check/chained_story_test.sh
+// stops one midway through a larger story.)
 TEST(CountTest, AMemoryBudgetStopsTheCountWithWhatIsKnown) {
     const auto number = [](const std::string& text) {
         std::string digits;
@@ -488,7 +490,7 @@ TEST(CountTest, AMemoryBudgetStopsTheCountWithWhatIsKnown) {
                      [](char c) { return c >= '0' && c <= '9'; });
         return std::stoull(digits);
     };
-    const Outcome full = run_check("--count --memory 24M");
+    const Outcome full = run_check("--count --memory 16M");
     EXPECT_EQ(full.status, 1);
     const std::vector<std::string> bound = lines_starting(full, "count: at least ");
     ASSERT_EQ(bound.size(), 1u) << full.errors;

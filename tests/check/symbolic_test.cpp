@@ -255,6 +255,65 @@ bool wins(const Tables& tables, const std::vector<Move>& moves, const SymbolicPa
     return goal_of(*game, condition).reached(*game);
 }
 
+// A story whose rooms form three components of the room graph, listed in
+// rooms.txt out of their topological order (A, D, C, B, E: the room codes
+// of {A, B} are 0 and 3, of {C, D} 1 and 2): A and B lead to each other,
+// B drops to C, C and D lead to each other, D opens to E, and a flag set
+// in B opens a way from A straight to D. The key and the lamp are carried
+// over the one-way steps and dropped anywhere. The room search takes the
+// components in order, each once, and finds the states the explicit search
+// finds, room by room.
+Tables components_story() {
+    Tables t;
+    t.words = "GO|GO\nBACK|BACK\nJUMP|JUMP\nUSE|USE\nTAKE|TAKE\nDROP|DROP\nKEY|KEY\nLAMP|LAMP\n";
+    t.flags = "PULLED|0\n";
+    t.actions =
+        "GO|IN(A)|1|To B.|GOTO(B)\n"
+        "BACK|IN(B)|1|To A.|GOTO(A)\n"
+        "USE|IN(B)|1|Pulled.|ENABLE(PULLED)\n"
+        "JUMP|IN(B)|1|Down.|GOTO(C)\n"
+        "JUMP|IN(A) & ENABLED(PULLED)|1|Through.|GOTO(D) & DISABLE(PULLED)\n"
+        "GO|IN(C)|1|To D.|GOTO(D)\n"
+        "BACK|IN(D)|1|To C.|GOTO(C)\n"
+        "JUMP|IN(D) & HAS_ITEM(KEY)|1|Out.|GOTO(E)\n"
+        "TAKE KEY|ITEM_HERE(KEY)|1|Taken.|TAKE(KEY)\n"
+        "DROP KEY|HAS_ITEM(KEY)|1|Dropped.|DROP(KEY)\n"
+        "TAKE LAMP|ITEM_HERE(LAMP)|1|Taken.|TAKE(LAMP)\n"
+        "DROP LAMP|HAS_ITEM(LAMP)|1|Dropped.|DROP(LAMP)\n";
+    t.rooms = "A\nD\nC\nB\nE\n";
+    t.room_ins = "A|*|1|A.\nD|*|1|D.\nC|*|1|C.\nB|*|1|B.\nE|*|1|E.\n";
+    t.items = "KEY|a key|true|A key.|B\nLAMP|a lamp|true|A lamp.|C\n";
+    return t;
+}
+
+TEST(RoomReachTest, TakesTheRoomGraphsComponentsInOrderAndFindsEveryState) {
+    const Tables tables = components_story();
+    const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+    const std::vector<Move> moves = collect_moves(*game);
+    const GoalCondition goal = goal_of(*game, "");
+    const SymbolicSetup setup = build_symbolic(*game, moves, goal, {std::size_t{64} << 20});
+    const SymbolicModel& model = *setup.model;
+    ASSERT_EQ(model.unavailable(), "");
+    ASSERT_TRUE(setup.reached.has_value());
+    EXPECT_EQ(room_components(model),
+              (std::vector<std::vector<std::uint32_t>>{{0, 3}, {1, 2}, {4}}));
+
+    const ExplicitVerdicts expected = explicit_verdicts(tables, "");
+    ASSERT_TRUE(expected.finished);
+    EXPECT_EQ(static_cast<std::uint64_t>(model.count(*setup.reached)), expected.states);
+    const bdd alive = *alive_states(model, *setup.reached);
+    EXPECT_EQ(static_cast<std::uint64_t>(model.count(*setup.reached & !alive)), expected.dead);
+    // The reached set is closed under every command, and holds the start.
+    EXPECT_TRUE((model.image(*setup.reached) & !*setup.reached) == bddfalse);
+    EXPECT_TRUE((model.start() & !*setup.reached) == bddfalse);
+    // From states in the second component alone, none of the first is found.
+    const bdd in_c = *setup.reached & model.room_is(2);
+    const std::optional<bdd> from_c = reachable_states(model, in_c);
+    ASSERT_TRUE(from_c.has_value());
+    EXPECT_TRUE((*from_c & (model.room_is(0) | model.room_is(3))) == bddfalse);
+    EXPECT_TRUE((*from_c & model.room_is(1)) != bddfalse);
+}
+
 // On random stories the symbolic verdicts equal those of the explicit
 // search that follows every drop, wherever that finishes: the number of
 // states and of dead states (where no reduction merged states), the

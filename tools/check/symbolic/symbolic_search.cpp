@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 
 #include "search/progress_pace.hpp"
 
@@ -148,33 +149,24 @@ std::vector<RoomComponent> room_components(const std::vector<SymbolicModel::Room
     return components;
 }
 
-// The groups that act in some room of the component, in chaining order.
-std::vector<std::size_t> acting_groups(const SymbolicModel& model,
-                                       const std::vector<SymbolicModel::RoomMoves>& moves,
-                                       const RoomComponent& component) {
-    std::vector<bool> acts(model.groups(), false);
-    for (const std::uint32_t room : component) {
-        for (const std::size_t g : moves[room].groups) {
-            acts[g] = true;
-        }
-    }
-    std::vector<std::size_t> groups;
-    for (const std::size_t g : model.chaining_order()) {
-        if (acts[g]) {
-            groups.push_back(g);
-        }
-    }
-    return groups;
-}
-
-// One search of every state reachable from the start set: the room graph's
-// components one at a time in topological order, each to its fixpoint
-// before the next begins, so that a component is entered once, from every
-// state that leads into it. Within one the groups are chained: each applied
-// to its own fixpoint, the sweep over them repeated until nothing changes.
-class ComponentReach {
+// One search of every state reachable from a set, room by room. The room
+// graph's components are taken one at a time in topological order, each
+// to its fixpoint before the next begins, so that a component is entered
+// once, from every state that leads into it. Within one, each room's
+// states are a set of their own: a room on the worklist has the groups
+// acting there chained on its set (each applied to its own fixpoint, the
+// sweep over them repeated until nothing changes), and the states they
+// lead into other rooms join those rooms' sets, which go on the worklist
+// when they grow.
+//
+// Measured against chaining all the rules over a component's states at
+// once: the shipped story in 4-6 s at a peak of 19 MB against 6.5-7.5 s
+// at 47 MB; two chained copies of it exactly in 120-140 s at 52 MB, where
+// chaining over a component had found 1.8e14 of its 1.8e17 states after
+// 340 s and 1.5 GB.
+class RoomReach {
   public:
-    ComponentReach(const SymbolicModel& model, std::ostream* progress)
+    RoomReach(const SymbolicModel& model, std::ostream* progress)
         : model_(model),
           progress_(progress),
           moves_(model.room_moves()),
@@ -183,23 +175,13 @@ class ComponentReach {
     SymbolicReach run(const bdd& from) {
         SymbolicReach result;
         pending_ = from;
-        for (std::size_t c = 0; c < components_.size(); ++c) {
-            bdd inside = bddfalse;
-            for (const std::uint32_t room : components_[c]) {
-                inside |= model_.room_is(room);
-            }
-            component_ = c;
-            current_ = pending_ & inside;
-            pending_ &= !inside;
-            if (current_ != bddfalse && !saturate(inside)) {
-                // The three sets lie in different rooms, so their counts add up.
-                result.found =
-                    model_.count(done_) + model_.count(current_) + model_.count(pending_);
+        for (component_ = 0; component_ < components_.size(); ++component_) {
+            if (!search_component()) {
+                // The sets lie in different rooms, so their counts add up.
+                result.found = found();
                 result.peak_nodes = model_.peak_nodes();
                 return result;
             }
-            done_ |= current_;
-            current_ = bddfalse;
         }
         result.reached = done_;
         result.found = model_.count(done_);
@@ -209,46 +191,117 @@ class ComponentReach {
     }
 
   private:
-    // Chains the component's groups from current_ until nothing new is
-    // reached within it; states reached outside it join pending_. False
-    // when the node table ran out (the sets are those before the step).
-    bool saturate(const bdd& inside) {
-        const std::vector<std::size_t> groups =
-            acting_groups(model_, moves_, components_[component_]);
-        std::size_t sweep = 0;
-        for (bdd before = bddfalse; before != current_; ++sweep) {
-            before = current_;
-            for (std::size_t applied = 0; applied < groups.size(); ++applied) {
-                for (bdd fresh = current_; fresh != bddfalse;) {
-                    const bdd next = model_.group_image(fresh, groups[applied]);
-                    const bdd within = next & inside;
-                    const bdd beyond = pending_ | (next & !inside);
-                    fresh = within & !current_;
-                    const bdd grown = current_ | fresh;
+    // Every reachable state in the component's rooms, joined to done_; the
+    // states found in the rooms of later components join pending_. False
+    // when the node table ran out (every set holds what it did before the
+    // step).
+    bool search_component() {
+        const RoomComponent& rooms = components_[component_];
+        std::vector<bdd> here;
+        bdd inside = bddfalse;
+        for (const std::uint32_t room : rooms) {
+            here.push_back(model_.room_is(room));
+            inside |= here.back();
+        }
+        sets_.clear();
+        std::deque<std::size_t> worklist;
+        std::vector<bool> listed(rooms.size(), false);
+        for (std::size_t i = 0; i < rooms.size(); ++i) {
+            sets_.push_back(pending_ & here[i]);
+            if (sets_.back() != bddfalse) {
+                worklist.push_back(i);
+                listed[i] = true;
+            }
+        }
+        pending_ &= !inside;
+        if (SymbolicModel::out_of_nodes()) {
+            return false;
+        }
+        while (!worklist.empty()) {
+            const std::size_t i = worklist.front();
+            worklist.pop_front();
+            listed[i] = false;
+            bdd left = bddfalse;  // the states one step leads out of the room
+            if (!saturate_room(rooms[i], here[i], sets_[i], left)) {
+                return false;
+            }
+            for (std::size_t j = 0; j < rooms.size(); ++j) {
+                const bdd entered = left & here[j];
+                const bdd grown = sets_[j] | entered;
+                if (SymbolicModel::out_of_nodes()) {
+                    return false;
+                }
+                if (grown != sets_[j]) {
+                    sets_[j] = grown;
+                    if (!listed[j]) {
+                        worklist.push_back(j);
+                        listed[j] = true;
+                    }
+                }
+            }
+            const bdd later = pending_ | (left & !inside);
+            if (SymbolicModel::out_of_nodes()) {
+                return false;
+            }
+            pending_ = later;
+            tell();
+        }
+        bdd all = done_;
+        for (const bdd& set : sets_) {
+            all |= set;
+        }
+        if (SymbolicModel::out_of_nodes()) {
+            return false;
+        }
+        done_ = all;
+        sets_.clear();
+        return true;
+    }
+
+    // Chains the groups acting in the room on its states `set` to their
+    // fixpoint there; `left` gathers the states they lead to in other rooms.
+    bool saturate_room(std::uint32_t room, const bdd& here, bdd& set, bdd& left) const {
+        for (bdd before = bddfalse; before != set;) {
+            before = set;
+            for (const std::size_t g : moves_[room].groups) {
+                for (bdd fresh = set; fresh != bddfalse;) {
+                    const bdd next = model_.group_image(fresh, g);
+                    const bdd stayed = next & here & !set;
+                    const bdd grown = set | stayed;
+                    const bdd gone = left | (next & !here);
                     if (SymbolicModel::out_of_nodes()) {
                         return false;
                     }
-                    pending_ = beyond;
-                    current_ = grown;
+                    fresh = stayed;
+                    set = grown;
+                    left = gone;
                 }
-                tell(sweep, applied, groups.size());
             }
         }
         return true;
     }
 
-    void tell(std::size_t sweep, std::size_t applied, std::size_t groups) {
+    StateCount found() const {
+        StateCount states = model_.count(done_) + model_.count(pending_);
+        for (const bdd& set : sets_) {
+            states += model_.count(set);
+        }
+        return states;
+    }
+
+    void tell() {
         if (progress_ == nullptr || !pace_.due()) {
             return;
         }
+        std::size_t nodes = 0;
+        for (const bdd& set : sets_) {
+            nodes += static_cast<std::size_t>(bdd_nodecount(set));
+        }
+        const std::size_t rooms = components_[component_].size();
         *progress_ << "symbolic: rooms " << component_ + 1 << " of " << components_.size() << " ("
-                   << components_[component_].size() << " room"
-                   << (components_[component_].size() == 1 ? "" : "s") << "), sweep " << sweep + 1
-                   << ", group " << applied + 1 << " of " << groups << ": "
-                   << count_text(model_.count(done_) + model_.count(current_) +
-                                 model_.count(pending_))
-                   << " states, these rooms' set " << bdd_nodecount(current_) << " nodes, "
-                   << model_.peak_nodes() << " nodes in use\n";
+                   << rooms << (rooms == 1 ? " room" : " rooms") << "): " << count_text(found())
+                   << " states, these rooms' sets " << nodes << " nodes, " << model_.peak_nodes()
+                   << " nodes in use\n";
     }
 
     const SymbolicModel& model_;
@@ -258,14 +311,18 @@ class ComponentReach {
     std::vector<RoomComponent> components_;
     std::size_t component_ = 0;
     bdd done_ = bddfalse;     // every reachable state in the components before
-    bdd current_ = bddfalse;  // the states found in this one
+    std::vector<bdd> sets_;   // the states found in each room of this one
     bdd pending_ = bddfalse;  // those found in the components after
 };
 
 }  // namespace
 
+std::vector<std::vector<std::uint32_t>> room_components(const SymbolicModel& model) {
+    return room_components(model.room_moves());
+}
+
 SymbolicReach reach_states(const SymbolicModel& model, const bdd& from, std::ostream* progress) {
-    return ComponentReach(model, progress).run(from);
+    return RoomReach(model, progress).run(from);
 }
 
 std::optional<bdd> reachable_states(const SymbolicModel& model, const bdd& from) {

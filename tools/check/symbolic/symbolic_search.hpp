@@ -53,6 +53,10 @@ struct SymbolicReach {
     std::size_t peak_nodes = 0;
 };
 SymbolicReach reach_states(const SymbolicModel& model, const bdd& from, std::ostream* progress);
+// The strongly connected components of the model's room graph
+// (SymbolicModel::room_moves), as room codes, each sorted, sources first:
+// no step of play leads from a component into an earlier one.
+std::vector<std::vector<std::uint32_t>> room_components(const SymbolicModel& model);
 // The same from the start, none when the node table ran out.
 std::optional<bdd> reachable_states(const SymbolicModel& model);
 // The same from the states `from`.
