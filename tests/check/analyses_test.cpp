@@ -478,11 +478,29 @@ TEST(CountTest, CountsEveryStateOrThoseWithinADepth) {
               "greenhold-check: no room named 'ATTIC' in rooms.txt\n");
 }
 
+// Pairs of flags, each pair set together by a command of its own, the first
+// of each pair listed before every second one: the 2^pairs reachable
+// states, every pair equal, take a BDD of some 2^pairs nodes in that
+// order, while each rule's relation is small.
+Tables paired_flags_story(int pairs) {
+    Tables t;
+    t.rooms = "START\nEND\n";
+    t.room_ins = "START|*|1|A start.\nEND|*|1|The end.\n";
+    std::string seconds;
+    for (int p = 0; p < pairs; ++p) {
+        const std::string n = std::to_string(p);
+        t.flags += "A" + n + "|0\n";
+        seconds += "B" + n + "|0\n";
+        t.words += "SET" + n + "|SET" + n + "\n";
+        t.actions += "SET" + n + "|*|1|Set.|ENABLE(A" + n + ") & ENABLE(B" + n + ")\n";
+    }
+    t.flags += seconds;
+    return t;
+}
+
 // A count the memory budget stops says what it found, exactly, and no
 // more: the full count a lower bound below the true one, the layered count
-// its whole layers, which add up to its total. (The full count of the
-// shipped story needs about 17 MB; tests/check/chained_story_test.sh
-// stops one midway through a larger story.)
+// its whole layers, which add up to its total.
 TEST(CountTest, AMemoryBudgetStopsTheCountWithWhatIsKnown) {
     const auto number = [](const std::string& text) {
         std::string digits;
@@ -490,13 +508,14 @@ TEST(CountTest, AMemoryBudgetStopsTheCountWithWhatIsKnown) {
                      [](char c) { return c >= '0' && c <= '9'; });
         return std::stoull(digits);
     };
-    const Outcome full = run_check("--count --memory 16M");
+    // Stopped midway, within one room's set: what it found, of the 2^17.
+    const Outcome full = run_check_on(paired_flags_story(17), "--count --memory 24M");
     EXPECT_EQ(full.status, 1);
     const std::vector<std::string> bound = lines_starting(full, "count: at least ");
     ASSERT_EQ(bound.size(), 1u) << full.errors;
     const std::string found = bound[0].substr(16, bound[0].find(" states") - 16);
-    EXPECT_GT(number(found), 0u);
-    EXPECT_LT(number(found), 1790365520u);
+    EXPECT_GT(number(found), 1u);
+    EXPECT_LT(number(found), 131072u);
     EXPECT_NE(full.errors.find("no exact count: the search ran out of its memory budget"),
               std::string::npos);
 

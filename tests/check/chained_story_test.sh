@@ -55,17 +55,5 @@ original=$("$check" --tables "$root/examples/lighthouse" --count 2>/dev/null | g
 renamed=$("$check" --tables "$work/lighthouse_1" --count 2>/dev/null | grep '^count: ')
 [ "$original" = "$renamed" ] || fail "one copy counts '$renamed', the story '$original'"
 
-# A budget that stops the count of two copies of the shipped story midway,
-# in the second copy's rooms: what it found, exactly, with the exit status
-# of a count not made.
-bash "$root/tests/bench/chained_story.sh" "$root/data" 2 "$work/shipped_2"
-status=0
-stopped=$("$check" --tables "$work/shipped_2" --count --memory 24M 2>/dev/null) || status=$?
-found=$(sed -n 's/^count: at least \([0-9,]*\) states reachable (124-bit states); the search stopped at its memory budget of 24 MB .*/\1/p' <<<"$stopped" | tr -d ,)
-[ "$status" -eq 1 ] || fail "a count stopped by its budget exits $status"
-# More than one copy holds: the search went on into the second copy.
-[ -n "$found" ] && [ "${#found}" -gt 10 ] ||
-    fail "a count stopped by its budget says: $(grep '^count: ' <<<"$stopped")"
-
 [ "$failures" -eq 0 ] || exit 1
 echo "chained stories: symbolic and explicit agree"

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 
 #include "search/progress_pace.hpp"
 
@@ -153,17 +152,18 @@ std::vector<RoomComponent> room_components(const std::vector<SymbolicModel::Room
 // graph's components are taken one at a time in topological order, each
 // to its fixpoint before the next begins, so that a component is entered
 // once, from every state that leads into it. Within one, each room's
-// states are a set of their own: a room on the worklist has the groups
-// acting there chained on its set (each applied to its own fixpoint, the
-// sweep over them repeated until nothing changes), and the states they
-// lead into other rooms join those rooms' sets, which go on the worklist
-// when they grow.
+// states are a set of their own: the room last put on the worklist comes
+// off it first and has the groups acting there chained on its set (each
+// applied to its own fixpoint, the sweep over them repeated until nothing
+// changes); the states they lead to in other rooms join those rooms' sets,
+// which go on the worklist when they grow.
 //
-// Measured against chaining all the rules over a component's states at
-// once: the shipped story in 4-6 s at a peak of 19 MB against 6.5-7.5 s
-// at 47 MB; two chained copies of it exactly in 120-140 s at 52 MB, where
-// chaining over a component had found 1.8e14 of its 1.8e17 states after
-// 340 s and 1.5 GB.
+// Measured on the shipped story (--count): 0.06 s at a peak of 19 MB,
+// against 1.5 s with the worklist first in, first out and 6.5-7.5 s at
+// 47 MB chaining the groups over a component's states at once, as over all
+// states before. On two chained copies of it: 0.4 s, against 40-140 s first
+// in, first out, while chaining over a component had found 1.8e14 of the
+// 1.8e17 states after 340 s and 1.5 GB.
 class RoomReach {
   public:
     RoomReach(const SymbolicModel& model, std::ostream* progress)
@@ -204,7 +204,7 @@ class RoomReach {
             inside |= here.back();
         }
         sets_.clear();
-        std::deque<std::size_t> worklist;
+        std::vector<std::size_t> worklist;
         std::vector<bool> listed(rooms.size(), false);
         for (std::size_t i = 0; i < rooms.size(); ++i) {
             sets_.push_back(pending_ & here[i]);
@@ -218,8 +218,8 @@ class RoomReach {
             return false;
         }
         while (!worklist.empty()) {
-            const std::size_t i = worklist.front();
-            worklist.pop_front();
+            const std::size_t i = worklist.back();
+            worklist.pop_back();
             listed[i] = false;
             bdd left = bddfalse;  // the states one step leads out of the room
             if (!saturate_room(rooms[i], here[i], sets_[i], left)) {
