@@ -108,8 +108,10 @@ class SymbolicModel {
     // The groups in the order chaining applies them: the reverse of the
     // order of the rules that first make them, so the general rules early in
     // a table (moving about, above all) come last. Measured on the shipped
-    // story: 5 s, against 14 s in the rules' order and 15 s with the groups
-    // writing the lowest bits first.
+    // story when chaining ran over all states at once: 5 s, against 14 s in
+    // the rules' order and 15 s with the groups writing the lowest bits
+    // first; over one room's set at a time (symbolic_search), the two
+    // orders differ by less than the noise of this shared machine.
     const std::vector<std::size_t>& chaining_order() const { return chaining_order_; }
     bdd group_preimage(const bdd& states, std::size_t group) const;
     // What the groups can do in each room, by the room's code: the groups
