@@ -33,14 +33,15 @@ TIMEFORMAT='check plain (greenhold-check, the lint alone): %R s'
 time "$check" >/dev/null
 # The count-only run, timed by the shell.
 TIMEFORMAT='check symbolic (greenhold-check --count): %R s'
-time "$check" --count | sed -n 's/^count: /check symbolic count: /p'
+time "$check" --count 2>/dev/null | sed -n 's/^count: /check symbolic count: /p'
 
 # The symbolic count at scale: N chained copies of the shipped story
 # (tests/bench/chained_story.sh), each counted within a memory budget: the
 # states, the time, the peak of the BDD node table and of the process. A run
 # the budget stops prints the states it found reachable, "at least N".
 # CHAINED_COPIES and CHAINED_MEMORY set the sizes and the budget; five
-# copies hold more rules than the action table does (1,000).
+# copies hold more rules than the action table does (1,000), so four is
+# the most.
 here=$(dirname "$0")
 tables=$(mktemp -d)
 trap 'rm -rf "$tables"' EXIT
