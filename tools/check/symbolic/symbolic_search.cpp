@@ -203,20 +203,22 @@ class RoomReach {
             here.push_back(model_.room_is(room));
             inside |= here.back();
         }
-        sets_.clear();
+        std::vector<bdd> sets;
         std::vector<std::size_t> worklist;
         std::vector<bool> listed(rooms.size(), false);
         for (std::size_t i = 0; i < rooms.size(); ++i) {
-            sets_.push_back(pending_ & here[i]);
-            if (sets_.back() != bddfalse) {
+            sets.push_back(pending_ & here[i]);
+            if (sets.back() != bddfalse) {
                 worklist.push_back(i);
                 listed[i] = true;
             }
         }
-        pending_ &= !inside;
+        const bdd later = pending_ & !inside;
         if (SymbolicModel::out_of_nodes()) {
-            return false;
+            return false;  // before any set moved from pending_ into sets_
         }
+        sets_ = std::move(sets);
+        pending_ = later;
         while (!worklist.empty()) {
             const std::size_t i = worklist.back();
             worklist.pop_back();
