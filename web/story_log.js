@@ -86,40 +86,66 @@ export class Announcer {
   }
 }
 
+// The log's groups are kept in parts of PART_GROUPS (the opening's group
+// first), each laid out on its own (style.css), so that what an Enter lays
+// out is the newest part and one box per earlier part, however long the
+// game. A group stays where it was put: nothing the player is reading,
+// selecting or reviewing with a screen reader moves in the document.
+const PART_GROUPS = 100;
+
+function partOf(groups) {
+  const part = document.createElement('div');
+  part.className = 'part';
+  part.append(...groups);
+  return part;
+}
+
 export class StoryLog {
   constructor(element, announcer) {
     this.element = element;
     this.announcer = announcer;
     this.moves = new Moves();
-    this.count = 0;
+    this.groups = [];
   }
 
   // Shows the opening texts and every turn, replacing what was shown, with
   // nothing announced: the player chose to see this (a reload, a new story).
   show(opening, turns) {
-    const page = document.createDocumentFragment();
     const opened = document.createElement('div');
     opened.className = 'turn';
     opened.append(...opening.map((text) => paragraph(text)));
-    const groups = turns.map(turnGroup);
+    this.groups = [opened, ...turns.map(turnGroup)];
     this.moves = new Moves();
-    turns.forEach((turn, index) => this.moves.after(index, turn).forEach((taken) => markTakenBack(groups[taken])));
-    this.count = turns.length;
-    page.append(opened, ...groups);
-    this.element.replaceChildren(page);
+    turns.forEach((turn, index) => this.moves.after(index, turn).forEach((taken) => this.markTurnTakenBack(taken)));
+    const parts = [];
+    for (let first = 0; first < this.groups.length; first += PART_GROUPS) {
+      parts.push(partOf(this.groups.slice(first, first + PART_GROUPS)));
+    }
+    this.element.replaceChildren(...parts);
   }
 
   // Adds a turn, marks the moves it took back, and announces what the
   // story said (the page's status line says the session's note).
   addTurn(turn) {
-    this.element.append(turnGroup(turn));
-    this.moves.after(this.count, turn).forEach((taken) => markTakenBack(this.element.children[taken + 1]));
-    this.count += 1;
+    const group = turnGroup(turn);
+    if (this.groups.length % PART_GROUPS === 0) {
+      this.element.append(partOf([group]));
+    } else {
+      this.element.lastElementChild.append(group);
+    }
+    const index = this.groups.length - 1;
+    this.groups.push(group);
+    this.moves.after(index, turn).forEach((taken) => this.markTurnTakenBack(taken));
     this.announcer.say(turn.texts);
   }
 
+  // Marks turn `index` taken back (its group follows the opening's).
+  markTurnTakenBack(index) {
+    markTakenBack(this.groups[index + 1]);
+  }
+
   newest() {
-    return this.element.lastElementChild;
+    return this.groups.at(-1);
   }
 }
 

@@ -36,7 +36,7 @@ after(async () => {
 async function newestTurn(page) {
   await page.evaluate(seenInPage);
   return page.evaluate(() => {
-    const group = document.querySelector('#log').lastElementChild;
+    const group = [...document.querySelectorAll('#log .turn')].at(-1);
     const paragraphs = [...group.querySelectorAll('p')];
     const notice = document.querySelector('#notice');
     const below = [document.querySelector('#command'), ...(notice && !notice.hidden ? [notice] : [])];
@@ -196,12 +196,12 @@ describe('notices', () => {
       assert.equal(await page.$eval('#notice', (notice) => notice.hidden), true);
       assert.equal(await page.evaluate(() => document.activeElement.id), 'command');
       await enter(page, 'I');
-      assert.equal(await page.$eval('#log', (log) => log.lastElementChild.lastElementChild.textContent),
+      assert.equal(await page.$$eval('#log .turn', (turns) => turns.at(-1).lastElementChild.textContent),
         'Your inventory is empty.');
       await enter(page, 'QUIT');
       await page.click('#start-afresh');
       await page.click('#confirm-restart-yes');
-      assert.equal(await page.$eval('#log', (log) => log.lastElementChild.firstElementChild.textContent),
+      assert.equal(await page.$$eval('#log .turn', (turns) => turns.at(-1).firstElementChild.textContent),
         'Starting again.', 'the story starts again');
       assert.equal(await page.$eval('#notice', (notice) => notice.hidden), true);
     });
