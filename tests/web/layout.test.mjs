@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  announced, enter, enterAll, openPage, saveFromPhoneMenu, seen, seenInPage, startSession, waitUntilReady,
+  announced, autosaved, enter, enterAll, openPage, saveFromPhoneMenu, seen, seenInPage, startSession, waitUntilReady,
   walkthrough,
 } from './support.mjs';
 
@@ -72,6 +72,50 @@ describe('the newest turn and the prompt in view after every Enter', () => {
       }
       assert.deepEqual(tall, TALL[view.name] ?? [], 'the answers seen from their start only');
       assert.deepEqual(page.problems, []);
+    });
+  }
+});
+
+// A game longer than one part of the log (the page keeps its turns in
+// parts of a hundred): its first move, then LOOKs, then an Undo, which takes
+// back that first move from a later part.
+const LONG_GAME = ['WEST', ...Array(120).fill('LOOK')];
+
+// Each turn's heading in the log, in order, and whether it is marked taken back.
+function turnHeads(page) {
+  return page.$$eval('#log .turn', (turns) =>
+    turns.slice(1).map((turn) => [turn.firstElementChild.textContent, turn.classList.contains('undone')]));
+}
+
+describe('a game longer than a part of the log', () => {
+  for (const view of [VIEWS[0], VIEWS[3]]) {
+    test(`${view.name}: its turns in order, the move an Undo took back marked, the newest in view`, async () => {
+      const page = await openPage(session, view.viewport);
+      await page.evaluate((commands) => {
+        const input = document.getElementById('command');
+        for (const command of commands) {
+          input.value = command;
+          document.getElementById('prompt').requestSubmit();
+        }
+      }, LONG_GAME);
+      await page.click('#undo');
+      await page.focus('#command');
+      await enter(page, 'I');
+      const status = await page.$eval('#status', (element) => element.textContent);
+      const expected = [
+        ['>WEST', true], ...LONG_GAME.slice(1).map((command) => [`>${command}`, false]), ['Took back all 1 move: this is the start.', false],
+        ['>I', false],
+      ];
+      assert.deepEqual(await turnHeads(page), expected);
+      assert.equal(status, '', 'the Enter after Undo cleared its status');
+      assert.deepEqual(await newestTurn(page), { unseen: [], prompt: true });
+      await autosaved(page, expected.length);
+      await page.reload();
+      await waitUntilReady(page);
+      assert.deepEqual(await turnHeads(page), expected, 'and so after a reload');
+      assert.deepEqual(await newestTurn(page), { unseen: [], prompt: true });
+      await enter(page, 'LOOK');
+      assert.deepEqual(await newestTurn(page), { unseen: [], prompt: true });
     });
   }
 });
