@@ -3,8 +3,12 @@
 
 // Set in the page before its own scripts run: the moment, after navigation
 // began, at which the first room's text is shown and the command line has
-// the focus; and for each Enter, when its answer reached the log and when
-// the next frame began.
+// the focus; and for each Enter, when its answer reached the log, when the
+// next frame began, and the page's own work to show it (`drawn`): the
+// Enter's task with what it left to run at once (the view brought to the
+// answer), then the frame that draws the answer from its start to its end,
+// without the wait for the display's next frame between them, which is the
+// same however long the game.
 export function instrument() {
   window.greenholdFigures = { ready: null, answers: [] };
   const figures = window.greenholdFigures;
@@ -27,6 +31,8 @@ export function instrument() {
       });
     }
   }, true);
+  // Called first of what the answer's change of the page leaves to run at
+  // once, this queues its mark of the task's end after the rest.
   new MutationObserver(() => {
     if (pressed === null) {
       return;
@@ -34,10 +40,20 @@ export function instrument() {
     const key = pressed;
     const answer = { inLog: performance.now() - key.at };
     pressed = null;
+    let taskEnd = null;
+    queueMicrotask(() => {
+      taskEnd = performance.now();
+    });
     requestAnimationFrame((time) => {
       answer.frame = performance.now() - key.at;
       answer.firstFrame = time === key.frame;
-      figures.answers.push(answer);
+      const frameStart = Math.max(time, taskEnd);
+      const after = new MessageChannel();
+      after.port1.onmessage = () => {
+        answer.drawn = taskEnd - key.at + (performance.now() - frameStart);
+        figures.answers.push(answer);
+      };
+      after.port2.postMessage(null);
     });
   }).observe(document, { subtree: true, childList: true });
 }
