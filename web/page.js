@@ -457,22 +457,37 @@ function reportAutosave(refused) {
   }
 }
 
+// Lines entered while a game is made ready (its autosave read, at start-up
+// or when a story is opened): the engine already plays the new game, which
+// is not yet shown, so each is held and played in order once it is.
+const held = { ready: false, lines: [] };
+
+// The game in play is shown: the lines held for it are played.
+function gameReady() {
+  held.ready = true;
+  while (held.ready && held.lines.length > 0) {
+    enterLine(held.lines.shift());
+  }
+}
+
 // Makes a game of the given tables (null: the built-in story), takes up its
-// autosave and shows it, its title and what was reported while loading.
-// Returns whether it started, and what was reported. The command line takes
-// nothing while the autosave is read: the engine already plays the new game.
+// autosave and shows it, its title and what was reported while loading,
+// then plays the lines entered meanwhile. Returns whether it started, and
+// what was reported. Should it fail while the autosave is read, the command
+// line takes lines again and those held wait for the caller to show a game
+// and call gameReady.
 async function play(tables) {
   const { made, game: madeGame, lines } = makeGame(tables);
   if (!made) {
     return { made, lines };
   }
-  const enabled = !commandInput.disabled;
-  commandInput.disabled = true;
+  held.ready = false;
   let notice;
   try {
     notice = await resume(madeGame);
-  } finally {
-    commandInput.disabled = !enabled;
+  } catch (error) {
+    held.ready = true;
+    throw error;
   }
   game = madeGame;
   history.commands = game.turns.filter((turn) => turn.command !== undefined).map((turn) => turn.command);
@@ -486,6 +501,7 @@ async function play(tables) {
   } else {
     notices.hide();
   }
+  gameReady();
   return { made, lines };
 }
 
@@ -531,6 +547,14 @@ function submit(event) {
   event.preventDefault();
   const line = commandInput.value;
   commandInput.value = '';
+  if (held.ready) {
+    enterLine(line);
+  } else {
+    held.lines.push(line);
+  }
+}
+
+function enterLine(line) {
   if (line.trim() !== '') {
     history.commands.push(line);
   }
@@ -716,6 +740,7 @@ async function openStory(files) {
   }
   if (!outcome.made) {
     reinstate(previous);
+    gameReady();
     loadReport.show(outcome.lines, true, 'Your story could not be played');
     showFindings(findings, 'Your story could not be played: what greenhold-check finds');
     setStatus(
@@ -979,13 +1004,15 @@ async function start() {
       focusCommand();
     },
   });
-  // The page's buttons and keys are wired while the game's autosave is read.
+  // The page's buttons and keys are wired, and the command line takes lines
+  // (held until the game is shown), while the game's autosave is read.
   const playing = playFirstStory(await ownStory);
   describePageCommands();
   wire();
+  commandInput.disabled = false;
+  focusCommand();
   await playing;
   $('title-card').hidden = true;
-  commandInput.disabled = false;
   focusCommand();
   if (database) {
     stored.removeUnplayed(database, game.autosave.story);

@@ -99,6 +99,53 @@ describe('a reload at once after Enter', () => {
   });
 });
 
+// Set in the page before its scripts run: the answer to a read of the
+// stored turns is held back until the test lets it through, and
+// window.turnsReadHeld says that one is waiting.
+function holdTurnsRead() {
+  let release;
+  const released = new Promise((resolve) => {
+    release = resolve;
+  });
+  window.releaseTurnsRead = release;
+  window.turnsReadHeld = false;
+  const onsuccess = Object.getOwnPropertyDescriptor(IDBRequest.prototype, 'onsuccess');
+  Object.defineProperty(IDBRequest.prototype, 'onsuccess', {
+    configurable: true,
+    get() {
+      return onsuccess.get.call(this);
+    },
+    set(handler) {
+      const reading = this;
+      const readsTurns = reading.source instanceof IDBObjectStore && reading.source.name === 'turns';
+      onsuccess.set.call(reading, !readsTurns ? handler : (event) => {
+        window.turnsReadHeld = true;
+        released.then(() => handler.call(reading, event));
+      });
+    },
+  });
+}
+
+describe('lines entered while the autosave is read at start-up', () => {
+  test('are played, in order, once the game is shown', async () => {
+    const page = await openPage(session);
+    await enterAll(page, ['OPEN LOCKER', 'TAKE HAMMER']);
+    await autosaved(page, 2);
+    await page.evaluateOnNewDocument(holdTurnsRead);
+    await page.reload();
+    await page.waitForFunction(() => window.turnsReadHeld);
+    assert.deepEqual(await echoes(page), [], 'the game is not shown yet');
+    await enterAll(page, ['WEST', 'LOOK']);
+    assert.deepEqual(await echoes(page), [], 'nor played');
+    await page.evaluate(() => window.releaseTurnsRead());
+    await waitUntilReady(page);
+    assert.deepEqual(await echoes(page), ['>OPEN LOCKER', '>TAKE HAMMER', '>WEST', '>LOOK']);
+    const texts = await logTexts(page);
+    assert.match(texts.slice(texts.lastIndexOf('>LOOK')).join(' '), /west side of your yard/, 'LOOK answered in the west yard');
+    await autosaved(page, 4);
+  });
+});
+
 describe('a full storage', () => {
   test('is reported, and a reload says truly how much of the game it found', async () => {
     const page = await openPage(session);
