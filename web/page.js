@@ -554,6 +554,16 @@ function submit(event) {
   }
 }
 
+// Enter in the command line plays the line at once. The form's own
+// submission, which the browser prepares by going over the whole page (its
+// cost grows with the log), is left to the ways of sending a line that are
+// not this key; those play it the same way.
+function enterKey(event) {
+  if (event.key === 'Enter' && !event.isComposing && event.keyCode !== 229) {
+    submit(event);
+  }
+}
+
 function enterLine(line) {
   if (line.trim() !== '') {
     history.commands.push(line);
@@ -885,6 +895,7 @@ function wire() {
   });
   commandInput.addEventListener('compositionend', retype);
   commandInput.addEventListener('keydown', recall);
+  commandInput.addEventListener('keydown', enterKey);
   document.addEventListener('keydown', onShortcut);
   document.addEventListener('keydown', typeAnywhere);
   $('builtin-story').addEventListener('click', playBuiltinStory);

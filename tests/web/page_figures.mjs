@@ -31,8 +31,9 @@ export function instrument() {
       });
     }
   }, true);
-  // Called first of what the answer's change of the page leaves to run at
-  // once, this queues its mark of the task's end after the rest.
+  // Called when the Enter's task has run, before what it left to run at once
+  // (the view brought to the answer): the mark of the task's end that this
+  // queues runs after that.
   new MutationObserver(() => {
     if (pressed === null) {
       return;

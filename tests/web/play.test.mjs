@@ -161,6 +161,22 @@ describe('typing', () => {
     assert.deepEqual((await logTexts(page)).slice(-2), ['>', '?']);
   });
 
+  test('Enter that ends a composition plays nothing; the form sent without a key plays the line', async () => {
+    const page = await openPage(session);
+    const before = await logTexts(page);
+    await page.keyboard.type('LOOK');
+    await page.$eval('#command', (input) => {
+      for (const composing of [{ isComposing: true }, { keyCode: 229 }]) {
+        input.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true, ...composing }));
+      }
+    });
+    assert.deepEqual(await logTexts(page), before);
+    assert.equal(await page.$eval('#command', (input) => input.value), 'LOOK');
+    await page.$eval('#prompt', (form) => form.requestSubmit());
+    assert.equal((await logTexts(page)).at(before.length), '>LOOK');
+    assert.equal(await page.$eval('#command', (input) => input.value), '');
+  });
+
   test('a key typed while the focus is elsewhere goes to the command line', async () => {
     const page = await openPage(session);
     await page.$eval('#command', (input) => input.blur());
