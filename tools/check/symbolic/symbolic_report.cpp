@@ -92,7 +92,7 @@ bool replays(const Report& r, const SymbolicModel& model, const SymbolicPath& pa
     return replayed_end(r, model, path).has_value();
 }
 
-void print_solution(Report& r, const SymbolicModel& model, const SymbolicSearch& layers,
+void print_solution(Report& r, const SymbolicModel& model, const std::vector<bdd>& layers,
                     const bdd& reached) {
     const bdd goals = reached & model.goal();
     if (goals == bddfalse) {
@@ -101,7 +101,7 @@ void print_solution(Report& r, const SymbolicModel& model, const SymbolicSearch&
         r.add(r.goal.unreachable());
         return;
     }
-    const std::optional<SymbolicPath> path = shortest_path(model, layers.layers, goals);
+    const std::optional<SymbolicPath> path = shortest_path(model, layers, goals);
     if (!path || !replays(r, model, *path)) {
         r.out << "solve: a solution exists, but its witness did not replay through the engine "
                  "(a fault of the checker); no length is claimed\n";
@@ -117,9 +117,11 @@ void print_solution(Report& r, const SymbolicModel& model, const SymbolicSearch&
           << "; the commands replay through the engine\n";
 }
 
-void print_dead_ends(Report& r, const SymbolicModel& model, const SymbolicSearch& layers,
-                     const bdd& reached, const bdd& alive,
-                     const std::vector<SymbolicDeadRule>& entries) {
+// `layers` holds, per entry, the layers of the shortest paths into its
+// sources.
+void print_dead_ends(Report& r, const SymbolicModel& model,
+                     const std::vector<std::vector<bdd>>& layers, const bdd& reached,
+                     const bdd& alive, const std::vector<SymbolicDeadRule>& entries) {
     const bdd dead = reached & !alive;
     const StateCount reachable = model.count(reached);
     if (dead == bddfalse) {
@@ -138,8 +140,9 @@ void print_dead_ends(Report& r, const SymbolicModel& model, const SymbolicSearch
           << " reachable cannot reach " << escaped(r.goal.name)
           << "; the rules that lead into them:\n";
     InterpretersWarning interpreters(r.loaded, r.goal);
-    for (const SymbolicDeadRule& entry : entries) {
-        const std::optional<SymbolicPath> path = path_into_dead(model, layers.layers, entry, dead);
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const SymbolicDeadRule& entry = entries[e];
+        const std::optional<SymbolicPath> path = path_into_dead(model, layers[e], entry, dead);
         std::string shortest =
             "its shortest command list did not replay through the engine "
             "(a fault of the checker)";
@@ -197,36 +200,43 @@ bool run_symbolic(LoadedTables& loaded, const Options& options, const std::vecto
     for (const std::string& reduction : model.reductions()) {
         out << "search: exact reduction: " << escaped(reduction) << "\n";
     }
-    // Breadth-first layers, as far as the shortest paths need them.
-    SymbolicSearchOptions layer_options;
-    layer_options.progress = &timing;
+    // The layers of the shortest paths into each target, found before
+    // anything is printed, so that running out of memory prints no verdict.
+    const Clock::time_point layered = Clock::now();
+    std::size_t layer_count = 0;
+    bool out_of_memory = false;
+    const auto layers_into = [&](const bdd& target) {
+        ShortestLayers found = shortest_layers(model, *reached, target, &timing);
+        layer_count += found.layers.size();
+        out_of_memory = out_of_memory || found.out_of_memory;
+        return std::move(found.layers);
+    };
+    std::vector<bdd> solution_layers;
     if (options.solve && (*reached & model.goal()) != bddfalse) {
-        layer_options.targets.push_back(*reached & model.goal());
+        solution_layers = layers_into(*reached & model.goal());
     }
     std::vector<SymbolicDeadRule> entries;
+    std::vector<std::vector<bdd>> entry_layers;
     if (options.dead_ends && (*alive & model.start()) != bddfalse) {
         entries = dead_rules(model, *alive, *reached & !*alive);
-        for (const SymbolicDeadRule& entry : entries) {
-            layer_options.targets.push_back(entry.sources);
+        for (std::size_t e = 0; e < entries.size() && !out_of_memory; ++e) {
+            entry_layers.push_back(layers_into(entries[e].sources));
         }
     }
-    const Clock::time_point layered = Clock::now();
-    const SymbolicSearch layers =
-        layer_options.targets.empty() ? SymbolicSearch{} : search_symbolic(model, layer_options);
-    if (layers.out_of_memory) {
+    if (out_of_memory) {
         out << "search: the symbolic search ran out of its memory budget (--memory raises "
                "it); the explicit search follows\n";
         return false;
     }
     won = model.rules_winning_in(*reached, static_cast<std::size_t>(loaded.game->actions->count));
     if (options.solve) {
-        print_solution(r, model, layers, *reached);
+        print_solution(r, model, solution_layers, *reached);
     }
     if (options.dead_ends) {
-        print_dead_ends(r, model, layers, *reached, *alive, entries);
+        print_dead_ends(r, model, entry_layers, *reached, *alive, entries);
     }
     timing << "symbolic: the reachable set in " << std::fixed << std::setprecision(2)
-           << setup.seconds << " s, " << layers.layers.size() << " breadth-first layers in "
+           << setup.seconds << " s, " << layer_count << " layers of shortest paths in "
            << since(layered) << " s, " << setup.seconds + since(started) << " s in all; "
            << model.peak_nodes() << " BDD nodes at the peak; peak "
            << peak_resident_bytes() / (1 << 20) << " MB of " << options.memory / (1 << 20)

@@ -414,6 +414,72 @@ std::optional<SymbolicPath> shortest_path(const SymbolicModel& model,
     return path;
 }
 
+namespace {
+
+// Breadth-first layers backwards from the target within the reached set,
+// up to the first one holding the start; empty when none does. Layer j
+// holds the states j commands short of the target and no fewer.
+ShortestLayers layers_back(const SymbolicModel& model, const bdd& reached, const bdd& target,
+                           std::ostream* progress) {
+    ShortestLayers back;
+    ProgressPace pace;
+    back.layers.push_back(target & reached);
+    bdd seen = back.layers.back();
+    while ((back.layers.back() & model.start()) == bddfalse) {
+        const bdd next = model.preimage(back.layers.back()) & reached & !seen;
+        seen |= next;
+        if (SymbolicModel::out_of_nodes()) {
+            back.out_of_memory = true;
+            return back;
+        }
+        if (next == bddfalse) {
+            back.layers.clear();
+            return back;
+        }
+        back.layers.push_back(next);
+        if (progress != nullptr && pace.due()) {
+            *progress << "symbolic: shortest path: " << back.layers.size() - 1
+                      << " layers back from the target, " << count_text(model.count(seen))
+                      << " states, the last " << bdd_nodecount(next) << " nodes, "
+                      << model.peak_nodes() << " nodes in use\n";
+        }
+    }
+    return back;
+}
+
+}  // namespace
+
+// A state s lies k commands from the start and j short of the target, with
+// k + j = D, the distance from the start to the target, exactly when it is
+// on a shortest path. Forwards from the start, layer k + 1 is the image of
+// layer k within the states D - k - 1 short of the target: such a state is
+// at most k + 1 commands from the start, and no fewer, as no path is
+// shorter than D; and the state before it on a shortest path from the start
+// is k commands from it and D - k short of the target, so in layer k. The
+// same argument shows that the states of breadth-first layer k leading into
+// a state of layer k + 1 are those of this layer k, so shortest_path, which
+// picks from them, picks the same path on either.
+ShortestLayers shortest_layers(const SymbolicModel& model, const bdd& reached, const bdd& target,
+                               std::ostream* progress) {
+    ShortestLayers back = layers_back(model, reached, target, progress);
+    if (back.out_of_memory || back.layers.empty()) {
+        return back;
+    }
+    ShortestLayers path;
+    path.layers.push_back(model.start());
+    back.layers.pop_back();
+    while (!back.layers.empty()) {
+        const bdd next = model.image(path.layers.back()) & back.layers.back();
+        back.layers.pop_back();
+        if (SymbolicModel::out_of_nodes()) {
+            path.out_of_memory = true;
+            return path;
+        }
+        path.layers.push_back(next);
+    }
+    return path;
+}
+
 std::vector<SymbolicDeadRule> dead_rules(const SymbolicModel& model, const bdd& alive,
                                          const bdd& dead) {
     std::vector<SymbolicDeadRule> rules;

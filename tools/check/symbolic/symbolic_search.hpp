@@ -93,6 +93,23 @@ struct SymbolicPath {
 std::optional<SymbolicPath> shortest_path(const SymbolicModel& model,
                                           const std::vector<bdd>& layers, const bdd& target);
 
+// The layers of the shortest paths from the start into `target`, within
+// `reached` (every reachable state): layer k holds the states k commands
+// from the start that lie on a shortest path into the target, so the last
+// layer holds every target state as few commands away as any, and
+// shortest_path on these layers picks the very path it picks on the
+// breadth-first layers. Found by breadth-first layers backwards from the
+// target within the reached set, then forwards from the start through them:
+// the sets of states at a given distance from the target are far smaller
+// than those at a given distance from the start when the story passes
+// through parts that leave one another's state alone.
+struct ShortestLayers {
+    std::vector<bdd> layers;     // empty: the target lies out of reach
+    bool out_of_memory = false;  // the node table hit the budget
+};
+ShortestLayers shortest_layers(const SymbolicModel& model, const bdd& reached, const bdd& target,
+                               std::ostream* progress = nullptr);
+
 // A rule of the action table that leads from a state that can reach the
 // goal into one that cannot: the dead states it enters, and the states it
 // enters them from.
@@ -104,8 +121,9 @@ struct SymbolicDeadRule {
 // In table order.
 std::vector<SymbolicDeadRule> dead_rules(const SymbolicModel& model, const bdd& alive,
                                          const bdd& dead);
-// A shortest path whose last step is the rule's, into a dead state; none
-// when the layers hold none of its sources.
+// A shortest path whose last step is the rule's, into a dead state, read
+// from the layers of shortest_layers towards its sources; none when they
+// hold none of them.
 std::optional<SymbolicPath> path_into_dead(const SymbolicModel& model,
                                            const std::vector<bdd>& layers,
                                            const SymbolicDeadRule& entry, const bdd& dead);
