@@ -314,6 +314,77 @@ TEST(RoomReachTest, TakesTheRoomGraphsComponentsInOrderAndFindsEveryState) {
     EXPECT_TRUE((*from_c & model.room_is(1)) != bddfalse);
 }
 
+// The layers of the shortest paths into `target` against the breadth-first
+// layers: as deep as the first of those to meet it, each inside the
+// breadth-first layer of its depth, the last meeting the target in the
+// same states, and the path read back from either the same.
+void expect_same_shortest_paths(const SymbolicModel& model, const bdd& reached, const bdd& target,
+                                const std::string& story) {
+    SymbolicSearchOptions options;
+    options.targets.push_back(target);
+    const SymbolicSearch breadth_first = search_symbolic(model, options);
+    const ShortestLayers shortest = shortest_layers(model, reached, target);
+    ASSERT_FALSE(shortest.out_of_memory);
+    const std::int32_t depth = breadth_first.target_depths[0];
+    ASSERT_EQ(static_cast<std::int64_t>(shortest.layers.size()) - 1, depth) << story;
+    if (depth < 0) {
+        return;
+    }
+    for (std::int32_t k = 0; k <= depth; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        EXPECT_TRUE((shortest.layers[at] & !breadth_first.layers[at]) == bddfalse) << story;
+        EXPECT_TRUE(shortest.layers[at] != bddfalse) << story;
+    }
+    const auto last = static_cast<std::size_t>(depth);
+    EXPECT_TRUE((shortest.layers[last] & target) == (breadth_first.layers[last] & target)) << story;
+    const std::optional<SymbolicPath> read = shortest_path(model, shortest.layers, target);
+    const std::optional<SymbolicPath> expected = shortest_path(model, breadth_first.layers, target);
+    ASSERT_TRUE(read.has_value() && expected.has_value()) << story;
+    EXPECT_EQ(read->end, expected->end) << story;
+    ASSERT_EQ(read->steps.size(), expected->steps.size()) << story;
+    for (std::size_t i = 0; i < read->steps.size(); ++i) {
+        EXPECT_EQ(read->steps[i].move, expected->steps[i].move) << story;
+        EXPECT_EQ(read->steps[i].rule, expected->steps[i].rule) << story;
+    }
+}
+
+// Into the goal and into the sources of every rule that enters dead
+// states, on the story of several room components and on random stories.
+TEST(ShortestLayersTest, ReadBackTheBreadthFirstLayersPathIntoEveryTarget) {
+    std::mt19937 random(2027);
+    std::vector<Tables> stories{components_story()};
+    for (int story = 0; story < 120; ++story) {
+        stories.push_back(random_story(random));
+    }
+    int goals = 0;
+    int dead_ends = 0;
+    for (const Tables& tables : stories) {
+        const std::unique_ptr<Game> game = quiet_game(texts_of(tables));
+        const std::vector<Move> moves = collect_moves(*game);
+        const GoalCondition goal = goal_of(*game, "");
+        const SymbolicSetup setup = build_symbolic(*game, moves, goal, {std::size_t{64} << 20});
+        const SymbolicModel& model = *setup.model;
+        if (!model.unavailable().empty() || !setup.reached) {
+            continue;
+        }
+        const bdd reached = *setup.reached;
+        expect_same_shortest_paths(model, reached, reached & model.goal(), tables.actions);
+        ++goals;
+        const bdd alive = *alive_states(model, reached);
+        if ((alive & model.start()) == bddfalse) {
+            continue;
+        }
+        for (const SymbolicDeadRule& entry : dead_rules(model, alive, reached & !alive)) {
+            expect_same_shortest_paths(model, reached, entry.sources, tables.actions);
+            ++dead_ends;
+        }
+    }
+    EXPECT_GT(goals, 60);
+    EXPECT_GT(dead_ends, 10);
+    RecordProperty("goals", goals);
+    RecordProperty("dead_ends", dead_ends);
+}
+
 // On random stories the symbolic verdicts equal those of the explicit
 // search that follows every drop, wherever that finishes: the number of
 // states and of dead states (where no reduction merged states), the
@@ -365,6 +436,10 @@ TEST_P(SymbolicVersusExplicit, VerdictsEqualTheExplicitSearchOnRandomStories) {
         options.targets.push_back(reached & model.goal());
         const SymbolicSearch layers = search_symbolic(model, options);
         EXPECT_EQ(layers.target_depths[0], expected.shortest) << tables.actions;
+        const ShortestLayers shortest = shortest_layers(model, reached, reached & model.goal());
+        EXPECT_FALSE(shortest.out_of_memory);
+        EXPECT_EQ(static_cast<std::int64_t>(shortest.layers.size()) - 1, expected.shortest)
+            << tables.actions;
         if (expected.shortest >= 0) {
             const std::optional<SymbolicPath> path =
                 shortest_path(model, layers.layers, reached & model.goal());
