@@ -56,3 +56,19 @@ for copies in ${CHAINED_COPIES:-1 2 3 4}; do
             "$tables/err")
     echo "check symbolic, $copies chained: ${counted:-no count: $(tail -n 1 "$tables/err")}; $spent (--count --memory $memory)"
 done
+
+# The proved shortest solution and the dead ends of chained copies: the
+# shortest paths' layers are found backwards from each target within the
+# counted set. CHAINED_SOLVE_COPIES sets the sizes.
+for copies in ${CHAINED_SOLVE_COPIES:-2 3}; do
+    [ -d "$tables/$copies" ] ||
+        bash "$here/chained_story.sh" "$here/../../data" "$copies" "$tables/$copies"
+    "$check" --tables "$tables/$copies" --solve --dead-ends --memory "$memory" \
+        >"$tables/out" 2>"$tables/err" || true
+    found=$(grep -E '^(solve: proved shortest|dead-ends: [0-9])' "$tables/out" |
+            sed 's/:$//; s/; the rules that lead into them//' | paste -sd ';' - | sed 's/;/; /g')
+    rules=$(grep -c ': warning: dead end: ' "$tables/out" || true)
+    spent=$(sed -n 's/^symbolic: the reachable set in .*, \([0-9]*\) layers of shortest paths in \([0-9.]* s\), \([0-9.]* s\) in all; \([0-9]*\) BDD nodes at the peak; peak \([0-9]* MB\).*/\3 (\1 layers in \2), \4 BDD nodes, \5/p' \
+            "$tables/err")
+    echo "check symbolic solve, $copies chained: ${found:-no verdict: $(tail -n 1 "$tables/err")}; $rules dead-end rules; $spent (--solve --dead-ends --memory $memory)"
+done
