@@ -1,7 +1,8 @@
-// The symbolic search on a SymbolicModel: breadth-first image iteration
-// from the start to the whole reachable set (layer by layer, goal states
-// ending a play), the states that can still reach the goal by preimage
-// iteration, and paths read backwards from the layers.
+// The symbolic search on a SymbolicModel: the whole reachable set room by
+// room, breadth-first layers from the start (goal states ending a play),
+// the states that can still reach the goal by preimage iteration, the
+// layers of the shortest paths into a target, and paths read backwards
+// from layers.
 #pragma once
 
 #include <cstdint>
